@@ -1,0 +1,90 @@
+#include "GridBuilder.h"
+
+using namespace Qt::StringLiterals;
+
+namespace GridBuilder {
+
+Result<qint64> wholeNumber(const QString &text, const QString &what)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return Result<qint64>::failure(u"%1必须是整数，现在是“%2”。"_s.arg(what, text.trimmed()));
+    return n;
+}
+
+Result<QList<Draw>> loadDraws(const Database &db, const QString &drawCountText)
+{
+    auto count = wholeNumber(drawCountText, u"最近开奖期数"_s);
+    if (!count)
+        return Result<QList<Draw>>::failure(count.error());
+    if (*count <= 0)
+        return Result<QList<Draw>>::failure(u"最近开奖期数必须大于0。"_s);
+    auto draws = db.recentWindow(*count);
+    if (draws && draws->isEmpty())
+        return Result<QList<Draw>>::failure(u"数据库中没有开奖数据。"_s);
+    return draws;
+}
+
+std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<NumberFile> &files,
+                                        PositionPair pair, qint64 firstHeader)
+{
+    const std::vector<qint16> codes = twoCodes(draws, pair);
+    std::vector<OmissionColumn> columns;
+    columns.reserve(size_t(files.size()));
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        OmissionColumn c = OmissionColumn::compute(codes, CodeSet::fromText(files[k].haoma));
+        c.header = QString::number(firstHeader + k);
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
+Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText)
+{
+    auto draws = loadDraws(db, drawCountText);
+    if (!draws)
+        return Result<OmissionGrid>::failure(draws.error());
+    auto files = db.allFiles();
+    if (!files)
+        return Result<OmissionGrid>::failure(files.error());
+    if (files->isEmpty())
+        return Result<OmissionGrid>::failure(u"数据库中没有号码文件。"_s);
+    OmissionGrid grid;
+    grid.draws = *draws;
+    grid.files = fileColumns(grid.draws, *files, PositionPair{4, 5}, 1);
+    return grid;
+}
+
+Result<OmissionGrid> rebuild(const Database &db, const QString &drawCountText,
+                             const QString &lowText, const QString &highText,
+                             const QString &pairText, const std::set<int> &markersBefore)
+{
+    auto low = wholeNumber(lowText, u"起始文件号"_s);
+    if (!low)
+        return Result<OmissionGrid>::failure(low.error());
+    auto high = wholeNumber(highText, u"结束文件号"_s);
+    if (!high)
+        return Result<OmissionGrid>::failure(high.error());
+    const auto pair = PositionPair::parse(pairText);
+    if (!pair)
+        return Result<OmissionGrid>::failure(u"参考位置“%1”无效。"_s.arg(pairText));
+    auto draws = loadDraws(db, drawCountText);
+    if (!draws)
+        return Result<OmissionGrid>::failure(draws.error());
+    auto files = db.fileRange(*low, *high);
+    if (!files)
+        return Result<OmissionGrid>::failure(files.error());
+    if (files->isEmpty())
+        return Result<OmissionGrid>::failure(u"第 %1 到 %2 组之间没有号码文件。"_s.arg(*low).arg(*high));
+    OmissionGrid grid;
+    grid.draws = *draws;
+    grid.files = fileColumns(grid.draws, *files, *pair, *low);
+    for (int col : markersBefore) {
+        if (grid.isFileColumn(col))
+            grid.markers.insert(col);
+    }
+    return grid;
+}
+
+} // namespace GridBuilder

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Database.h"
+#include "OmissionGrid.h"
+#include "Result.h"
+
+#include <QString>
+
+// The grid builds: each either yields a whole new grid or an error text, never half a grid.
+namespace GridBuilder {
+
+// A whole number typed into a box; `what` names the box in the error text.
+Result<qint64> wholeNumber(const QString &text, const QString &what);
+
+// The newest draws of the window; fails on a count that is not a whole number above 0 or an
+// empty window.
+Result<QList<Draw>> loadDraws(const Database &db, const QString &drawCountText);
+
+// File columns for the given files, tested at the pair; headers firstHeader, firstHeader + 1, ...
+std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<NumberFile> &files,
+                                        PositionPair pair, qint64 firstHeader);
+
+// All stored files at positions 4 and 5; markers dropped.
+Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText);
+
+// The files low to high at the pair; the file-column markers of `before` kept by column.
+Result<OmissionGrid> rebuild(const Database &db, const QString &drawCountText,
+                             const QString &lowText, const QString &highText,
+                             const QString &pairText, const std::set<int> &markersBefore = {});
+
+} // namespace GridBuilder

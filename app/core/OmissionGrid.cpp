@@ -1,0 +1,65 @@
+#include "OmissionGrid.h"
+
+using namespace Qt::StringLiterals;
+
+QString OmissionGrid::cellText(int row, int col) const
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+        return {};
+    if (row == 0) {
+        static const QString fixed[FixedColumns] = {u"期号"_s, u"万"_s, u"千"_s,
+                                                    u"百"_s,   u"十"_s, u"个"_s};
+        return col < FixedColumns ? fixed[col] : files[size_t(col - FixedColumns)].header;
+    }
+    if (isDrawRow(row)) {
+        const Draw &d = draws[row - 1];
+        if (col == 0)
+            return d.period;
+        if (col < FixedColumns)
+            return d.digits.mid(col - 1, 1);
+        const qint32 v = files[size_t(col - FixedColumns)].cells[size_t(row - 1)];
+        return v == 0 ? u"中"_s : QString::number(v);
+    }
+    if (row == largestRow()) {
+        if (col == 0)
+            return u"最大遗漏"_s;
+        return col < FixedColumns ? QString() : QString::number(files[size_t(col - FixedColumns)].largest);
+    }
+    if (row == markerRow() && markers.count(col))
+        return u"★"_s;
+    return {};
+}
+
+bool OmissionGrid::isHit(int row, int col) const
+{
+    return isDrawRow(row) && isFileColumn(col) &&
+           files[size_t(col - FixedColumns)].cells[size_t(row - 1)] == 0;
+}
+
+void OmissionGrid::toggleMarker(int col)
+{
+    if (col < 0 || col >= columnCount())
+        return;
+    if (!markers.erase(col))
+        markers.insert(col);
+}
+
+QString OmissionGrid::lastStoredPeriod() const
+{
+    return draws.isEmpty() ? QString() : draws.back().period;
+}
+
+QString OmissionGrid::statusText() const
+{
+    return draws.isEmpty() ? QString() : draws.back().period + u"  "_s + draws.back().digits;
+}
+
+std::set<int> OmissionGrid::fileMarkers() const
+{
+    std::set<int> result;
+    for (int col : markers) {
+        if (isFileColumn(col))
+            result.insert(col);
+    }
+    return result;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Draw.h"
+#include "OmissionColumn.h"
+
+#include <QList>
+#include <QString>
+#include <set>
+#include <vector>
+
+// What the omission grid shows, addressed by grid row and column: row 0 the header, rows 1 to
+// R-6 the draws (oldest first), R-5 the largest omissions, R-4 the markers, three empty rows;
+// columns 0 to 5 the period and the five digits, then one column per number file.
+class OmissionGrid
+{
+public:
+    static constexpr int FixedColumns = 6;
+    static constexpr int RowsBelowDraws = 5;
+
+    QList<Draw> draws;
+    std::vector<OmissionColumn> files;
+    std::set<int> markers; // grid columns of the marker row that hold "★"
+
+    int rowCount() const { return int(draws.size()) + 1 + RowsBelowDraws; }
+    int columnCount() const { return FixedColumns + int(files.size()); }
+    int largestRow() const { return rowCount() - 5; }
+    int markerRow() const { return rowCount() - 4; }
+    bool isDrawRow(int row) const { return row >= 1 && row <= int(draws.size()); }
+    bool isFileColumn(int col) const { return col >= FixedColumns && col < columnCount(); }
+
+    QString cellText(int row, int col) const;
+    bool isHit(int row, int col) const;
+    void toggleMarker(int col);
+
+    // Period of the newest draw row: where the acquisition paths continue from.
+    QString lastStoredPeriod() const;
+    // The status label's text: the last stored period, two blanks and the newest draw text.
+    QString statusText() const;
+    // The file columns that hold a marker.
+    std::set<int> fileMarkers() const;
+};

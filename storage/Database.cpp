@@ -1,0 +1,324 @@
+#include "Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One open of the file for one operation; closed and removed when it goes out of scope.
+class Connection
+{
+public:
+    explicit Connection(const QString &path)
+    {
+        static std::atomic<int> counter{0};
+        m_name = u"qivtesk-db-%1"_s.arg(counter++);
+        m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
+        m_db.setDatabaseName(path);
+        m_db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+        if (!QFileInfo(path).isFile())
+            m_error = u"数据库文件不存在：%1"_s.arg(QDir::toNativeSeparators(path));
+        else if (!m_db.open())
+            m_error = u"无法打开数据库：%1"_s.arg(m_db.lastError().text());
+    }
+    ~Connection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    QSqlDatabase &db() { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    QString m_error;
+};
+
+QString queryError(const QSqlQuery &q)
+{
+    return u"数据库操作失败：%1"_s.arg(q.lastError().text());
+}
+
+// Runs a statement with its numbers bound; false with the error on failure.
+bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
+{
+    if (!q.prepare(sql)) {
+        *error = queryError(q);
+        return false;
+    }
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *error = queryError(q);
+        return false;
+    }
+    return true;
+}
+
+Draw drawFromRow(const QSqlQuery &q)
+{
+    Draw d;
+    d.id = q.value(0).toLongLong();
+    d.period = q.value(1).toString();
+    for (int col = 2; col <= 6; ++col)
+        d.digits += q.value(col).toString();
+    return d;
+}
+
+NumberFile fileFromRow(const QSqlQuery &q)
+{
+    return NumberFile{q.value(0).toInt(), q.value(1).toString()};
+}
+
+template <typename T, typename Read>
+Result<QList<T>> selectAll(const QString &path, const QString &sql, const QVariantList &values,
+                           Read read)
+{
+    Connection c(path);
+    if (!c.ok())
+        return Result<QList<T>>::failure(c.error());
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    QString error;
+    if (!exec(q, sql, values, &error))
+        return Result<QList<T>>::failure(error);
+    QList<T> rows;
+    while (q.next())
+        rows.append(read(q));
+    return rows;
+}
+
+template <typename T>
+Result<T> selectValue(const QString &path, const QString &sql, const QVariantList &values)
+{
+    Connection c(path);
+    if (!c.ok())
+        return Result<T>::failure(c.error());
+    QSqlQuery q(c.db());
+    QString error;
+    if (!exec(q, sql, values, &error))
+        return Result<T>::failure(error);
+    if (!q.next())
+        return Result<T>::failure(u"数据库没有返回结果"_s);
+    return q.value(0).value<T>();
+}
+
+} // namespace
+
+Database::Database(const QString &home) : m_path(QDir(home).filePath(fileName())) {}
+
+QString Database::fileName()
+{
+    return u"db.sqlite3"_s;
+}
+
+Status Database::createSchema(QSqlDatabase &db)
+{
+    static const char *const statements[] = {
+        "CREATE TABLE IF NOT EXISTS db (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+        "qihao TEXT NOT NULL, wan TEXT, qian TEXT, bai TEXT, shi TEXT, ge TEXT)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS db_qihao ON db(qihao)",
+        "CREATE TABLE IF NOT EXISTS dd (id INTEGER PRIMARY KEY, haoma TEXT NOT NULL)",
+    };
+    QSqlQuery q(db);
+    for (const char *sql : statements) {
+        if (!q.exec(QString::fromLatin1(sql)))
+            return Status::failure(queryError(q));
+    }
+    return success();
+}
+
+Status Database::ensure() const
+{
+    if (QFileInfo(m_path).isFile())
+        return success();
+    // Build the schema in a side file and move it into place, so a failure leaves no half file.
+    const QString temp = m_path + u".new"_s;
+    QFile::remove(temp);
+    {
+        QFile touch(temp);
+        if (!touch.open(QIODevice::WriteOnly))
+            return Status::failure(u"无法创建数据库文件：%1"_s.arg(QDir::toNativeSeparators(m_path)));
+    }
+    Status status = success();
+    {
+        Connection c(temp);
+        status = c.ok() ? createSchema(c.db()) : Status::failure(c.error());
+    }
+    if (status && !QFile::rename(temp, m_path))
+        status = Status::failure(u"无法创建数据库文件：%1"_s.arg(QDir::toNativeSeparators(m_path)));
+    if (!status)
+        QFile::remove(temp);
+    return status;
+}
+
+Result<qint64> Database::countDraws() const
+{
+    return selectValue<qint64>(m_path, u"select count(*) from db"_s, {});
+}
+
+Result<QList<Draw>> Database::recentDraws(qint64 firstId) const
+{
+    return selectAll<Draw>(m_path, u"select * from db where id>=? order by id"_s, {firstId},
+                           drawFromRow);
+}
+
+Result<QList<Draw>> Database::recentWindow(qint64 count) const
+{
+    // Ids have no gaps, so the window is the newest min(count, N) draws.
+    Connection c(m_path);
+    if (!c.ok())
+        return Result<QList<Draw>>::failure(c.error());
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    QString error;
+    if (!exec(q, u"select count(*) from db"_s, {}, &error) || !q.next())
+        return Result<QList<Draw>>::failure(error.isEmpty() ? queryError(q) : error);
+    const qint64 first = q.value(0).toLongLong() - count + 1;
+    if (!exec(q, u"select * from db where id>=? order by id"_s, {first}, &error))
+        return Result<QList<Draw>>::failure(error);
+    QList<Draw> draws;
+    while (q.next())
+        draws.append(drawFromRow(q));
+    return draws;
+}
+
+Result<std::optional<Draw>> Database::lastDraw() const
+{
+    auto rows = selectAll<Draw>(m_path, u"select * from db order by id desc limit 1"_s, {},
+                                drawFromRow);
+    if (!rows)
+        return Result<std::optional<Draw>>::failure(rows.error());
+    if (rows->isEmpty())
+        return std::optional<Draw>();
+    return std::optional<Draw>(rows->first());
+}
+
+Result<bool> Database::hasPeriod(const QString &period) const
+{
+    auto n = selectValue<qint64>(m_path, u"select count(*) from db where qihao=?"_s, {period});
+    if (!n)
+        return Result<bool>::failure(n.error());
+    return *n > 0;
+}
+
+Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws) const
+{
+    Connection c(m_path);
+    if (!c.ok())
+        return Result<QList<Draw>>::failure(c.error());
+    if (!c.db().transaction())
+        return Result<QList<Draw>>::failure(u"数据库操作失败：%1"_s.arg(c.db().lastError().text()));
+    QList<Draw> stored;
+    QString error;
+    {
+        QSqlQuery q(c.db());
+        for (const Draw &d : draws) {
+            if (!exec(q, u"select count(*) from db where qihao=?"_s, {d.period}, &error))
+                break;
+            q.next();
+            if (q.value(0).toLongLong() > 0)
+                continue;
+            QVariantList values{d.period};
+            for (int i = 0; i < 5; ++i)
+                values.append(i < d.digits.size() ? QVariant(d.digits.mid(i, 1)) : QVariant());
+            if (!exec(q, u"insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"_s,
+                      values, &error))
+                break;
+            Draw s = d;
+            s.id = q.lastInsertId().toLongLong();
+            stored.append(s);
+        }
+    }
+    if (!error.isEmpty()) {
+        c.db().rollback();
+        return Result<QList<Draw>>::failure(error);
+    }
+    if (!c.db().commit())
+        return Result<QList<Draw>>::failure(u"数据库操作失败：%1"_s.arg(c.db().lastError().text()));
+    return stored;
+}
+
+Result<int> Database::countFiles() const
+{
+    return selectValue<int>(m_path, u"select count(*) from dd"_s, {});
+}
+
+Result<QList<NumberFile>> Database::allFiles() const
+{
+    return selectAll<NumberFile>(m_path, u"select * from dd order by id"_s, {}, fileFromRow);
+}
+
+Result<QList<NumberFile>> Database::fileRange(qint64 low, qint64 high) const
+{
+    return selectAll<NumberFile>(m_path, u"select * from dd where id>=? and id<=? order by id"_s,
+                                 {low, high}, fileFromRow);
+}
+
+Result<std::optional<NumberFile>> Database::oneFile(qint64 id) const
+{
+    auto rows = selectAll<NumberFile>(m_path, u"select * from dd where id=?"_s, {id}, fileFromRow);
+    if (!rows)
+        return Result<std::optional<NumberFile>>::failure(rows.error());
+    if (rows->isEmpty())
+        return std::optional<NumberFile>();
+    return std::optional<NumberFile>(rows->first());
+}
+
+Result<int> Database::maxFileId() const
+{
+    return selectValue<int>(m_path, u"select coalesce(max(id), 0) from dd"_s, {});
+}
+
+Status Database::addFile(int id, const QString &haoma) const
+{
+    Connection c(m_path);
+    if (!c.ok())
+        return Status::failure(c.error());
+    QSqlQuery q(c.db());
+    QString error;
+    if (!exec(q, u"insert into dd (id, haoma) values (?, ?)"_s, {id, haoma}, &error))
+        return Status::failure(error);
+    return success();
+}
+
+Status Database::deleteFile(int id) const
+{
+    Connection c(m_path);
+    if (!c.ok())
+        return Status::failure(c.error());
+    if (!c.db().transaction())
+        return Status::failure(u"数据库操作失败：%1"_s.arg(c.db().lastError().text()));
+    QString error;
+    {
+        QSqlQuery q(c.db());
+        bool ok = exec(q, u"delete from dd where id=?"_s, {id}, &error);
+        if (ok && q.numRowsAffected() != 1)
+            error = u"第 %1 组号码文件不存在"_s.arg(id);
+        ok = ok && error.isEmpty() && exec(q, u"select count(*) from dd"_s, {}, &error) && q.next();
+        const int left = ok ? q.value(0).toInt() : 0;
+        // Each target id was freed by the step before, so no two rows ever share an id.
+        for (int i = id + 1; ok && i <= left + 1; ++i)
+            ok = exec(q, u"update dd set id=? where id=?"_s, {i - 1, i}, &error);
+    }
+    if (!error.isEmpty()) {
+        c.db().rollback();
+        return Status::failure(error);
+    }
+    if (!c.db().commit())
+        return Status::failure(u"数据库操作失败：%1"_s.arg(c.db().lastError().text()));
+    return success();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Draw.h"
+#include "Result.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QSqlDatabase;
+
+// Table db (draws) and table dd (number files) in db.sqlite3 of the installation folder.
+// Every call opens the file, runs its statements and closes it again.
+class Database
+{
+public:
+    explicit Database(const QString &home);
+
+    static QString fileName();
+    QString path() const { return m_path; }
+
+    // Creates db.sqlite3 with the schema when the folder has none.
+    Status ensure() const;
+    static Status createSchema(QSqlDatabase &db);
+
+    Result<qint64> countDraws() const;
+    // The draws with id >= firstId, ascending.
+    Result<QList<Draw>> recentDraws(qint64 firstId) const;
+    // The newest min(count, N) draws, oldest first.
+    Result<QList<Draw>> recentWindow(qint64 count) const;
+    Result<std::optional<Draw>> lastDraw() const;
+    Result<bool> hasPeriod(const QString &period) const;
+    // The one way into table db: appends the draws in the given order in one transaction,
+    // leaving out any period already stored. Returns the draws stored, with their ids.
+    Result<QList<Draw>> storeDraws(const QList<Draw> &draws) const;
+
+    Result<int> countFiles() const;
+    Result<QList<NumberFile>> allFiles() const;
+    Result<QList<NumberFile>> fileRange(qint64 low, qint64 high) const;
+    Result<std::optional<NumberFile>> oneFile(qint64 id) const;
+    // Largest id, 0 for an empty table.
+    Result<int> maxFileId() const;
+    Status addFile(int id, const QString &haoma) const;
+    // Deletes file n and moves every later file down by one, in one transaction.
+    Status deleteFile(int id) const;
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "FileC.h"
+#include "SystemClass.h"
+
+#include <QString>
+
+using namespace Qt::StringLiterals;
+
+// info.ini (section sys) and xdt.txt of an installation folder.
+class Settings
+{
+public:
+    explicit Settings(const QString &home);
+
+    QString home() const { return m_home; }
+    QString iniPath() const;
+    QString xdtPath() const;
+    QString downloadPath() const;
+    QString filePath(const QString &name) const;
+
+    QString value(const QString &key) const;
+    bool setValue(const QString &key, const QString &value) const;
+
+    QString version() const { return value(u"version"_s); }
+    QString buildDate() const { return value(u"builddate"_s); }
+    // Base addresses of the outside sources; empty means not configured.
+    QString drawListSite() const { return value(u"DrawListSite"_s); }
+    QString resultsSite() const { return value(u"ResultsSite"_s); }
+    QString makerSite() const { return value(u"MakerSite"_s); }
+    QString updateServer() const { return value(u"UpdateServer"_s); }
+    QString dbPassword() const;
+    // Network time-out in milliseconds (key TimeoutSeconds, default 10 s).
+    int networkTimeoutMs() const;
+
+    static QString defaultDbPassword();
+
+    // The refresh interval file as stored (raw text, line break included).
+    QString readXdt() const;
+    bool writeXdt(const QString &text) const;
+
+private:
+    QString m_home;
+    SystemClass m_ini;
+    FileC m_files;
+};
