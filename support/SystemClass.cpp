@@ -104,7 +104,8 @@ bool SystemClass::WriteIniKey(const QString &section, const QString &key,
         if (!lines[i].trimmed().isEmpty())
             insertAt = i + 1;
         const qsizetype eq = lines[i].indexOf(u'=');
-        if (eq >= 0 && lines[i].left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
+        if (eq >= 0 &&
+            lines[i].left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
             lines[i] = entry;
             replaced = true;
             break;
