@@ -38,7 +38,8 @@ void NetC::fetch(const QString &url, QObject *context,
             [reply, timeoutMs, done = std::move(done)] {
                 FetchResult result;
                 result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                result.body = reply->readAll();
+                if (reply->isOpen())
+                    result.body = reply->readAll();
                 if (reply->error() == QNetworkReply::OperationCanceledError) {
                     // Nothing else aborts our replies: this is the transfer time-out.
                     result.error = u"no answer within %1 ms"_s.arg(timeoutMs);
