@@ -5,8 +5,7 @@
 #include <utility>
 
 // A value or the text of what went wrong; the caller decides what the user sees.
-template <typename T>
-class Result
+template <typename T> class Result
 {
 public:
     Result(T value) : m_value(std::move(value)) {}
