@@ -2,6 +2,7 @@
 #include "Form1.h"
 #include "QtMessageSeam.h"
 #include "ReportCommand.h"
+#include "StartupDuties.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,6 +62,9 @@ int main(int argc, char *argv[])
     QLockFile lock(QDir(home).filePath(u"Qiv-Tesk.lock"_s));
     if (!lock.tryLock(0))
         return 0;
+    // The program itself needs neither the download folder nor the keys: report and go on.
+    if (Status s = StartupDuties::run(home, QCoreApplication::applicationFilePath()); !s)
+        writeOut(stderr, s.error() + u'\n');
     if (Status s = Database(home).ensure(); !s) {
         QtMessageSeam(nullptr).show(MessageSeam::Icon::Critical, s.error());
         return 1;

@@ -156,10 +156,14 @@ void Form1::createControls()
 
     connect(PushButton4, &QPushButton::clicked, this, &Form1::Form1_Load);
     connect(cbx2, &QComboBox::currentIndexChanged, this, &Form1::onSelectionModeChosen);
+    connectFileHandlers();
+    connectDrawHandlers();
+    connectServices();
 }
 
 void Form1::Form1_Load()
 {
+    loadCaption();
     recordBaselines();
 
     cbx2->blockSignals(true);
@@ -168,6 +172,8 @@ void Form1::Form1_Load()
     cbx2->blockSignals(false);
     cbx2->setCurrentIndex(0);
     onSelectionModeChosen(0);
+
+    loadServices();
 
     cbx1->clear();
     cbx1->addItems({u"1,2"_s, u"1,3"_s, u"1,4"_s, u"1,5"_s, u"2,3"_s, u"2,4"_s, u"2,5"_s, u"3,4"_s,

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class FrozenTableView;
@@ -79,8 +80,26 @@ public:
     QMenu *menuoffg = nullptr;
     QAction *delthis = nullptr;
 
+    // Number files: Form1Files.cpp.
+    void showCurrentFile();
+    void showFileRange();
+    // Whether a right button released on this cell opens menuoffg.
+    bool menuWantedAt(int gridRow, int column) const;
+    void toggleCurrentMarker();
+    void deleteCurrentFile();
+    void addCustomFile();
+    // Manual draw and refresh interval: Form1Draws.cpp.
+    void storeManualDraw();
+    void saveRefreshInterval();
+    // Window services: Form1Services.cpp.
+    void openMakerSite();
+    static void endOtherRunningCopies();
+    // What closing does to the other running copies (tests give a harmless stand-in).
+    void setEndOtherCopies(std::function<void()> end) { m_endOtherCopies = std::move(end); }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
@@ -88,6 +107,14 @@ private:
     void applyLayout();
     void showGrid(OmissionGrid grid);
     void onSelectionModeChosen(int index);
+    void connectFileHandlers();
+    void connectDrawHandlers();
+    void connectServices();
+    void loadCaption();
+    void loadServices();
+    void rightPress(int gridRow, int column);
+    void rightRelease(const QPoint &globalPos);
+    bool showFileColumns(bool dropOnFailure);
 
     QString m_home;
     Settings m_settings;
@@ -96,6 +123,8 @@ private:
     OmissionModel *m_model;
     QString m_installedVersion;
     bool m_handedOver = false;
+    std::function<void()> m_endOtherCopies = endOtherRunningCopies;
+    QPoint m_rightCell{-1, -1}; // grid column and row of the last right press
 
     // Sizes taken at load; every resize is measured from them.
     struct Baselines

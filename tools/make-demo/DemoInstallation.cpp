@@ -1,9 +1,11 @@
 #include "DemoInstallation.h"
 
 #include "Database.h"
+#include "IconFile.h"
 #include "Settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <numeric>
@@ -63,5 +65,22 @@ Status DemoInstallation::write() const
     settings.setValue(u"builddate"_s, u"2026-12-01"_s);
     if (!settings.writeXdt(u"25"_s))
         return Status::failure(u"无法写入 xdt.txt"_s);
+    return writeLook(folder);
+}
+
+Status writeLook(const QString &folder)
+{
+    const QDir dir(folder);
+    QFile icon(dir.filePath(u"qv2.ico"_s));
+    if (!icon.open(QIODevice::WriteOnly) || icon.write(IconFile::demoIcon()) < 0)
+        return Status::failure(u"无法写入 qv2.ico"_s);
+    if (!dir.mkpath(u"styles"_s))
+        return Status::failure(u"无法创建 styles 文件夹"_s);
+    const QString sheet = dir.filePath(u"styles/honghonghuohuo.qss"_s);
+    QFile::remove(sheet);
+    if (!QFile::copy(u":/demo/honghonghuohuo.qss"_s, sheet))
+        return Status::failure(u"无法写入 styles/honghonghuohuo.qss"_s);
+    QFile::setPermissions(sheet, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                     QFile::ReadOther);
     return success();
 }

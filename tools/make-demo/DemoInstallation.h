@@ -5,8 +5,8 @@
 #include <QDate>
 #include <QString>
 
-// Writes a demo installation folder: generated draws and number files in db.sqlite3, info.ini
-// and xdt.txt. A fixed seed makes it the same every time.
+// Writes a demo installation folder: generated draws and number files in db.sqlite3, info.ini,
+// xdt.txt, the icon file qv2.ico and the style sheet. A fixed seed makes it the same every time.
 struct DemoInstallation
 {
     QString folder;
@@ -17,6 +17,9 @@ struct DemoInstallation
 
     Status write() const;
 };
+
+// The icon file and the style sheet of an installation folder, replacing earlier ones.
+Status writeLook(const QString &folder);
 
 // A small deterministic generator (xorshift64*), the same on every platform and compiler.
 class DemoRandom

@@ -29,7 +29,7 @@ private slots:
         QAbstractItemModelTester tester(form.model());
 
         QVERIFY(messages.shown().isEmpty());
-        QCOMPARE(form.windowTitle(), u"Qiv-Tesk"_s);
+        QCOMPARE(form.windowTitle(), u"Qiv-Tesk Version  "_s); // no info.ini
         QCOMPARE(form.fe2[3]->text(), u"3"_s);
         QCOMPARE(form.grid().rowCount(), 126);
         QCOMPARE(form.model()->rowCount(), 125); // grid row 0 is the header

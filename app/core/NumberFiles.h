@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Database.h"
+#include "OmissionColumn.h"
+#include "Result.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The number-file features of the main window: showing one file, the range view and adding a
+// file of the user's own.
+namespace NumberFiles {
+
+// What the file box and its two labels show for one file.
+struct Display
+{
+    QString codes; // the file's codes, each followed by one blank
+    QString name;  // 第 n 组
+    QString count; // 前二 n 注, 后二 n 注 or 其他形式 56 注
+};
+
+// The file whose number is the header text; nothing for a header that is no number, a file that
+// does not exist or a database failure.
+std::optional<Display> display(const Database &db, const QString &header, const QString &pairText);
+// The count caption for a file of `count` codes shown under the pair.
+QString countCaption(const QString &pairText, int count);
+// The range view's caption, which always names 56 codes.
+QString rangeCaption(const QString &pairText);
+
+QString tooFewFilesMessage();
+// The file columns of files low to high at the pair, headed low, low + 1, ...; fails with
+// tooFewFilesMessage() when the range holds fewer files than its width.
+Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const QList<Draw> &draws,
+                                                 const QString &lowText, const QString &highText,
+                                                 const QString &pairText);
+
+// A typed list brought to the stored form, with its count of codes.
+struct CustomFile
+{
+    QString stored;
+    int count = 0;
+};
+// Nothing for a text of at most one character or one without any code.
+std::optional<CustomFile> prepare(const QString &typed);
+QString badTextMessage();
+QString confirmText(int count);
+// Stores the file under max(id) + 1 (1 for an empty table) and gives that id.
+Result<int> add(const Database &db, const QString &stored);
+
+} // namespace NumberFiles

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The page refresh interval in seconds, as typed into fe2[5] and stored in xdt.txt.
+namespace RefreshInterval {
+
+constexpr int DefaultSeconds = 25;
+
+enum class Verdict { NotANumber, TooLarge, TooSmall, Accepted };
+
+// The seconds of a plain decimal text such as "45" or "45.5" (blanks and line breaks around it
+// carry no meaning); nothing for any other text.
+std::optional<double> seconds(const QString &text);
+// Accepted is more than 20 and at most 60 seconds.
+Verdict check(const QString &text);
+
+// What the box shows and Timer1 uses for the content of xdt.txt: the number when the file holds
+// an accepted interval, otherwise the default.
+QString inForce(const QString &fileContent);
+
+QString notANumberMessage();
+QString tooLargeMessage();
+QString tooSmallMessage();
+QString savedMessage();
+QString notSavedMessage();
+
+} // namespace RefreshInterval

@@ -1,0 +1,82 @@
+#include "Form3.h"
+
+#include "ClsIcon.h"
+#include "Database.h"
+#include "MessageSeam.h"
+#include "NumberFiles.h"
+#include "QtMessageSeam.h"
+#include "Twips.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPushButton *button(QWidget *parent, const QString &text, int left)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setGeometry(twips(left), twips(4200), twips(855), twips(375));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+Form3::Form3(const QString &home, MessageSeam *messages, QWidget *parent)
+    : QDialog(parent), m_home(home), m_messages(messages)
+{
+    if (!m_messages) {
+        m_ownMessages = std::make_unique<QtMessageSeam>(this);
+        m_messages = m_ownMessages.get();
+    }
+    setObjectName(u"Form3"_s);
+    setWindowTitle(u"添加自定义号码"_s);
+    // Sizable, but without a maximise button; the controls keep their places.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    fe = new QPlainTextEdit(this);
+    fe->setObjectName(u"fe"_s);
+    fe->setGeometry(twips(120), twips(120), twips(3495), twips(3975));
+    fe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    PushButton1 = button(this, u"添加"_s, 120);
+    PushButton2 = button(this, u"清空"_s, 1080);
+    PushButton3 = button(this, u"关闭"_s, 2760);
+    connect(PushButton1, &QPushButton::clicked, this, &Form3::addFile);
+    connect(PushButton2, &QPushButton::clicked, fe, &QPlainTextEdit::clear);
+    connect(PushButton3, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(twips(3735), twips(4710));
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    ClsIcon icon;
+    icon.LoadFromFile(QDir(home).filePath(u"qv2.ico"_s));
+    icon.SetWndIcon(this, 7);
+}
+
+Form3::~Form3() = default;
+
+void Form3::addFile()
+{
+    const auto file = NumberFiles::prepare(fe->toPlainText());
+    if (!file) {
+        m_messages->show(MessageSeam::Icon::Information, NumberFiles::badTextMessage());
+        return;
+    }
+    if (!m_messages->confirm(MessageSeam::Icon::Information, NumberFiles::confirmText(file->count)))
+        return;
+    const auto id = NumberFiles::add(Database(m_home), file->stored);
+    if (!id) {
+        m_messages->show(MessageSeam::Icon::Critical, id.error());
+        return;
+    }
+    m_addedId = *id;
+    m_messages->show(MessageSeam::Icon::Information, u"数据添加成功！"_s);
+    accept();
+}
