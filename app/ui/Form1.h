@@ -93,9 +93,13 @@ public:
     void saveRefreshInterval();
     // Window services: Form1Services.cpp.
     void openMakerSite();
-    static void endOtherRunningCopies();
-    // What closing does to the other running copies (tests give a harmless stand-in).
-    void setEndOtherCopies(std::function<void()> end) { m_endOtherCopies = std::move(end); }
+    // Ends the other running copies whose match name holds one of the tokens.
+    static void endOtherRunningCopies(const QString &tokens);
+    // How closing ends the other copies; tests limit it to processes they started.
+    void setEndOtherCopies(std::function<void(const QString &tokens)> end)
+    {
+        m_endOtherCopies = std::move(end);
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -112,7 +116,7 @@ private:
     void connectServices();
     void loadCaption();
     void loadServices();
-    void rightPress(int gridRow, int column);
+    void makeCellCurrent(int gridRow, int column);
     void rightRelease(const QPoint &globalPos);
     bool showFileColumns(bool dropOnFailure);
 
@@ -123,7 +127,7 @@ private:
     OmissionModel *m_model;
     QString m_installedVersion;
     bool m_handedOver = false;
-    std::function<void()> m_endOtherCopies = endOtherRunningCopies;
+    std::function<void(const QString &)> m_endOtherCopies = endOtherRunningCopies;
     QPoint m_rightCell{-1, -1}; // grid column and row of the last right press
 
     // Sizes taken at load; every resize is measured from them.

@@ -26,7 +26,8 @@ using namespace Qt::StringLiterals;
 void Form1::connectFileHandlers()
 {
     connect(fg, &QAbstractItemView::clicked, this, &Form1::showCurrentFile);
-    connect(fg->horizontalHeader(), &QHeaderView::sectionClicked, this, &Form1::showCurrentFile);
+    connect(fg->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { makeCellCurrent(0, column); });
     connect(fg, &QAbstractItemView::doubleClicked, this, &Form1::toggleCurrentMarker);
     connect(fg->frozenView(), &QAbstractItemView::doubleClicked, this,
             &Form1::toggleCurrentMarker);
@@ -44,8 +45,8 @@ void Form1::connectFileHandlers()
             if (mouse->button() != Qt::RightButton)
                 return false;
             if (e->type() == QEvent::MouseButtonPress) {
-                const QPoint cell = cellAt(mouse->position().toPoint());
-                rightPress(cell.y(), cell.x());
+                m_rightCell = cellAt(mouse->position().toPoint());
+                makeCellCurrent(m_rightCell.y(), m_rightCell.x());
             } else {
                 rightRelease(mouse->globalPosition().toPoint());
             }
@@ -80,17 +81,19 @@ void Form1::showCurrentFile()
     Label7->setText(shown->count);
 }
 
-void Form1::rightPress(int gridRow, int column)
+void Form1::makeCellCurrent(int gridRow, int column)
 {
-    m_rightCell = QPoint(column, gridRow);
     if (column < 0)
         return;
-    // A press on the header keeps the current row and moves to the header's column.
-    const int modelRow = gridRow > 0 ? gridRow - 1 : std::max(fg->currentIndex().row(), 0);
-    const QModelIndex cell = m_model->index(modelRow, column);
-    if (!cell.isValid())
-        return;
-    fg->setCurrentIndex(cell);
+    if (gridRow > 0) {
+        fg->setCurrentIndex(m_model->indexOf(gridRow, column));
+    } else {
+        // The header is no cell: keep the current row and the selection the header made.
+        const QModelIndex cell = m_model->index(std::max(fg->currentIndex().row(), 0), column);
+        if (!cell.isValid())
+            return;
+        fg->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    }
     showCurrentFile();
 }
 

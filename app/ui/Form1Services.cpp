@@ -62,15 +62,16 @@ void Form1::openMakerSite()
         NetC::NavigateUrl(site);
 }
 
-void Form1::endOtherRunningCopies()
+void Form1::endOtherRunningCopies(const QString &tokens)
 {
     // Never ends this process: it quits normally once the window is closed.
-    SystemClass::TerminateProcessByName(u"-tesk"_s);
+    SystemClass::TerminateProcessByName(tokens);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
+    // "-tesk" matches the main program's match name "qiv-tesk.".
     if (m_endOtherCopies)
-        m_endOtherCopies();
+        m_endOtherCopies(u"-tesk"_s);
     QWidget::closeEvent(event);
 }

@@ -1,0 +1,175 @@
+#include "GridBuilder.h"
+#include "NumberFiles.h"
+#include "TestInstallation.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// File i holds the single code of draw (i - 1) % 10 at positions 4 and 5 of cycling draws, so
+// each column shows which file it is.
+QStringList numberedFiles(int n)
+{
+    QStringList files;
+    for (int i = 1; i <= n; ++i)
+        files << QString(2, QChar(u'0' + (i - 1) % 10)) + u" 9"_s + QString::number(i % 10);
+    return files;
+}
+
+} // namespace
+
+class TestNumberFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void display_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("pair");
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("last two") << u"01 02 03"_s << u"4,5"_s << u"01 02 03 "_s
+                                  << u"后二 3 注"_s;
+        QTest::newRow("first two") << u"01 02 03"_s << u"1,2"_s << u"01 02 03 "_s
+                                   << u"前二 3 注"_s;
+        QTest::newRow("other pair") << u"01 02 03"_s << u"2,4"_s << u"01 02 03 "_s
+                                    << u"其他形式 56 注"_s;
+        QTest::newRow("stored run together") << u"0102\r\n03"_s << u"4,5"_s << u"01 02 03 "_s
+                                             << u"后二 3 注"_s;
+    }
+    void display()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, pair);
+        QFETCH(QString, codes);
+        QFETCH(QString, count);
+        TestInstallation inst;
+        inst.addFiles({u"55"_s, stored});
+        const auto shown = NumberFiles::display(inst.db(), u"2"_s, pair);
+        QVERIFY(shown.has_value());
+        QCOMPARE(shown->codes, codes);
+        QCOMPARE(shown->name, u"第 2 组"_s);
+        QCOMPARE(shown->count, count);
+    }
+
+    void displayFindsNothing()
+    {
+        TestInstallation inst;
+        inst.addFiles({u"55"_s});
+        QVERIFY(!NumberFiles::display(inst.db(), u"期号"_s, u"4,5"_s));
+        QVERIFY(!NumberFiles::display(inst.db(), u"2"_s, u"4,5"_s));
+        QVERIFY(!NumberFiles::display(Database(inst.path() + u"/missing"_s), u"1"_s, u"4,5"_s));
+    }
+
+    void rangeColumns_data()
+    {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QString>("pair");
+        QTest::addColumn<QString>("error"); // empty: the columns are built
+        QTest::newRow("all") << u"1"_s << u"50"_s << u"4,5"_s << QString();
+        QTest::newRow("part") << u"11"_s << u"20"_s << u"4,5"_s << QString();
+        QTest::newRow("one") << u"50"_s << u"50"_s << u"1,3"_s << QString();
+        QTest::newRow("past the last file")
+            << u"45"_s << u"55"_s << u"4,5"_s << NumberFiles::tooFewFilesMessage();
+        QTest::newRow("from 0") << u"0"_s << u"10"_s << u"4,5"_s
+                                << NumberFiles::tooFewFilesMessage();
+        QTest::newRow("backwards") << u"20"_s << u"11"_s << u"4,5"_s
+                                   << u"结束文件号不能小于起始文件号，请重新指定！"_s;
+        QTest::newRow("not a number") << u"a"_s << u"20"_s << u"4,5"_s
+                                      << u"起始文件号必须是整数，现在是“a”。"_s;
+        QTest::newRow("bad pair") << u"1"_s << u"2"_s << u"4"_s << u"参考位置“4”无效。"_s;
+    }
+    void rangeColumns()
+    {
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(QString, pair);
+        QFETCH(QString, error);
+        TestInstallation inst;
+        inst.addCyclingDraws(30);
+        inst.addFiles(numberedFiles(50));
+        const auto draws = inst.db().recentWindow(120);
+        QVERIFY(draws.ok());
+        const auto columns = NumberFiles::rangeColumns(inst.db(), *draws, low, high, pair);
+        QCOMPARE(columns.error(), error);
+        if (!error.isEmpty())
+            return;
+        // The same as the rebuild of that range: headers low, low + 1, ... over files low to high.
+        const auto rebuilt = GridBuilder::rebuild(inst.db(), u"120"_s, low, high, pair);
+        QVERIFY(rebuilt.ok());
+        QCOMPARE(columns->size(), rebuilt->files.size());
+        QCOMPARE(columns->front().header, low);
+        QCOMPARE(columns->back().header, high);
+        for (size_t k = 0; k < columns->size(); ++k) {
+            QCOMPARE((*columns)[k].cells, rebuilt->files[k].cells);
+            QCOMPARE((*columns)[k].largest, rebuilt->files[k].largest);
+        }
+    }
+
+    void rangeColumnsUseThePair()
+    {
+        TestInstallation inst;
+        inst.addDraws({u"90817"_s});
+        inst.addFiles({u"98"_s, u"17"_s});
+        const auto draws = inst.db().recentWindow(1);
+        const auto columns = NumberFiles::rangeColumns(inst.db(), *draws, u"1"_s, u"2"_s, u"1,3"_s);
+        QVERIFY(columns.ok());
+        QCOMPARE((*columns)[0].cells, std::vector<qint32>{0}); // 98 is a hit
+        QCOMPARE((*columns)[1].cells, std::vector<qint32>{1});
+    }
+
+    void prepare_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("count");
+        QTest::newRow("one character") << u"5"_s << false << QString() << 0;
+        QTest::newRow("one code") << u"56"_s << true << u"56"_s << 1;
+        QTest::newRow("blank and 5") << u" 5"_s << true << u"5"_s << 1;
+        QTest::newRow("only separators") << u",,"_s << false << QString() << 0;
+        QTest::newRow("one per line") << u"01\r\n02\r\n03\r\n"_s << true << u"01 02 03"_s << 3;
+        QTest::newRow("mixed separators") << u"01,02;03.04 05"_s << true << u"01 02 03 04 05"_s
+                                          << 5;
+        QTest::newRow("run together") << u"010203"_s << true << u"01 02 03"_s << 3;
+    }
+    void prepare()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, stored);
+        QFETCH(int, count);
+        const auto file = NumberFiles::prepare(typed);
+        QCOMPARE(file.has_value(), accepted);
+        if (!file)
+            return;
+        QCOMPARE(file->stored, stored);
+        QCOMPARE(file->count, count);
+    }
+
+    void confirmTextReadsOnSevenLines()
+    {
+        QCOMPARE(NumberFiles::confirmText(56).split(u"\r\n"_s),
+                 (QStringList{u"确定添加该号码文件么？"_s, QString(), u"号码内容信息如下："_s,
+                              QString(), u"号码格式: 二码"_s, QString(), u"号码注数：56"_s}));
+    }
+
+    void addNumbersAfterTheLargestId()
+    {
+        TestInstallation inst;
+        auto first = NumberFiles::add(inst.db(), u"01 02"_s);
+        QVERIFY(first.ok());
+        QCOMPARE(*first, 1); // an empty table starts at 1
+        inst.addFiles(numberedFiles(49));
+        auto next = NumberFiles::add(inst.db(), u"03"_s);
+        QVERIFY(next.ok());
+        QCOMPARE(*next, 51);
+        QCOMPARE(inst.db().oneFile(51)->value().haoma, u"03"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumberFiles)
+#include "tst_numberfiles.moc"

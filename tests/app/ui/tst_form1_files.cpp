@@ -1,0 +1,398 @@
+#include "Form1.h"
+#include "Form3.h"
+#include "GridBuilder.h"
+#include "GridClicks.h"
+#include "NumberFiles.h"
+#include "ScriptedMessageSeam.h"
+#include "TestInstallation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// File i holds a code that cycling draws hit (dd for d = (i - 1) % 10) and the code 9i, so
+// every file has its own column and its number can be read back from its text.
+QStringList numberedFiles(int n)
+{
+    QStringList files;
+    for (int i = 1; i <= n; ++i)
+        files << QString(2, QChar(u'0' + (i - 1) % 10)) + u" 9"_s + QString::number(i % 10);
+    return files;
+}
+
+QString fiftySixCodes()
+{
+    QStringList codes;
+    for (int c = 0; c < 56; ++c)
+        codes << QString::number(c).rightJustified(2, u'0');
+    return codes.join(u' ');
+}
+
+// A shown window over an installation with 30 cycling draws and the given files.
+struct Window
+{
+    explicit Window(const QStringList &files)
+    {
+        inst.addCyclingDraws(30);
+        inst.addFiles(files);
+        form = std::make_unique<Form1>(inst.path(), &messages);
+        form->setEndOtherCopies([](const QString &) {});
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    const OmissionGrid &grid() const { return form->grid(); }
+
+    TestInstallation inst;
+    ScriptedMessageSeam messages;
+    std::unique_ptr<Form1> form;
+};
+
+} // namespace
+
+class TestForm1Files : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clickShowsTheColumnsFile()
+    {
+        Window w({u"00 11 22"_s, fiftySixCodes(), u"0102\r\n03"_s});
+        Form1 &f = *w.form;
+        const int lastDraw = w.grid().largestRow() - 1;
+
+        GridClicks::click(f, lastDraw, 7);
+        QCOMPARE(f.fe->toPlainText(), fiftySixCodes() + u' ');
+        QCOMPARE(f.Label6->text(), u"第 2 组"_s);
+        QCOMPARE(f.Label7->text(), u"后二 56 注"_s);
+
+        // Any row of a file column shows its file: summary rows, the empty marker row, the header.
+        GridClicks::click(f, w.grid().largestRow(), 6);
+        QCOMPARE(f.Label6->text(), u"第 1 组"_s);
+        GridClicks::click(f, w.grid().markerRow(), 8);
+        QCOMPARE(f.fe->toPlainText(), u"01 02 03 "_s);
+        QCOMPARE(f.Label7->text(), u"后二 3 注"_s);
+        GridClicks::click(f, 0, 7);
+        QCOMPARE(f.Label6->text(), u"第 2 组"_s);
+
+        f.cbx1->setCurrentText(u"1,2"_s);
+        GridClicks::click(f, lastDraw, 6);
+        QCOMPARE(f.Label7->text(), u"前二 3 注"_s);
+        f.cbx1->setCurrentText(u"2,4"_s);
+        GridClicks::click(f, lastDraw, 6);
+        QCOMPARE(f.Label7->text(), u"其他形式 56 注"_s);
+
+        // The draw columns show no file and leave the box and labels alone.
+        GridClicks::click(f, lastDraw, 0);
+        GridClicks::click(f, lastDraw, 3);
+        QCOMPARE(GridClicks::current(f), QPoint(3, lastDraw));
+        QCOMPARE(f.Label6->text(), u"第 1 组"_s);
+        QCOMPARE(f.fe->toPlainText(), u"00 11 22 "_s);
+        QVERIFY(w.messages.shown().isEmpty());
+    }
+
+    void rangeView()
+    {
+        Window w(numberedFiles(50));
+        Form1 &f = *w.form;
+        f.model()->toggleMarker(7);
+        f.model()->toggleMarker(2); // a draw column keeps its marker
+        f.fe2[2]->setText(u"11"_s);
+        f.fe2[3]->setText(u"20"_s);
+        f.cbx1->setCurrentText(u"1,2"_s);
+        QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+        QVERIFY(w.messages.shown().isEmpty());
+        QCOMPARE(w.grid().columnCount(), 16);
+        QCOMPARE(w.grid().cellText(0, 6), u"11"_s);
+        QCOMPARE(w.grid().cellText(0, 15), u"20"_s);
+        QCOMPARE(f.Label7->text(), u"前二 56 注"_s);
+        QCOMPARE(w.grid().markers, std::set<int>{2});
+        const auto expected = GridBuilder::rebuild(w.inst.db(), u"120"_s, u"11"_s, u"20"_s,
+                                                   u"1,2"_s);
+        QCOMPARE(w.grid().files[0].cells, expected->files[0].cells);
+
+        GridClicks::click(f, 1, 6);
+        QCOMPARE(f.Label6->text(), u"第 11 组"_s);
+        QCOMPARE(f.fe->toPlainText(), u"00 91 "_s);
+
+        // A range that passes the last file: the message, and nothing changes.
+        f.fe2[2]->setText(u"45"_s);
+        f.fe2[3]->setText(u"55"_s);
+        f.cbx1->setCurrentText(u"4,5"_s);
+        QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+        QCOMPARE(w.messages.shown().size(), 1);
+        QCOMPARE(w.messages.shown()[0].icon, MessageSeam::Icon::None);
+        QCOMPARE(w.messages.shown()[0].text, u"二码文件数量不足，请重新指定文件个数！"_s);
+        QCOMPARE(w.grid().cellText(0, 6), u"11"_s);
+        QCOMPARE(f.Label7->text(), u"前二 2 注"_s);
+    }
+
+    void menuDecision_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("draw cell of a file") << u"draw"_s << 10 << true;
+        QTest::newRow("header of a file") << u"header"_s << 6 << true;
+        QTest::newRow("largest omission") << u"largest"_s << 7 << true;
+        QTest::newRow("marker") << u"star"_s << 8 << true;
+        QTest::newRow("empty marker cell") << u"marker"_s << 8 << false;
+        QTest::newRow("empty row under the markers") << u"below"_s << 8 << false;
+        QTest::newRow("period") << u"draw"_s << 0 << false;
+        QTest::newRow("digit") << u"draw"_s << 5 << false;
+        QTest::newRow("star in a draw column") << u"star"_s << 3 << false;
+    }
+    void menuDecision()
+    {
+        QFETCH(QString, cell);
+        QFETCH(int, column);
+        QFETCH(bool, menu);
+        Window w(numberedFiles(12));
+        const OmissionGrid &g = w.grid();
+        const int row = cell == u"header"  ? 0
+                        : cell == u"draw"    ? 3
+                        : cell == u"largest" ? g.largestRow()
+                        : cell == u"below"   ? g.markerRow() + 1
+                                             : g.markerRow();
+        if (cell == u"star")
+            w.form->model()->toggleMarker(column);
+        QCOMPARE(w.form->menuWantedAt(row, column), menu);
+    }
+
+    void rightButtonSelectsShowsAndOpensTheMenu()
+    {
+        Window w(numberedFiles(12));
+        Form1 &f = *w.form;
+        const int row = w.grid().largestRow() - 2;
+        GridClicks::rightPress(f, row, 10);
+        QCOMPARE(GridClicks::current(f), QPoint(10, row));
+        QCOMPARE(f.Label6->text(), u"第 5 组"_s);
+        QCOMPARE(f.fe->toPlainText(), u"44 95 "_s);
+        QVERIFY(!f.menuoffg->isVisible());
+        GridClicks::rightRelease(f, row, 10);
+        QVERIFY(f.menuoffg->isVisible());
+        QCOMPARE(f.menuoffg->actions(), QList<QAction *>{f.delthis});
+        QCOMPARE(f.delthis->text(), u"删除该数据"_s);
+        f.menuoffg->hide();
+
+        // The header of a file column opens the menu too, for its column.
+        GridClicks::rightPress(f, 0, 8);
+        QCOMPARE(GridClicks::current(f).x(), 8);
+        QCOMPARE(f.Label6->text(), u"第 3 组"_s);
+        GridClicks::rightRelease(f, 0, 8);
+        QVERIFY(f.menuoffg->isVisible());
+        f.menuoffg->hide();
+
+        // The period column and an empty marker cell: selected, but no menu.
+        GridClicks::rightPress(f, row, 0);
+        QCOMPARE(GridClicks::current(f), QPoint(0, row));
+        GridClicks::rightRelease(f, row, 0);
+        QVERIFY(!f.menuoffg->isVisible());
+        GridClicks::rightPress(f, w.grid().markerRow(), 9);
+        GridClicks::rightRelease(f, w.grid().markerRow(), 9);
+        QVERIFY(!f.menuoffg->isVisible());
+        QCOMPARE(f.Label6->text(), u"第 4 组"_s);
+    }
+
+    void doubleClickTogglesTheStar()
+    {
+        Window w(numberedFiles(12));
+        Form1 &f = *w.form;
+        const int markerRow = w.grid().markerRow();
+        GridClicks::doubleClick(f, markerRow, 7);
+        QCOMPARE(w.grid().cellText(markerRow, 7), u"★"_s);
+        GridClicks::doubleClick(f, markerRow, 9);
+        GridClicks::doubleClick(f, markerRow, 7);
+        QCOMPARE(w.grid().markers, std::set<int>{9});
+        // Every column of the marker row, the draw columns too.
+        GridClicks::doubleClick(f, markerRow, 1);
+        QCOMPARE(w.grid().cellText(markerRow, 1), u"★"_s);
+        // Other rows change nothing.
+        GridClicks::doubleClick(f, markerRow - 2, 9);
+        GridClicks::doubleClick(f, markerRow + 1, 9);
+        GridClicks::doubleClick(f, 0, 9);
+        QCOMPARE(w.grid().markers, (std::set<int>{1, 9}));
+    }
+
+    void deletion_data()
+    {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("deleted");
+        QTest::newRow("file 3 of 10") << u"1"_s << u"10"_s << 8 << 3;
+        QTest::newRow("file 15 in the range 11 to 20") << u"11"_s << u"20"_s << 10 << 15;
+        QTest::newRow("the last file") << u"1"_s << u"10"_s << 15 << 10;
+    }
+    void deletion()
+    {
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(int, column);
+        QFETCH(int, deleted);
+        Window w(numberedFiles(high.toInt()));
+        Form1 &f = *w.form;
+        f.fe2[2]->setText(low);
+        f.fe2[3]->setText(high);
+        QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+        f.model()->toggleMarker(column);
+        const auto before = w.inst.db().allFiles();
+
+        GridClicks::rightPress(f, 2, column);
+        GridClicks::rightRelease(f, 2, column);
+        QVERIFY(f.menuoffg->isVisible());
+        f.delthis->trigger();
+        f.menuoffg->hide();
+
+        QCOMPARE(w.messages.texts(), (QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s,
+                                                  u"删除成功"_s}));
+        QCOMPARE(w.messages.shown()[0].icon, MessageSeam::Icon::Information);
+        QVERIFY(w.messages.shown()[0].withCancel);
+        QVERIFY(!w.messages.shown()[1].withCancel);
+        // The files after the deleted one moved down by one.
+        auto after = before.value();
+        after.removeAt(deleted - 1);
+        for (qsizetype i = 0; i < after.size(); ++i)
+            after[i].id = int(i + 1);
+        QCOMPARE(w.inst.db().allFiles().value(), after);
+        const QString newHigh = QString::number(high.toInt() - 1);
+        QCOMPARE(f.fe2[3]->text(), newHigh);
+        // Every header names the file under it again.
+        const auto expected = GridBuilder::rebuild(w.inst.db(), u"120"_s, low, newHigh, u"4,5"_s);
+        QCOMPARE(w.grid().files.size(), expected->files.size());
+        for (size_t k = 0; k < expected->files.size(); ++k) {
+            QCOMPARE(w.grid().files[k].header, expected->files[k].header);
+            QCOMPARE(w.grid().files[k].cells, expected->files[k].cells);
+        }
+        QVERIFY(w.grid().fileMarkers().empty());
+        QVERIFY(f.fe->toPlainText().isEmpty());
+    }
+
+    void deletionCancelledOrFailed()
+    {
+        Window w(numberedFiles(10));
+        Form1 &f = *w.form;
+        GridClicks::rightPress(f, 2, 8);
+        w.messages.setNextAnswer(false);
+        f.delthis->trigger();
+        QCOMPARE(w.messages.shown().size(), 1);
+        QCOMPARE(w.inst.db().countFiles().value(), 10);
+        QCOMPARE(f.fe2[3]->text(), u"10"_s);
+        QCOMPARE(f.Label6->text(), u"第 3 组"_s);
+
+        // The file went away behind the window's back: an error, and nothing else changes.
+        QVERIFY(w.inst.db().deleteFile(10).ok());
+        GridClicks::rightPress(f, 2, 15);
+        w.messages.clear();
+        f.delthis->trigger();
+        QCOMPARE(w.messages.shown().size(), 2);
+        QCOMPARE(w.messages.shown()[1].icon, MessageSeam::Icon::Critical);
+        QCOMPARE(w.inst.db().countFiles().value(), 9);
+        QCOMPARE(f.fe2[3]->text(), u"10"_s);
+    }
+
+    void deletingTheOnlyFileOfTheRangeLeavesNoStaleColumn()
+    {
+        Window w(numberedFiles(10));
+        Form1 &f = *w.form;
+        f.fe2[2]->setText(u"5"_s);
+        f.fe2[3]->setText(u"5"_s);
+        QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+        GridClicks::rightPress(f, 2, 6);
+        f.delthis->trigger();
+        QCOMPARE(f.fe2[3]->text(), u"4"_s);
+        QCOMPARE(w.messages.texts().last(), u"结束文件号不能小于起始文件号，请重新指定！"_s);
+        QCOMPARE(w.grid().columnCount(), 6);
+        QCOMPARE(w.grid().draws.size(), 30);
+    }
+
+    void customFileDialog()
+    {
+        Window w(numberedFiles(50));
+        Form1 &f = *w.form;
+        QPointer<Form3> seen;
+        QTimer::singleShot(0, this, [&] {
+            seen = qobject_cast<Form3 *>(QApplication::activeModalWidget());
+            QVERIFY(seen);
+            QCOMPARE(seen->windowTitle(), u"添加自定义号码"_s);
+            QVERIFY(!(seen->windowFlags() & Qt::WindowMaximizeButtonHint));
+            QCOMPARE(seen->parentWidget(), &f);
+            QCOMPARE(seen->PushButton1->text(), u"添加"_s);
+            QCOMPARE(seen->PushButton2->text(), u"清空"_s);
+            QCOMPARE(seen->PushButton3->text(), u"关闭"_s);
+            QVERIFY(seen->fe->toPlainText().isEmpty());
+            seen->fe->setPlainText(u"01,02;03.04\n05"_s);
+            QTest::mouseClick(seen->PushButton1, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.PushButton2, Qt::LeftButton);
+        QVERIFY(!seen); // closed and gone after the add
+        QCOMPARE(w.messages.texts(), (QStringList{NumberFiles::confirmText(5), u"数据添加成功！"_s}));
+        QCOMPARE(w.inst.db().oneFile(51).value()->haoma, u"01 02 03 04 05"_s);
+        QCOMPARE(f.fe2[3]->text(), u"51"_s);
+        // The grid shows the new file at the next range view.
+        QCOMPARE(w.grid().columnCount(), 56);
+        QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+        QCOMPARE(w.grid().cellText(0, 56), u"51"_s);
+    }
+
+    void customFileRefusedOrCancelled()
+    {
+        Window w(numberedFiles(3));
+        Form1 &f = *w.form;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            for (const QString &text : {u"5"_s, u",,;"_s}) {
+                dialog->fe->setPlainText(text);
+                QTest::mouseClick(dialog->PushButton1, Qt::LeftButton);
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(dialog->fe->toPlainText(), text);
+            }
+            dialog->fe->setPlainText(u"12 34"_s);
+            w.messages.setNextAnswer(false);
+            QTest::mouseClick(dialog->PushButton1, Qt::LeftButton);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->fe->toPlainText(), u"12 34"_s);
+            QTest::mouseClick(dialog->PushButton2, Qt::LeftButton);
+            QVERIFY(dialog->fe->toPlainText().isEmpty());
+            QTest::mouseClick(dialog->PushButton3, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.PushButton2, Qt::LeftButton);
+        QCOMPARE(w.messages.texts(),
+                 (QStringList{u"输入的号码内容有误，请检查！"_s, u"输入的号码内容有误，请检查！"_s,
+                              NumberFiles::confirmText(2)}));
+        QCOMPARE(w.inst.db().countFiles().value(), 3);
+        QCOMPARE(f.fe2[3]->text(), u"3"_s);
+    }
+
+    void firstCustomFileGetsId1()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(5);
+        ScriptedMessageSeam messages;
+        Form1 f(inst.path(), &messages); // no files: the build says so
+        f.fe2[3]->setText(u"none"_s);
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->fe->setPlainText(u"00 11"_s);
+            dialog->addFile();
+        });
+        f.addCustomFile();
+        QCOMPARE(inst.db().allFiles().value(), (QList<NumberFile>{{1, u"00 11"_s}}));
+        QCOMPARE(f.fe2[3]->text(), u"1"_s);
+    }
+};
+
+QTEST_MAIN(TestForm1Files)
+#include "tst_form1_files.moc"
