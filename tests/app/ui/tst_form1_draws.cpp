@@ -1,0 +1,250 @@
+#include "Form1.h"
+#include "OmissionModel.h"
+#include "ManualEntry.h"
+#include "RefreshInterval.h"
+#include "ScriptedMessageSeam.h"
+#include "TestInstallation.h"
+
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Clicks into the box and types; text the test keyboard has no keys for is pasted.
+void enter(QLineEdit *box, const QString &text)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii)
+        QTest::keyClicks(box, text);
+    else
+        box->insert(text);
+}
+
+void focusIn(QLineEdit *box, Qt::FocusReason reason)
+{
+    QFocusEvent event(QEvent::FocusIn, reason);
+    QCoreApplication::sendEvent(box, &event);
+}
+
+} // namespace
+
+class TestForm1Draws : public QObject
+{
+    Q_OBJECT
+private slots:
+    void manualEntry_data()
+    {
+        QTest::addColumn<int>("drawsBefore"); // cycling draws of 20110713 onwards
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("stored");
+        const QStringList none;
+        const QStringList warning{ManualEntry::warningText()};
+        QTest::newRow("next period") << 45 << u"20110713-046"_s << u"83156"_s << true << none
+                                     << true;
+        QTest::newRow("next day, OK") << 120 << u"20110714-001"_s << u"83156"_s << true
+                                      << warning << true;
+        QTest::newRow("skipped periods, Cancel")
+            << 45 << u"20110713-048"_s << u"83156"_s << false << warning << false;
+        QTest::newRow("skipped periods, OK")
+            << 45 << u"20110713-048"_s << u"83156"_s << true << warning << true;
+        QTest::newRow("last period again")
+            << 45 << u"20110713-045"_s << u"83156"_s << true
+            << QStringList{ManualEntry::duplicateMessage(u"20110713-045"_s)} << false;
+        QTest::newRow("an older stored period")
+            << 45 << u"20110713-010"_s << u"83156"_s << true
+            << QStringList{ManualEntry::duplicateMessage(u"20110713-010"_s)} << false;
+        for (const QString &bad : {u"手工输入期号"_s, u"20110713046"_s, u"20110230-001"_s,
+                                   u"20110713-121"_s, u"2011-07-13-1"_s}) {
+            QTest::addRow("period %s", qPrintable(bad))
+                << 45 << bad << u"83156"_s << true << QStringList{ManualEntry::badPeriodMessage()}
+                << false;
+        }
+        for (const QString &bad : {u"开奖号"_s, u"8315"_s, u"83a56"_s, QString()}) {
+            QTest::addRow("result %s", qPrintable(bad))
+                << 45 << u"20110713-046"_s << bad << true
+                << QStringList{ManualEntry::badDigitsMessage()} << false;
+        }
+    }
+    void manualEntry()
+    {
+        QFETCH(int, drawsBefore);
+        QFETCH(QString, period);
+        QFETCH(QString, digits);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, stored);
+        TestInstallation inst;
+        inst.addCyclingDraws(drawsBefore);
+        inst.addFiles({u"56"_s, u"00 11"_s});
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        enter(form.fe3[0], period);
+        enter(form.fe3[1], digits);
+        QCOMPARE(form.fe3[0]->text(), period.left(12));
+        seam.setNextAnswer(answer);
+        QTest::mouseClick(form.PushButton7, Qt::LeftButton);
+
+        QCOMPARE(seam.texts(), messages);
+        for (const auto &shown : seam.shown())
+            QCOMPARE(shown.icon, MessageSeam::Icon::Critical);
+        QCOMPARE(inst.db().countDraws().value(), drawsBefore + (stored ? 1 : 0));
+        if (stored) {
+            const Draw last = inst.db().lastDraw().value().value();
+            QCOMPARE(last.period, period);
+            QCOMPARE(last.digits, digits);
+            // Rebuilt: the new draw is the newest row, tested against the range's files.
+            QCOMPARE(form.lastStoredPeriod(), period);
+            QCOMPARE(form.Label5->text(), period + u"  "_s + digits);
+            QCOMPARE(form.grid().cellText(form.grid().largestRow() - 1, 6), u"中"_s);
+        }
+        // The boxes keep what was typed.
+        QCOMPARE(form.fe3[1]->text(), digits);
+    }
+
+    void twoEntriesInARowNeedNoQuestion()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(10);
+        inst.addFiles({u"00"_s});
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        form.model()->toggleMarker(6);
+        for (const QString &period : {u"20110713-011"_s, u"20110713-012"_s}) {
+            form.fe3[0]->setText(period);
+            form.fe3[1]->setText(u"12345"_s);
+            form.storeManualDraw();
+        }
+        QVERIFY(seam.shown().isEmpty());
+        QCOMPARE(form.lastStoredPeriod(), u"20110713-012"_s);
+        QCOMPARE(form.grid().draws.size(), 12);
+        QCOMPARE(form.grid().markers, std::set<int>{6}); // the rebuild keeps the markers
+    }
+
+    void firstDrawOfAnEmptyTable()
+    {
+        TestInstallation inst;
+        inst.addFiles({u"45"_s});
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        seam.clear(); // the load found no draws
+        form.fe3[0]->setText(u"20110713-001"_s);
+        form.fe3[1]->setText(u"12345"_s);
+        form.storeManualDraw();
+        QVERIFY(seam.shown().isEmpty());
+        QCOMPARE(form.lastStoredPeriod(), u"20110713-001"_s);
+        QCOMPARE(form.grid().cellText(1, 6), u"中"_s);
+    }
+
+    void boxesEmptyWhenEntered()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(3);
+        inst.addFiles({u"00"_s});
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        QCOMPARE(form.fe3[0]->text(), u"手工输入期号"_s);
+        QCOMPARE(form.fe3[1]->text(), u"开奖号"_s);
+        QCOMPARE(form.fe3[0]->toolTip(), u"此处输入期号"_s);
+        QCOMPARE(form.fe3[1]->toolTip(), u"此处输入开奖号"_s);
+        for (Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::TabFocusReason,
+                                       Qt::BacktabFocusReason, Qt::OtherFocusReason}) {
+            form.fe3[0]->setText(u"20110713-004"_s);
+            focusIn(form.fe3[0], reason);
+            QVERIFY(form.fe3[0]->text().isEmpty());
+        }
+        // Typing is no entering; coming back to the window or from a menu neither.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        enter(form.fe3[1], u"83"_s);
+        QTest::keyClicks(form.fe3[1], u"156"_s);
+        QCOMPARE(form.fe3[1]->text(), u"83156"_s);
+        focusIn(form.fe3[1], Qt::ActiveWindowFocusReason);
+        focusIn(form.fe3[1], Qt::PopupFocusReason);
+        QCOMPARE(form.fe3[1]->text(), u"83156"_s);
+        QCOMPARE(form.fe3[0]->maxLength(), 12);
+        QCOMPARE(form.fe3[1]->maxLength(), 5);
+    }
+
+    void refreshInterval_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("boxAfter");
+        QTest::addColumn<QString>("fileAfter");
+        const QString file = u"30\r\n"_s;
+        const int critical = int(MessageSeam::Icon::Critical);
+        const int info = int(MessageSeam::Icon::Information);
+        const QString saved = RefreshInterval::savedMessage();
+        QTest::newRow("20") << u"20"_s << RefreshInterval::tooSmallMessage() << critical
+                            << u"20"_s << file;
+        QTest::newRow("21") << u"21"_s << saved << info << u"21"_s << u"21\r\n"_s;
+        QTest::newRow("25") << u"25"_s << saved << info << u"25"_s << u"25\r\n"_s;
+        QTest::newRow("45.5") << u"45.5"_s << saved << info << u"45.5"_s << u"45.5\r\n"_s;
+        QTest::newRow("60") << u"60"_s << saved << info << u"60"_s << u"60\r\n"_s;
+        QTest::newRow("61") << u"61"_s << RefreshInterval::tooLargeMessage() << critical
+                            << u"30"_s << file;
+        QTest::newRow("abc") << u"abc"_s << RefreshInterval::notANumberMessage() << critical
+                             << u"30"_s << file;
+        QTest::newRow("empty") << QString() << RefreshInterval::notANumberMessage() << critical
+                               << u"30"_s << file;
+    }
+    void refreshInterval()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(QString, boxAfter);
+        QFETCH(QString, fileAfter);
+        TestInstallation inst;
+        inst.addCyclingDraws(3);
+        inst.addFiles({u"00"_s});
+        QVERIFY(inst.settings().writeXdt(u"30"_s));
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        QCOMPARE(form.fe2[5]->text(), u"30"_s);
+        form.fe2[5]->setText(typed);
+        QTest::mouseClick(form.PushButton5, Qt::LeftButton);
+        QCOMPARE(seam.texts(), QStringList{message});
+        QCOMPARE(int(seam.shown()[0].icon), icon);
+        QCOMPARE(form.fe2[5]->text(), boxAfter);
+        QCOMPARE(inst.settings().readXdt(), fileAfter);
+        // The running timer keeps its interval until the next load.
+        QCOMPARE(form.Timer1->interval(), 30000);
+        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        QCOMPARE(form.Timer1->interval(),
+                 qRound(RefreshInterval::seconds(fileAfter).value() * 1000));
+    }
+
+    void intervalBoxResetsToTheValueInForce()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(3);
+        inst.addFiles({u"00"_s});
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam); // no xdt.txt
+        QCOMPARE(form.fe2[5]->text(), u"25"_s);
+        form.fe2[5]->setText(u"99"_s);
+        form.saveRefreshInterval();
+        QCOMPARE(form.fe2[5]->text(), u"25"_s);
+        QVERIFY(!QFileInfo::exists(inst.settings().xdtPath()));
+    }
+};
+
+QTEST_MAIN(TestForm1Draws)
+#include "tst_form1_draws.moc"

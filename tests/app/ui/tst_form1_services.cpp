@@ -1,0 +1,292 @@
+#include "ClsIcon.h"
+#include "DemoInstallation.h"
+#include "Form1.h"
+#include "Form3.h"
+#include "FrozenTableView.h"
+#include "IconFile.h"
+#include "ScriptedMessageSeam.h"
+#include "SystemClass.h"
+#include "TestInstallation.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+// Takes the addresses handed to the browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+
+public:
+    QList<QUrl> urls;
+};
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// An installation the window loads without a message.
+struct Installation : TestInstallation
+{
+    Installation()
+    {
+        addCyclingDraws(20);
+        addFiles({u"00 11"_s, u"22"_s});
+    }
+};
+
+} // namespace
+
+class TestForm1Services : public QObject
+{
+    Q_OBJECT
+private slots:
+    void caption_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("builddate");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("both") << u"2.1"_s << u"2011-6-11"_s << u"Qiv-Tesk Version 2.1 2011-6-11"_s;
+        QTest::newRow("no build date") << u"2.1"_s << QString() << u"Qiv-Tesk Version 2.1 "_s;
+        QTest::newRow("no info.ini") << QString() << QString() << u"Qiv-Tesk Version  "_s;
+    }
+    void caption()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, builddate);
+        QFETCH(QString, caption);
+        Installation inst;
+        if (!version.isEmpty())
+            QVERIFY(inst.settings().setValue(u"version"_s, version));
+        if (!builddate.isEmpty())
+            QVERIFY(inst.settings().setValue(u"builddate"_s, builddate));
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        QCOMPARE(form.windowTitle(), caption);
+        QCOMPARE(form.installedVersion(), version);
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        QCOMPARE(form.windowTitle(), caption);
+    }
+
+    void intervalFromXdt_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // null: no xdt.txt
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("45 with a line break") << QByteArray("45\r\n") << u"45"_s << 45000;
+        QTest::newRow("with a fraction") << QByteArray("45.5") << u"45.5"_s << 45500;
+        QTest::newRow("missing") << QByteArray() << u"25"_s << 25000;
+        QTest::newRow("empty") << QByteArray("") << u"25"_s << 25000;
+        QTest::newRow("no number") << QByteArray("abc\r\n") << u"25"_s << 25000;
+        QTest::newRow("too small") << QByteArray("0") << u"25"_s << 25000;
+        QTest::newRow("too large") << QByteArray("600") << u"25"_s << 25000;
+    }
+    void intervalFromXdt()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, box);
+        QFETCH(int, interval);
+        Installation inst;
+        if (!file.isNull())
+            writeFile(inst.settings().xdtPath(), file);
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        QCOMPARE(form.fe2[5]->text(), box);
+        QCOMPARE(form.Timer1->interval(), interval);
+        QVERIFY(!form.Timer1->isActive());
+        QVERIFY(seam.shown().isEmpty());
+    }
+
+    void iconFromEntry7_data()
+    {
+        QTest::addColumn<QByteArray>("ico"); // null: no qv2.ico
+        QTest::addColumn<int>("size");       // 0: the built-in icon stays
+        QList<IconFile::Entry> pngs;
+        for (int size : {16, 16, 24, 24, 32, 32, 40, 48})
+            pngs.append({IconFile::demoImage(size), true});
+        QTest::newRow("bitmap entry") << IconFile::demoIcon() << 32;
+        QTest::newRow("PNG entry") << IconFile::write(pngs) << 48;
+        QTest::newRow("seven images") << IconFile::write(pngs.mid(0, 7)) << 0;
+        QTest::newRow("not an icon") << QByteArray("not an icon file") << 0;
+        QTest::newRow("missing") << QByteArray() << 0;
+    }
+    void iconFromEntry7()
+    {
+        QFETCH(QByteArray, ico);
+        QFETCH(int, size);
+        Installation inst;
+        if (!ico.isNull())
+            writeFile(inst.settings().filePath(u"qv2.ico"_s), ico);
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        QCOMPARE(form.windowIcon().isNull(), size == 0);
+        if (size == 0)
+            return;
+        QCOMPARE(form.windowIcon().availableSizes(), QList<QSize>{QSize(size, size)});
+        // The golden cell of the picture comes through at the entry's own size.
+        const QImage shown = form.windowIcon().pixmap(QSize(size, size)).toImage();
+        const QPoint gold(size * 3 / 4, size / 2);
+        QCOMPARE(QColor(shown.pixel(gold)), QColor(IconFile::demoImage(size).pixel(gold)));
+
+        // The custom file dialog takes the same icon.
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowIcon().availableSizes(), QList<QSize>{QSize(size, size)});
+            dialog->reject();
+        });
+        form.addCustomFile();
+    }
+
+    void styleSheetWhenPresent()
+    {
+        Installation inst;
+        const QString path = inst.settings().filePath(u"styles/honghonghuohuo.qss"_s);
+        const QByteArray sheet = "QPushButton { color: #a00000; } /* 红 */";
+        writeFile(path, sheet);
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        QCOMPARE(form.styleSheet(), QString::fromUtf8(sheet));
+        QFile::remove(path);
+        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        QVERIFY(form.styleSheet().isEmpty());
+    }
+
+    void label2OpensTheMakersSite()
+    {
+        Installation inst;
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(u"http"_s, &catcher, "open");
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.Label2->text().isEmpty());
+        QTest::mouseClick(form.Label2, Qt::LeftButton);
+        QVERIFY(catcher.urls.isEmpty()); // no address configured: nothing happens
+
+        QVERIFY(inst.settings().setValue(u"MakerSite"_s, u"http://127.0.0.1:8089"_s));
+        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        QVERIFY(!form.Label2->text().isEmpty());
+        QTest::mouseClick(form.Label2, Qt::LeftButton);
+        QTest::mouseClick(form.Label2, Qt::RightButton);
+        QDesktopServices::unsetUrlHandler(u"http"_s);
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(u"http://127.0.0.1:8089"_s)});
+        QVERIFY(seam.shown().isEmpty());
+    }
+
+    void closingEndsTheOtherCopies()
+    {
+        Installation inst;
+        // A stand-in for another running copy: sleep under the main program's name.
+        QTemporaryDir bin;
+        const QString copy = bin.filePath(u"Qiv-Tesk"_s);
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable(u"sleep"_s), copy));
+        QProcess other;
+        other.start(copy, {u"300"_s});
+        QVERIFY(other.waitForStarted());
+
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        QStringList asked;
+        // Limited to the started copy, so that nothing else on this machine is ended.
+        form.setEndOtherCopies([&](const QString &tokens) {
+            asked << tokens;
+            SystemClass::TerminateProcessByName(tokens, {other.processId()});
+        });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.close());
+        QCOMPARE(asked, QStringList{u"-tesk"_s});
+        QVERIFY(other.waitForFinished(5000));
+        QVERIFY(!form.isVisible());
+    }
+
+    void resizeFollowsTheBaselines()
+    {
+        Installation inst;
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QList<QWidget *> parts{form.fg,    form.GroupBox1, form.fe,     form.pbar,
+                                     form.Label2, form.Label4,   form.Label5, form.Label6,
+                                     form.Label7, form.PushButton7};
+        QList<QRect> before;
+        for (QWidget *w : parts)
+            before << w->geometry();
+        const QSize designed = form.size();
+
+        // 1500 twips wider and 600 twips taller: 100 and 40 pixels.
+        form.resize(designed + QSize(100, 40));
+        QTRY_COMPARE(form.fg->size(), before[0].size() + QSize(100, 40));
+        QCOMPARE(form.GroupBox1->geometry(), before[1].translated(100, 0).adjusted(0, 0, 0, 40));
+        QCOMPARE(form.fe->geometry(), before[2].adjusted(0, 0, 0, 40));
+        for (int i = 3; i <= 8; ++i)
+            QCOMPARE(parts[i]->geometry(), before[i].translated(0, 40));
+        QCOMPARE(form.PushButton7->geometry(), before[9]);
+
+        // Any way to the same size ends in the same layout, a size too small for it included.
+        form.resize(200, 150);
+        QTRY_COMPARE(form.size(), QSize(200, 150));
+        form.resize(designed);
+        QTRY_COMPARE(form.size(), designed);
+        for (int i = 0; i < parts.size(); ++i)
+            QCOMPARE(parts[i]->geometry(), before[i]);
+        form.showMinimized();
+        form.showNormal();
+        QTRY_COMPARE(form.size(), designed);
+        for (int i = 0; i < parts.size(); ++i)
+            QCOMPARE(parts[i]->geometry(), before[i]);
+    }
+
+    void demoInstallationHasItsLook()
+    {
+        QTemporaryDir dir;
+        DemoInstallation demo;
+        demo.folder = dir.filePath(u"demo"_s);
+        demo.days = 1;
+        QVERIFY(demo.write().ok());
+        ClsIcon icon;
+        QVERIFY(icon.LoadFromFile(QDir(demo.folder).filePath(u"qv2.ico"_s)));
+        QVERIFY(icon.Count() >= 8);
+        QVERIFY(!icon.Data(7).startsWith("\x89PNG")); // the window icon is a bitmap entry
+        QVERIFY(icon.Data(0).startsWith("\x89PNG"));
+        QCOMPARE(icon.image(7).size(), QSize(32, 32));
+
+        ScriptedMessageSeam seam;
+        Form1 form(demo.folder, &seam);
+        QVERIFY(seam.shown().isEmpty());
+        QCOMPARE(form.windowTitle(), u"Qiv-Tesk Version 1.0.0.0 2026-12-01"_s);
+        QVERIFY(!form.windowIcon().isNull());
+        QVERIFY(form.styleSheet().contains(u"QPushButton"_s));
+        QCOMPARE(form.fe2[5]->text(), u"25"_s);
+    }
+};
+
+QTEST_MAIN(TestForm1Services)
+#include "tst_form1_services.moc"
