@@ -7,6 +7,7 @@
 #include "RefreshInterval.h"
 #include "SystemClass.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
@@ -48,7 +49,12 @@ void Form1::loadServices()
     icon.SetWndIcon(this, 7);
 
     QFile sheet(m_settings.filePath(u"styles/honghonghuohuo.qss"_s));
-    setStyleSheet(sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString());
+    const QString look = sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
+    if (look != styleSheet()) {
+        // Under a style sheet the controls take the application's font, not the window's.
+        QApplication::setFont(font());
+        setStyleSheet(look);
+    }
 
     const QString site = m_settings.makerSite();
     Label2->setText(site.isEmpty() ? QString() : u"访问官方网站"_s);

@@ -171,9 +171,18 @@ private slots:
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
         QCOMPARE(form.styleSheet(), QString::fromUtf8(sheet));
+        // Loading again keeps the window's font in its controls.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QFont font = form.fe3[0]->font();
+        QCOMPARE(font.pointSizeF(), 9.0);
+        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        QCOMPARE(form.fe3[0]->font(), font);
+        QCOMPARE(form.Label5->font(), font);
         QFile::remove(path);
         QTest::mouseClick(form.PushButton4, Qt::LeftButton);
         QVERIFY(form.styleSheet().isEmpty());
+        QCOMPARE(form.fe3[0]->font(), font);
     }
 
     void label2OpensTheMakersSite()
