@@ -1,6 +1,23 @@
 #include "Periods.h"
 
+#include <QDate>
+
+using namespace Qt::StringLiterals;
+
 namespace Periods {
+
+namespace {
+
+bool allDigits(QStringView text)
+{
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QString nextExpectedPeriod(const QString &reference)
 {
@@ -11,6 +28,41 @@ QString nextExpectedPeriod(const QString &reference)
     if (!ok)
         return {};
     return reference.left(9) + QString::number(number + 1).rightJustified(3, u'0');
+}
+
+bool isValidPeriod(const QString &period)
+{
+    if (period.size() != 12 || period[8] != u'-')
+        return false;
+    const QStringView date = QStringView(period).left(8);
+    const QStringView number = QStringView(period).right(3);
+    if (!allDigits(date) || !allDigits(number))
+        return false;
+    const int n = number.toInt();
+    return n >= 1 && n <= DrawsPerDay &&
+           QDate::fromString(date.toString(), u"yyyyMMdd"_s).isValid();
+}
+
+int drawNumber(const QString &period)
+{
+    return isValidPeriod(period) ? period.right(3).toInt() : -1;
+}
+
+QString shortPeriod(const QString &period)
+{
+    if (!isValidPeriod(period))
+        return {};
+    return period.mid(2, 6) + period.right(3);
+}
+
+Result<QString> periodFromShort(const QString &shortPeriod)
+{
+    if (shortPeriod.size() != 9 || !allDigits(shortPeriod))
+        return Result<QString>::failure(u"期号“%1”不是九位数字"_s.arg(shortPeriod));
+    const QString period = u"20"_s + shortPeriod.left(6) + u'-' + shortPeriod.right(3);
+    if (!isValidPeriod(period))
+        return Result<QString>::failure(u"期号“%1”不是有效的期号"_s.arg(shortPeriod));
+    return period;
 }
 
 } // namespace Periods
