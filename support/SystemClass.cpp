@@ -1,5 +1,6 @@
 #include "SystemClass.h"
 
+#include "IniFile.h"
 #include "TextCodec.h"
 
 #include <QDir>
@@ -8,119 +9,96 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#ifdef _WIN32
+#include <tlhelp32.h>
+#include <windows.h>
+#else
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList readLines(const QString &path)
+constexpr qsizetype MaxValueBytes = 1023;
+
+QString cutToBytes(const QString &value)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = TextCodec::fromGbk(file.readAll());
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\r', u'\n');
-    return text.split(u'\n');
+    if (TextCodec::toGbk(value).size() <= MaxValueBytes)
+        return value;
+    // Whole characters only: a double-byte character that does not fit is left out.
+    QString out;
+    qsizetype bytes = 0;
+    for (const QChar c : value) {
+        const qsizetype size = TextCodec::toGbk(QString(c)).size();
+        if (bytes + size > MaxValueBytes)
+            break;
+        bytes += size;
+        out += c;
+    }
+    return out;
 }
 
-QString sectionName(const QString &line)
+bool breaksLines(const QString &text)
 {
-    const QString t = line.trimmed();
-    if (!t.startsWith(u'['))
-        return {};
-    const qsizetype end = t.indexOf(u']');
-    if (end < 0)
-        return {};
-    return t.mid(1, end - 1).trimmed();
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
 }
 
-bool isSection(const QString &line)
+bool matchesAny(const QString &name, const QStringList &tokens)
 {
-    return line.trimmed().startsWith(u'[') && line.contains(u']');
+    for (const QString &token : tokens) {
+        if (name.contains(token))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 QString SystemClass::GetIniKey(const QString &section, const QString &key) const
 {
-    bool inSection = false;
-    const QString wantSection = section.trimmed();
-    const QString wantKey = key.trimmed();
-    for (const QString &line : readLines(m_iniFileName)) {
-        if (isSection(line)) {
-            if (inSection)
-                return {};
-            inSection = sectionName(line).compare(wantSection, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        if (line.left(eq).trimmed().compare(wantKey, Qt::CaseInsensitive) != 0)
-            continue;
-        QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-            value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
-        // The profile read hands back at most 1023 bytes of the value.
-        QByteArray bytes = TextCodec::toGbk(value);
-        if (bytes.size() > 1023)
-            value = TextCodec::fromGbk(bytes.left(1023));
-        return value.trimmed();
-    }
-    return {};
+    if (m_iniFileName.isEmpty())
+        return {};
+    QFile file(m_iniFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const IniFile ini = IniFile::fromBytes(file.readAll());
+    const qsizetype line = ini.findKey(section, key);
+    if (line < 0)
+        return {};
+    QString value = ini.valueAt(line);
+    // Matching quotes around a value are not part of it.
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return cutToBytes(value).trimmed().remove(QChar(0));
 }
 
 bool SystemClass::WriteIniKey(const QString &section, const QString &key,
                               const QString &value) const
 {
-    if (m_iniFileName.isEmpty())
+    // Values can come from a server (the installed version): a line break in one must not
+    // smuggle other keys or sections into the file.
+    if (m_iniFileName.isEmpty() || section.trimmed().isEmpty() || key.trimmed().isEmpty() ||
+        breaksLines(section) || breaksLines(key) || breaksLines(value) || section.contains(u']') ||
+        key.contains(u'=') || key.trimmed().startsWith(u'['))
         return false;
-    QStringList lines = readLines(m_iniFileName);
-    while (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    const QString entry = key.trimmed() + u'=' + value;
-    qsizetype sectionAt = -1;
-    qsizetype insertAt = -1;
-    bool replaced = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (isSection(lines[i])) {
-            if (sectionAt >= 0)
-                break;
-            if (sectionName(lines[i]).compare(section.trimmed(), Qt::CaseInsensitive) == 0) {
-                sectionAt = i;
-                insertAt = i + 1;
-            }
-            continue;
-        }
-        if (sectionAt < 0)
-            continue;
-        if (!lines[i].trimmed().isEmpty())
-            insertAt = i + 1;
-        const qsizetype eq = lines[i].indexOf(u'=');
-        if (eq >= 0 && lines[i].left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
-            lines[i] = entry;
-            replaced = true;
-            break;
-        }
+    QByteArray before;
+    QFile existing(m_iniFileName);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            return false;
+        before = existing.readAll();
+        existing.close();
     }
-    if (!replaced) {
-        if (sectionAt < 0) {
-            lines << u'[' + section.trimmed() + u']' << entry;
-        } else {
-            lines.insert(insertAt, entry);
-        }
-    }
+    IniFile ini = IniFile::fromBytes(before);
+    ini.set(section, key, value);
     QSaveFile file(m_iniFileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(TextCodec::toGbk(lines.join(u"\r\n"_s) + u"\r\n"_s));
+    file.write(ini.toBytes());
     return file.commit();
 }
 
@@ -131,36 +109,92 @@ QString SystemClass::matchName(const QString &executableFileName)
 
 bool SystemClass::TerminateProcessByName(const QString &tokens)
 {
+    return terminateMatching(tokens, nullptr);
+}
+
+bool SystemClass::TerminateProcessByName(const QString &tokens, const QList<qint64> &among)
+{
+    return terminateMatching(tokens, &among);
+}
+
+#ifdef _WIN32
+
+bool SystemClass::terminateMatching(const QString &tokens, const QList<qint64> *among)
+{
+    const QStringList list = tokens.split(u',', Qt::SkipEmptyParts);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD self = GetCurrentProcessId();
+    bool matched = false;
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == self || (among && !among->contains(entry.th32ProcessID)))
+            continue;
+        if (!matchesAny(matchName(QString::fromWCharArray(entry.szExeFile)), list))
+            continue;
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID)) {
+            TerminateProcess(process, 0);
+            CloseHandle(process);
+        }
+        matched = true;
+    }
+    CloseHandle(snapshot);
+    return matched;
+}
+
+bool SystemClass::KillProcess(qint64 pid)
+{
+    if (pid <= 0 || DWORD(pid) == GetCurrentProcessId())
+        return false;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, DWORD(pid));
+    if (!process)
+        return false;
+    const bool ended = TerminateProcess(process, 0);
+    CloseHandle(process);
+    return ended;
+}
+
+#else
+
+bool SystemClass::terminateMatching(const QString &tokens, const QList<qint64> *among)
+{
     const QStringList list = tokens.split(u',', Qt::SkipEmptyParts);
     const QDir proc(u"/proc"_s);
-    const pid_t self = getpid();
-    const uid_t me = getuid();
+    if (!proc.exists())
+        return false;
+    const qint64 self = getpid();
+    const uint me = getuid();
     bool matched = false;
     for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isPid = false;
         const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid || pid == self)
+        if (!isPid || pid <= 0 || pid == self || (among && !among->contains(pid)))
             continue;
         const QFileInfo dir(proc.filePath(entry));
         if (dir.ownerId() != me)
             continue;
-        const QString exe = QFileInfo(dir.filePath() + u"/exe"_s).symLinkTarget();
+        QString exe = QFileInfo(dir.filePath() + u"/exe"_s).symLinkTarget();
         if (exe.isEmpty())
             continue;
-        const QString name = matchName(QFileInfo(exe).fileName());
-        for (const QString &token : list) {
-            if (name.contains(token)) {
-                kill(pid_t(pid), SIGTERM);
-                matched = true;
-                break;
-            }
-        }
+        // A program whose file was replaced while it runs still counts under its own name.
+        if (exe.endsWith(u" (deleted)"_s))
+            exe.chop(10);
+        if (!matchesAny(matchName(QFileInfo(exe).fileName()), list))
+            continue;
+        kill(pid_t(pid), SIGTERM);
+        matched = true;
     }
     return matched;
 }
 
-void SystemClass::KillProcess(qint64 pid)
+bool SystemClass::KillProcess(qint64 pid)
 {
-    if (pid > 0)
-        kill(pid_t(pid), SIGKILL);
+    if (pid <= 0 || pid == getpid())
+        return false;
+    return kill(pid_t(pid), SIGKILL) == 0;
 }
+
+#endif

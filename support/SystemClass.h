@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // INI settings and process ending, shared by both programs.
@@ -9,20 +10,27 @@ public:
     QString INIFileName() const { return m_iniFileName; }
     void setINIFileName(const QString &path) { m_iniFileName = path; }
 
-    // The stored value (at most 1023 bytes), or empty text when file, section or key is missing.
+    // The stored value (at most 1023 bytes, never half a character), or empty text when file,
+    // section or key is missing. Names are matched without regard to case.
     QString GetIniKey(const QString &section, const QString &key) const;
-    // Creates file, section and key as needed and replaces an existing value in place.
+    // Creates file, section and key as needed and replaces an existing value in place; the rest
+    // of the file is kept byte for byte. False when the file cannot be written or a name or the
+    // value would break the file's lines (line breaks, "=" in a key, "]" in a section).
     bool WriteIniKey(const QString &section, const QString &key, const QString &value) const;
 
-    // Ends every process of this user whose match name (executable file name, lower case, first
-    // nine characters padded with blanks) contains one of the comma-separated tokens.
-    // The calling process is never ended; true when at least one other process matched.
+    // Ends every process of this user whose match name (see matchName) contains one of the
+    // comma-separated tokens; empty tokens are ignored. The calling process is never ended (it
+    // closes itself normally instead); true when at least one other process matched.
     static bool TerminateProcessByName(const QString &tokens);
-    // Ends the process with this id at once.
-    static void KillProcess(qint64 pid);
-    // The match name of an executable file name, as TerminateProcessByName compares it.
+    // The same, limited to the given processes, so that tests end only what they started.
+    static bool TerminateProcessByName(const QString &tokens, const QList<qint64> &among);
+    // Ends the process with this id at once. Refuses the calling process and ids below 1.
+    static bool KillProcess(qint64 pid);
+    // Executable file name, lower case, first nine characters, padded with blanks to nine.
     static QString matchName(const QString &executableFileName);
 
 private:
+    static bool terminateMatching(const QString &tokens, const QList<qint64> *among);
+
     QString m_iniFileName;
 };

@@ -1,0 +1,119 @@
+#include "ClsIcon.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QtEndian>
+
+namespace {
+
+constexpr qsizetype HeaderSize = 6;
+constexpr qsizetype EntrySize = 16;
+
+quint16 u16(const char *p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
+
+quint32 u32(const char *p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+
+} // namespace
+
+bool ClsIcon::LoadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LoadFromData({});
+        return false;
+    }
+    return LoadFromData(file.readAll());
+}
+
+bool ClsIcon::LoadFromData(const QByteArray &bytes)
+{
+    m_bytes.clear();
+    m_entries.clear();
+    if (bytes.size() < HeaderSize)
+        return false;
+    const qint16 count = qint16(u16(bytes.constData() + 4));
+    if (count <= 0 || HeaderSize + EntrySize * count > bytes.size())
+        return false;
+    QList<Entry> entries;
+    for (int i = 0; i < count; ++i) {
+        const char *p = bytes.constData() + HeaderSize + EntrySize * i;
+        Entry e;
+        e.header = QByteArray(p, EntrySize);
+        e.length = u32(p + 8);
+        e.offset = u32(p + 12);
+        if (quint64(e.offset) + e.length > quint64(bytes.size()))
+            return false;
+        entries.append(e);
+    }
+    m_bytes = bytes;
+    m_entries = entries;
+    return true;
+}
+
+int ClsIcon::Width(int i) const
+{
+    return valid(i) ? quint8(m_entries[i].header[0]) : 0;
+}
+
+int ClsIcon::Height(int i) const
+{
+    return valid(i) ? quint8(m_entries[i].header[1]) : 0;
+}
+
+int ClsIcon::ColorCount(int i) const
+{
+    return valid(i) ? quint8(m_entries[i].header[2]) : 0;
+}
+
+int ClsIcon::bitCount(int i) const
+{
+    return valid(i) ? u16(m_entries[i].header.constData() + 6) : 0;
+}
+
+int ClsIcon::Length(int i) const
+{
+    return valid(i) ? int(qMin<quint32>(m_entries[i].length, INT_MAX)) : 0;
+}
+
+QByteArray ClsIcon::Data(int i) const
+{
+    if (!valid(i))
+        return {};
+    return m_bytes.mid(m_entries[i].offset, m_entries[i].length);
+}
+
+QImage ClsIcon::image(int i) const
+{
+    const QByteArray data = Data(i);
+    if (data.isEmpty())
+        return {};
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
+        return QImage::fromData(data, "PNG");
+    // A bitmap entry: wrap it alone in a one-image icon file and let the ICO reader decode the
+    // colour bitmap and its mask.
+    QByteArray one;
+    one.reserve(HeaderSize + EntrySize + data.size());
+    const char header[HeaderSize] = {0, 0, 1, 0, 1, 0};
+    one.append(header, HeaderSize);
+    QByteArray entry = m_entries[i].header;
+    qToLittleEndian<quint32>(quint32(HeaderSize + EntrySize), entry.data() + 12);
+    one.append(entry);
+    one.append(data);
+    QBuffer buffer(&one);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    return reader.read();
+}
+
+QIcon ClsIcon::icon(int i) const
+{
+    const QImage img = image(i);
+    return img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img));
+}

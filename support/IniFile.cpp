@@ -1,0 +1,122 @@
+#include "IniFile.h"
+
+#include "TextCodec.h"
+
+using namespace Qt::StringLiterals;
+
+IniFile IniFile::fromBytes(const QByteArray &bytes)
+{
+    // GBK trail bytes never take the values of CR or LF, so lines split safely on raw bytes.
+    IniFile ini;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype i = start;
+        while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n')
+            ++i;
+        Line line;
+        line.bytes = bytes.mid(start, i - start);
+        qsizetype endSize = 0;
+        if (i < bytes.size())
+            endSize = (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+        line.end = bytes.mid(i, endSize);
+        line.text = TextCodec::fromGbk(line.bytes);
+        ini.m_lines.append(line);
+        start = i + endSize;
+    }
+    return ini;
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QByteArray out;
+    for (const Line &line : m_lines)
+        out += line.bytes + line.end;
+    return out;
+}
+
+bool IniFile::isSection(const QString &line)
+{
+    const QString t = line.trimmed();
+    return t.startsWith(u'[') && t.contains(u']');
+}
+
+QString IniFile::sectionName(const QString &line)
+{
+    if (!isSection(line))
+        return {};
+    const QString t = line.trimmed();
+    return t.mid(1, t.indexOf(u']') - 1).trimmed();
+}
+
+QString IniFile::keyName(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QString() : line.left(eq).trimmed();
+}
+
+qsizetype IniFile::findSection(const QString &section) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (isSection(m_lines[i].text) &&
+            sectionName(m_lines[i].text).compare(section.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype IniFile::findKey(const QString &section, const QString &key) const
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return -1;
+    // Only the first section of a name counts, as with the system's profile functions.
+    for (qsizetype i = header + 1; i < m_lines.size() && !isSection(m_lines[i].text); ++i) {
+        const QString name = keyName(m_lines[i].text);
+        if (!name.isEmpty() && name.compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString IniFile::valueAt(qsizetype line) const
+{
+    const QString &text = m_lines[line].text;
+    return text.mid(text.indexOf(u'=') + 1).trimmed();
+}
+
+void IniFile::insertLine(qsizetype at, const QString &text)
+{
+    // The line before gets a line end if the file ended without one.
+    if (at > 0 && m_lines[at - 1].end.isEmpty())
+        m_lines[at - 1].end = "\r\n";
+    Line line;
+    line.text = text;
+    line.bytes = TextCodec::toGbk(text);
+    line.end = "\r\n";
+    m_lines.insert(at, line);
+}
+
+void IniFile::set(const QString &section, const QString &key, const QString &value)
+{
+    if (const qsizetype at = findKey(section, key); at >= 0) {
+        // The key keeps its spelling; only its value changes.
+        Line &line = m_lines[at];
+        line.text = keyName(line.text) + u'=' + value;
+        line.bytes = TextCodec::toGbk(line.text);
+        return;
+    }
+    const QString entry = key.trimmed() + u'=' + value;
+    const qsizetype header = findSection(section);
+    if (header < 0) {
+        insertLine(m_lines.size(), u'[' + section.trimmed() + u']');
+        insertLine(m_lines.size(), entry);
+        return;
+    }
+    // A new key goes after the last non-blank line of its section.
+    qsizetype at = header + 1;
+    for (qsizetype i = header + 1; i < m_lines.size() && !isSection(m_lines[i].text); ++i) {
+        if (!m_lines[i].text.trimmed().isEmpty())
+            at = i + 1;
+    }
+    insertLine(at, entry);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QNetworkAccessManager;
+
+struct FetchResult
+{
+    bool ok = false;
+    int status = 0; // HTTP status, 0 when no answer came
+    QByteArray body;
+    QString error;
+};
+
+// HTTP GET of small text documents, never blocking the window, and opening pages in the browser.
+class NetC : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeoutMs = 10000;
+
+    explicit NetC(QObject *parent = nullptr);
+    ~NetC() override;
+
+    // A transfer that stalls this long is given up; 0 waits for ever.
+    void setTimeoutMs(int ms);
+    int timeoutMs() const { return m_timeoutMs; }
+
+    // Raw body; ok is false on a network error, a time-out or a non-2xx status (body kept).
+    // done runs later on context's thread, never when context (or this object) is gone first.
+    void fetch(const QString &url, QObject *context, std::function<void(const FetchResult &)> done);
+    // The body decoded with the named character set; empty text on any failure, an error status
+    // included (callers look for markers and treat empty text as a document without them).
+    void GetBodyFormUrl(const QString &url, const QString &charset, QObject *context,
+                        std::function<void(const QString &)> done);
+
+    // Blocking forms for the command line only (they run a local event loop).
+    FetchResult fetchBlocking(const QString &url);
+    QString GetBodyFormUrlBlocking(const QString &url, const QString &charset);
+
+    // Opens the address in the user's browser; nothing for an empty or non-http(s) address.
+    static bool NavigateUrl(const QString &url);
+
+private:
+    static QString BytesToText(const QByteArray &bytes, const QString &charset);
+
+    QNetworkAccessManager *m_manager;
+    int m_timeoutMs = DefaultTimeoutMs;
+};
