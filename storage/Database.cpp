@@ -159,7 +159,8 @@ Status Database::ensure() const
     {
         QFile touch(temp);
         if (!touch.open(QIODevice::WriteOnly))
-            return Status::failure(u"无法创建数据库文件：%1"_s.arg(QDir::toNativeSeparators(m_path)));
+            return Status::failure(
+                u"无法创建数据库文件：%1"_s.arg(QDir::toNativeSeparators(m_path)));
     }
     Status status = success();
     {
@@ -206,8 +207,8 @@ Result<QList<Draw>> Database::recentWindow(qint64 count) const
 
 Result<std::optional<Draw>> Database::lastDraw() const
 {
-    auto rows = selectAll<Draw>(m_path, u"select * from db order by id desc limit 1"_s, {},
-                                drawFromRow);
+    auto rows =
+        selectAll<Draw>(m_path, u"select * from db order by id desc limit 1"_s, {}, drawFromRow);
     if (!rows)
         return Result<std::optional<Draw>>::failure(rows.error());
     if (rows->isEmpty())

@@ -46,7 +46,8 @@ int FileC::FEH_MoveFile(const QString &source, const QString &target, int flags)
     if (QFileInfo::exists(target) && !(flags & 1))
         return 0;
     // rename() replaces the target in one step on the same file system.
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) ==
+        0)
         return 1;
     if (QFileInfo::exists(target) && !QFile::remove(target))
         return 0;

@@ -5,8 +5,7 @@
 #include <utility>
 
 // A value or the text of what went wrong; the caller decides what the user sees.
-template <typename T>
-class Result
+template <typename T> class Result
 {
 public:
     Result(T value) : m_value(std::move(value)) {}
@@ -23,6 +22,7 @@ public:
     T &value() { return *m_value; }
     const T &operator*() const { return *m_value; }
     const T *operator->() const { return &*m_value; }
+    T *operator->() { return &*m_value; }
     const QString &error() const { return m_error; }
 
 private:
