@@ -168,12 +168,16 @@ void OnlineController::reloadPage()
     const Settings settings(m_home);
     Sources::Problem problem;
     auto url = Sources::address(settings, Sources::Source::ResultsPage, &problem);
+    m_pageBusy = true;
     if (!url) {
-        setStatus(problem.status, problem.hint);
-        emit pageFinished();
+        // Like any load, this one completes after the procedure that started it.
+        QTimer::singleShot(0, this, [this, problem] {
+            setStatus(problem.status, problem.hint);
+            m_pageBusy = false;
+            emit pageFinished();
+        });
         return;
     }
-    m_pageBusy = true;
     m_net->setTimeoutMs(settings.networkTimeoutMs());
     m_net->fetch(*url, this, [this](const FetchResult &answer) { onPage(answer); });
 }

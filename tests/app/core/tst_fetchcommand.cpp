@@ -5,9 +5,12 @@
 #include "ResultsSite.h"
 #include "Settings.h"
 
+#include <QEventLoop>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +24,7 @@ private slots:
     void nothingNew();
     void failures_data();
     void failures();
+    void asAProcess();
 
 private:
     int run(QString *out, QString *err);
@@ -127,6 +131,43 @@ void FetchCommandTest::failures()
     QVERIFY2(err.contains(inMessage), qPrintable(err));
     if (QFile::exists(Database(m_home->path()).path()))
         QCOMPARE(*Database(m_home->path()).countDraws(), 5);
+}
+
+// The program itself: the local site answers while the test waits in its event loop.
+void FetchCommandTest::asAProcess()
+{
+    m_stream.publish(2);
+    serve(m_stream.draws(), m_stream.draws());
+    auto run = [](const QStringList &arguments, QString *out, QString *err) {
+        QProcess p;
+        QEventLoop loop;
+        connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        p.start(QStringLiteral(QIVTESK_BIN "/Qiv-Tesk"), arguments);
+        if (!p.waitForStarted())
+            return -1;
+        loop.exec();
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+        *err = QString::fromUtf8(p.readAllStandardError());
+        return p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit
+                   ? p.exitCode()
+                   : -1;
+    };
+    QString out, err;
+    QCOMPARE(run({u"--home"_s, m_home->path(), u"--fetch"_s}, &out, &err), 0);
+    QCOMPARE(err, QString());
+    const QList<Draw> fresh = m_stream.draws().mid(5);
+    QCOMPARE(out, u"%1 %2\n%3 %4\n"_s.arg(fresh[0].period, fresh[0].digits, fresh[1].period,
+                                           fresh[1].digits));
+
+    QCOMPARE(run({u"--fetch"_s, u"--home"_s, m_home->path()}, &out, &err), 0);
+    QCOMPARE(out, QString());
+
+    Settings(m_home->path()).setValue(u"DrawListSite"_s, QString());
+    QCOMPARE(run({u"--home"_s, m_home->path(), u"--fetch"_s}, &out, &err), FetchCommand::Failed);
+    QCOMPARE(out, QString());
+    QCOMPARE(err.count(u'\n'), 1);
+    QVERIFY(err.contains(u"DrawListSite"_s));
 }
 
 QTEST_GUILESS_MAIN(FetchCommandTest)
