@@ -151,7 +151,8 @@ Status Database::ensure() const
     {
         QFile touch(temp);
         if (!touch.open(QIODevice::WriteOnly))
-            return Status::failure(u"无法创建数据库文件：%1"_s.arg(QDir::toNativeSeparators(m_path)));
+            return Status::failure(
+                u"无法创建数据库文件：%1"_s.arg(QDir::toNativeSeparators(m_path)));
     }
     Status status = success();
     {
@@ -198,8 +199,8 @@ Result<QList<Draw>> Database::recentWindow(qint64 count) const
 
 Result<std::optional<Draw>> Database::lastDraw() const
 {
-    auto rows = selectAll<Draw>(m_path, u"select * from db order by id desc limit 1"_s, {},
-                                drawFromRow);
+    auto rows =
+        selectAll<Draw>(m_path, u"select * from db order by id desc limit 1"_s, {}, drawFromRow);
     if (!rows)
         return Result<std::optional<Draw>>::failure(rows.error());
     if (rows->isEmpty())
@@ -235,8 +236,10 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws) const
             QVariantList values{d.period};
             for (int i = 0; i < 5; ++i)
                 values.append(i < d.digits.size() ? QVariant(d.digits.mid(i, 1)) : QVariant());
-            if (!exec(q, u"insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"_s,
-                      values, &error))
+            if (!exec(
+                    q,
+                    u"insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"_s,
+                    values, &error))
                 break;
             Draw s = d;
             s.id = q.lastInsertId().toLongLong();

@@ -76,7 +76,8 @@ Result<OmissionGrid> rebuild(const Database &db, const QString &drawCountText,
     if (!files)
         return Result<OmissionGrid>::failure(files.error());
     if (files->isEmpty())
-        return Result<OmissionGrid>::failure(u"第 %1 到 %2 组之间没有号码文件。"_s.arg(*low).arg(*high));
+        return Result<OmissionGrid>::failure(
+            u"第 %1 到 %2 组之间没有号码文件。"_s.arg(*low).arg(*high));
     OmissionGrid grid;
     grid.draws = *draws;
     grid.files = fileColumns(grid.draws, *files, *pair, *low);

@@ -21,11 +21,13 @@ std::vector<qint16> twoCodes(const QList<Draw> &draws, PositionPair pair)
         const qsizetype i = pair.first - 1;
         const qsizetype j = pair.second - 1;
         if (i >= d.digits.size() || j >= d.digits.size() || !d.digits[i].isDigit() ||
-            !d.digits[j].isDigit() || d.digits[i].unicode() > u'9' || d.digits[j].unicode() > u'9') {
+            !d.digits[j].isDigit() || d.digits[i].unicode() > u'9' ||
+            d.digits[j].unicode() > u'9') {
             codes.push_back(-1);
             continue;
         }
-        codes.push_back(qint16((d.digits[i].unicode() - u'0') * 10 + (d.digits[j].unicode() - u'0')));
+        codes.push_back(
+            qint16((d.digits[i].unicode() - u'0') * 10 + (d.digits[j].unicode() - u'0')));
     }
     return codes;
 }

@@ -23,7 +23,8 @@ QString OmissionGrid::cellText(int row, int col) const
     if (row == largestRow()) {
         if (col == 0)
             return u"最大遗漏"_s;
-        return col < FixedColumns ? QString() : QString::number(files[size_t(col - FixedColumns)].largest);
+        return col < FixedColumns ? QString()
+                                  : QString::number(files[size_t(col - FixedColumns)].largest);
     }
     if (row == markerRow() && markers.count(col))
         return u"★"_s;

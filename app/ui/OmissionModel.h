@@ -1,0 +1,33 @@
+#pragma once
+
+#include "OmissionGrid.h"
+
+#include <QAbstractTableModel>
+
+// Serves the cells of the omission grid. Grid row 0 is the horizontal header; model row m is
+// grid row m + 1. Nothing is stored per cell: texts and colours come from the computed columns.
+class OmissionModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit OmissionModel(QObject *parent = nullptr);
+
+    const OmissionGrid &grid() const { return m_grid; }
+    void setGrid(OmissionGrid grid);
+
+    static int gridRow(const QModelIndex &index) { return index.row() + 1; }
+    QModelIndex indexOf(int gridRow, int column) const { return index(gridRow - 1, column); }
+    // Text of a cell by grid row and column, the header row included.
+    QString cellText(int gridRow, int column) const { return m_grid.cellText(gridRow, column); }
+    void toggleMarker(int column);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    OmissionGrid m_grid;
+};

@@ -1,0 +1,81 @@
+#include "ReportCommand.h"
+
+#include "Database.h"
+#include "GridBuilder.h"
+#include "GridReport.h"
+
+using namespace Qt::StringLiterals;
+
+CommandLine CommandLine::parse(const QStringList &arguments, const QString &defaultHome)
+{
+    CommandLine c;
+    c.home = defaultHome;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        auto value = [&](QString *into) {
+            if (i + 1 >= arguments.size()) {
+                c.error = u"选项 %1 缺少参数。"_s.arg(arg);
+                return;
+            }
+            *into = arguments[++i];
+        };
+        QString v;
+        if (arg == u"--home") {
+            value(&c.home);
+        } else if (arg == u"--report") {
+            c.report = true;
+        } else if (arg == u"--draws") {
+            value(&c.draws);
+        } else if (arg == u"--pair") {
+            value(&v);
+            c.pair = v;
+        } else if (arg == u"--range") {
+            value(&v);
+            c.range = v;
+        } else {
+            c.error = u"无法识别的选项：%1"_s.arg(arg);
+        }
+        if (!c.error.isEmpty())
+            break;
+    }
+    return c;
+}
+
+int runReport(const CommandLine &options, QString *out, QString *error)
+{
+    const Database db(options.home);
+    if (Status s = db.ensure(); !s) {
+        *error = s.error();
+        return 2;
+    }
+    Result<OmissionGrid> grid = Result<OmissionGrid>::failure({});
+    if (!options.pair && !options.range) {
+        grid = GridBuilder::fullBuild(db, options.draws);
+    } else {
+        QString low = u"1"_s;
+        QString high;
+        if (options.range) {
+            const qsizetype dash = options.range->indexOf(u'-', 1);
+            if (dash < 0) {
+                *error = u"范围“%1”无效，应写作 起始-结束，例如 11-20。"_s.arg(*options.range);
+                return 2;
+            }
+            low = options.range->left(dash);
+            high = options.range->mid(dash + 1);
+        } else {
+            auto count = db.countFiles();
+            if (!count) {
+                *error = count.error();
+                return 2;
+            }
+            high = QString::number(*count);
+        }
+        grid = GridBuilder::rebuild(db, options.draws, low, high, options.pair.value_or(u"4,5"_s));
+    }
+    if (!grid) {
+        *error = grid.error();
+        return 2;
+    }
+    *out = gridReport(*grid);
+    return 0;
+}

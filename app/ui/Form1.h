@@ -1,0 +1,113 @@
+#pragma once
+
+#include "OmissionGrid.h"
+#include "Settings.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class FrozenTableView;
+class MessageSeam;
+class OmissionModel;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTextBrowser;
+class QTimer;
+
+// The main window: the omission grid, the settings column, the file box and the status line.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+public:
+    // `messages` is the message-box seam; null gives real message boxes.
+    explicit Form1(const QString &home, MessageSeam *messages = nullptr, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    static QString baseCaption();
+
+    // The load procedure; runs once at construction and again on every click of PushButton4.
+    void Form1_Load();
+    // Full build: every stored file at positions 4 and 5. False (grid unchanged) on failure.
+    bool buildGrid();
+    // Rebuild after new draws: the range of fe2[2]..fe2[3] at the pair of cbx1, markers kept.
+    bool Resetfg();
+
+    const OmissionGrid &grid() const;
+    OmissionModel *model() const { return m_model; }
+    QString lastStoredPeriod() const;
+    QString installedVersion() const { return m_installedVersion; }
+    bool pollingHandedOver() const { return m_handedOver; }
+    const Settings &settings() const { return m_settings; }
+    MessageSeam &messages() const { return *m_messages; }
+
+    // Controls, named as in the design of the window.
+    FrozenTableView *fg = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QGroupBox *GroupBox5 = nullptr;
+    QGroupBox *GroupBox4 = nullptr;
+    std::array<QLabel *, 3> Label3{};
+    std::array<QLineEdit *, 6> fe2{}; // indices 2 to 5 are used
+    std::array<QLineEdit *, 2> fe3{};
+    QPushButton *PushButton2 = nullptr;
+    QPushButton *PushButton3 = nullptr;
+    QPushButton *PushButton4 = nullptr;
+    QPushButton *PushButton5 = nullptr;
+    QPushButton *PushButton7 = nullptr;
+    QComboBox *cbx1 = nullptr;
+    QComboBox *cbx2 = nullptr;
+    QLabel *Label8 = nullptr;
+    QPlainTextEdit *fe = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label7 = nullptr;
+    QProgressBar *pbar = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label2 = nullptr;
+    QTextBrowser *web1 = nullptr;
+    QTextBrowser *web = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    QTimer *Timer3 = nullptr;
+    QMenu *menuoffg = nullptr;
+    QAction *delthis = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void recordBaselines();
+    void applyLayout();
+    void showGrid(OmissionGrid grid);
+    void onSelectionModeChosen(int index);
+
+    QString m_home;
+    Settings m_settings;
+    std::unique_ptr<MessageSeam> m_ownMessages;
+    MessageSeam *m_messages;
+    OmissionModel *m_model;
+    QString m_installedVersion;
+    bool m_handedOver = false;
+
+    // Sizes taken at load; every resize is measured from them.
+    struct Baselines
+    {
+        QSize window;
+        QSize grid;
+        int boxLeft = 0;
+        int boxHeight = 0;
+        int textHeight = 0;
+        int statusTop = 0;
+        int label6Top = 0;
+        int label7Top = 0;
+    } m_base;
+    bool m_haveBaselines = false;
+};

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test. SANITIZE=1 builds with ASan/UBSan into build-asan/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [[ "${SANITIZE:-0}" == 1 ]]; then
+    export CMAKE_ARGS="-DQIVTESK_SANITIZE=ON -DQIVTESK_BENCH=OFF ${CMAKE_ARGS:-}"
+fi
+scripts/setup.sh
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure -j2 "$@"

@@ -1,0 +1,177 @@
+#include "Form1.h"
+#include "FrozenTableView.h"
+#include "OmissionModel.h"
+#include "ScriptedMessageSeam.h"
+#include "TestInstallation.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadBuildsTheFullGrid()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(200);
+        inst.addFiles({u"00 11"_s, u"99"_s, u"55"_s});
+        ScriptedMessageSeam messages;
+        Form1 form(inst.path(), &messages);
+        QAbstractItemModelTester tester(form.model());
+
+        QVERIFY(messages.shown().isEmpty());
+        QCOMPARE(form.windowTitle(), u"Qiv-Tesk"_s);
+        QCOMPARE(form.fe2[3]->text(), u"3"_s);
+        QCOMPARE(form.grid().rowCount(), 126);
+        QCOMPARE(form.model()->rowCount(), 125); // grid row 0 is the header
+        QCOMPARE(form.model()->headerData(6, Qt::Horizontal).toString(), u"1"_s);
+        QCOMPARE(form.lastStoredPeriod(), u"20110714-080"_s);
+        QCOMPARE(form.Label5->text(), u"20110714-080  99999"_s);
+        QCOMPARE(form.cbx1->currentText(), u"4,5"_s);
+        QCOMPARE(form.cbx2->currentText(), u"按行选择"_s);
+        QVERIFY(form.Timer2->isActive());
+        QVERIFY(form.Timer3->isActive());
+        QVERIFY(!form.Timer1->isActive());
+
+        // A hit is red, the marker row's text blue.
+        const QModelIndex hit = form.model()->indexOf(1, 6);
+        QCOMPARE(hit.data().toString(), u"中"_s);
+        QCOMPARE(hit.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
+        QVERIFY(!form.model()->indexOf(2, 7).data(Qt::BackgroundRole).isValid());
+        form.model()->toggleMarker(7);
+        const QModelIndex marker = form.model()->indexOf(form.grid().markerRow(), 7);
+        QCOMPARE(marker.data().toString(), u"★"_s);
+        QCOMPARE(marker.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
+    }
+
+    void frozenColumnsStayInView()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(20);
+        inst.addFiles(QStringList(80, u"00"_s));
+        ScriptedMessageSeam messages;
+        Form1 form(inst.path(), &messages);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTableView *frozen = form.fg->frozenView();
+        QVERIFY(frozen->isVisible());
+        for (int col = 0; col < 6; ++col)
+            QVERIFY(!frozen->isColumnHidden(col));
+        QVERIFY(frozen->isColumnHidden(6));
+        form.fg->scrollTo(form.model()->indexOf(1, 85));
+        QVERIFY(form.fg->horizontalScrollBar()->value() > 0);
+        QCOMPARE(frozen->x(), form.fg->frameWidth());
+        QCOMPARE(frozen->columnWidth(0), form.fg->columnWidth(0));
+    }
+
+    void reloadRunsTheLoadAgain()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(200);
+        inst.addFiles({u"00"_s, u"11"_s});
+        ScriptedMessageSeam messages;
+        Form1 form(inst.path(), &messages);
+        form.fe2[3]->setText(u"7"_s);
+        form.cbx1->setCurrentIndex(0);
+        form.cbx2->setCurrentIndex(2);
+        form.model()->toggleMarker(6);
+        form.fe2[4]->setText(u"30"_s);
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        QCOMPARE(form.cbx1->count(), 10);
+        QCOMPARE(form.cbx2->count(), 3);
+        QCOMPARE(form.cbx1->currentText(), u"4,5"_s);
+        QCOMPARE(form.cbx2->currentText(), u"按行选择"_s);
+        QCOMPARE(form.fg->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(form.fe2[3]->text(), u"2"_s);
+        QCOMPARE(form.grid().draws.size(), 30);
+        QVERIFY(form.grid().markers.empty()); // a full build drops the markers
+    }
+
+    void selectionModes_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("behaviour");
+        QTest::newRow("by row") << 0 << int(QAbstractItemView::SelectRows);
+        QTest::newRow("by column") << 1 << int(QAbstractItemView::SelectColumns);
+        QTest::newRow("free") << 2 << int(QAbstractItemView::SelectItems);
+    }
+    void selectionModes()
+    {
+        QFETCH(int, entry);
+        QFETCH(int, behaviour);
+        TestInstallation inst;
+        inst.addCyclingDraws(5);
+        inst.addFiles({u"00"_s});
+        ScriptedMessageSeam messages;
+        Form1 form(inst.path(), &messages);
+        form.cbx2->setCurrentIndex(entry);
+        QCOMPARE(int(form.fg->selectionBehavior()), behaviour);
+        QCOMPARE(form.fg->selectionMode(), entry == 2 ? QAbstractItemView::ExtendedSelection
+                                                      : QAbstractItemView::SingleSelection);
+    }
+
+    void failedBuildKeepsTheGrid()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(50);
+        inst.addFiles({u"00"_s, u"11"_s});
+        ScriptedMessageSeam messages;
+        Form1 form(inst.path(), &messages);
+        const QString before = form.Label5->text();
+        form.fe2[4]->setText(u"abc"_s);
+        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().icon, MessageSeam::Icon::Critical);
+        QCOMPARE(form.grid().draws.size(), 50);
+        QCOMPARE(form.Label5->text(), before);
+
+        form.fe2[4]->setText(u"120"_s);
+        form.fe2[2]->setText(u"45"_s);
+        form.fe2[3]->setText(u"55"_s);
+        QVERIFY(!form.Resetfg());
+        QCOMPARE(form.grid().columnCount(), 8);
+    }
+
+    void emptyDatabaseShowsAMessage()
+    {
+        TestInstallation inst;
+        ScriptedMessageSeam messages;
+        Form1 form(inst.path(), &messages);
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(form.model()->rowCount(), 0);
+        QVERIFY(form.lastStoredPeriod().isEmpty());
+    }
+
+    void resetfgKeepsMarkersAndRange()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(10);
+        inst.addFiles(QStringList(20, u"00"_s));
+        ScriptedMessageSeam messages;
+        Form1 form(inst.path(), &messages);
+        form.model()->toggleMarker(8);
+        form.fe2[2]->setText(u"11"_s);
+        form.fe2[3]->setText(u"20"_s);
+        inst.addDraws({u"12345"_s}, u"20110713"_s, 11);
+        QVERIFY(form.Resetfg());
+        QCOMPARE(form.grid().cellText(0, 6), u"11"_s);
+        QCOMPARE(form.grid().cellText(form.grid().markerRow(), 8), u"★"_s);
+        QCOMPARE(form.lastStoredPeriod(), u"20110713-011"_s);
+        QCOMPARE(form.Label5->text(), u"20110713-011  12345"_s);
+        // Scrolled to the end.
+        QCOMPARE(form.fg->verticalScrollBar()->value(), form.fg->verticalScrollBar()->maximum());
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Database.h"
+#include "Settings.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A temporary installation folder with a real db.sqlite3.
+class TestInstallation
+{
+public:
+    TestInstallation() { QVERIFY(Database(path()).ensure().ok()); }
+
+    QString path() const { return m_dir.path(); }
+    Database db() const { return Database(path()); }
+    Settings settings() const { return Settings(path()); }
+
+    // Stores draws with the given draw texts as consecutive periods of one day onwards.
+    void addDraws(const QStringList &digits, const QString &day = QStringLiteral("20110713"),
+                  int firstNumber = 1)
+    {
+        QList<Draw> draws;
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            const qsizetype n = firstNumber + i;
+            const QString date =
+                QDate::fromString(day, u"yyyyMMdd").addDays((n - 1) / 120).toString(u"yyyyMMdd");
+            draws.append({0,
+                          date + u'-' + QString::number((n - 1) % 120 + 1).rightJustified(3, u'0'),
+                          digits[i]});
+        }
+        auto stored = db().storeDraws(draws);
+        QVERIFY2(stored.ok(), qPrintable(stored.error()));
+        QCOMPARE(stored->size(), draws.size());
+    }
+    // n draws whose digits cycle through 00000, 11111, ... 99999.
+    void addCyclingDraws(int n)
+    {
+        QStringList digits;
+        for (int i = 0; i < n; ++i)
+            digits << QString(5, QChar(u'0' + i % 10));
+        addDraws(digits);
+    }
+    void addFiles(const QStringList &texts)
+    {
+        auto max = db().maxFileId();
+        QVERIFY(max.ok());
+        int id = *max;
+        for (const QString &t : texts)
+            QVERIFY(db().addFile(++id, t).ok());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,125 @@
+#include "TestInstallation.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newFolderGetsTheSchema()
+    {
+        QTemporaryDir dir;
+        const Database db(dir.path());
+        QVERIFY(!db.countDraws().ok()); // no file yet, and none created by a read
+        QVERIFY(!QFileInfo::exists(db.path()));
+        QVERIFY(db.ensure().ok());
+        QCOMPARE(*db.countDraws(), 0);
+        QCOMPARE(*db.countFiles(), 0);
+        QCOMPARE(*db.maxFileId(), 0);
+        QVERIFY(!db.lastDraw()->has_value());
+        QVERIFY(db.ensure().ok()); // a second call keeps the file
+    }
+
+    void storeDrawsKeepsOnePerPeriod()
+    {
+        TestInstallation inst;
+        const Database db = inst.db();
+        auto first = db.storeDraws({{0, u"20110713-045"_s, u"12345"_s}});
+        QVERIFY(first.ok());
+        QCOMPARE(first->first().id, 1);
+        auto batch =
+            db.storeDraws({{0, u"20110713-045"_s, u"99999"_s}, {0, u"20110713-046"_s, u"83156"_s}});
+        QVERIFY(batch.ok());
+        QCOMPARE(batch->size(), 1);
+        QCOMPARE(batch->first().period, u"20110713-046"_s);
+        QCOMPARE(*db.countDraws(), 2);
+        auto last = db.lastDraw();
+        QCOMPARE(last->value().digits, u"83156"_s);
+        QCOMPARE(*db.hasPeriod(u"20110713-045"_s), true);
+        QCOMPARE(db.recentDraws(1)->first().digits, u"12345"_s);
+    }
+
+    void shortDrawTextLeavesColumnsEmpty()
+    {
+        TestInstallation inst;
+        QVERIFY(inst.db().storeDraws({{0, u"20110713-001"_s, u"831"_s}}).ok());
+        QCOMPARE(inst.db().lastDraw()->value().digits, u"831"_s);
+    }
+
+    void deleteFileRenumbers_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("deleted");
+        QTest::newRow("file 3 of 10") << 10 << 3;
+        QTest::newRow("file 10 of 10") << 10 << 10;
+        QTest::newRow("file 1 of 1") << 1 << 1;
+    }
+    void deleteFileRenumbers()
+    {
+        QFETCH(int, files);
+        QFETCH(int, deleted);
+        TestInstallation inst;
+        QStringList texts;
+        for (int i = 1; i <= files; ++i)
+            texts << u"%1"_s.arg(i, 2, 10, QChar(u'0'));
+        inst.addFiles(texts);
+        QVERIFY(inst.db().deleteFile(deleted).ok());
+        auto all = inst.db().allFiles();
+        QVERIFY(all.ok());
+        texts.removeAt(deleted - 1);
+        QCOMPARE(all->size(), texts.size());
+        for (qsizetype i = 0; i < all->size(); ++i) {
+            QCOMPARE(all->at(i).id, int(i + 1));
+            QCOMPARE(all->at(i).haoma, texts[i]);
+        }
+        QCOMPARE(*inst.db().maxFileId(), files - 1);
+    }
+
+    void deletingAMissingFileChangesNothing()
+    {
+        TestInstallation inst;
+        inst.addFiles({u"01"_s, u"02"_s});
+        QVERIFY(!inst.db().deleteFile(5).ok());
+        QCOMPARE(*inst.db().countFiles(), 2);
+    }
+
+    void failedRenumberingRollsBack()
+    {
+        TestInstallation inst;
+        inst.addFiles({u"01"_s, u"02"_s, u"03"_s});
+        {
+            // A trigger that makes the second renumbering fail.
+            QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"raw"_s);
+            raw.setDatabaseName(inst.db().path());
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            QVERIFY(q.exec(u"create trigger t before update on dd when old.id=3 "
+                           "begin select raise(abort, 'locked'); end"_s));
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(u"raw"_s);
+        QVERIFY(!inst.db().deleteFile(1).ok());
+        auto all = inst.db().allFiles();
+        QCOMPARE(all->size(), 3);
+        QCOMPARE(all->first().haoma, u"01"_s);
+    }
+
+    void fileQueries()
+    {
+        TestInstallation inst;
+        inst.addFiles({u"01"_s, u"02"_s, u"03"_s, u"04"_s});
+        QCOMPARE(inst.db().fileRange(2, 3)->size(), 2);
+        QCOMPARE(inst.db().fileRange(3, 2)->size(), 0);
+        QCOMPARE(inst.db().oneFile(4)->value().haoma, u"04"_s);
+        QVERIFY(!inst.db().oneFile(9)->has_value());
+        QCOMPARE(*inst.db().maxFileId(), 4);
+        QVERIFY(!inst.db().addFile(4, u"dup"_s).ok()); // ids stay unique
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

@@ -1,0 +1,67 @@
+#include "DemoInstallation.h"
+
+#include "Database.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QStringList>
+#include <algorithm>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+quint64 DemoRandom::next()
+{
+    m_state ^= m_state >> 12;
+    m_state ^= m_state << 25;
+    m_state ^= m_state >> 27;
+    return m_state * 2685821657736338717ULL;
+}
+
+Status DemoInstallation::write() const
+{
+    if (!QDir().mkpath(folder))
+        return Status::failure(u"无法创建文件夹：%1"_s.arg(folder));
+    const Database db(folder);
+    if (QFileInfo::exists(db.path()))
+        return Status::failure(
+            u"%1 已有数据库，未做改动。"_s.arg(QDir::toNativeSeparators(db.path())));
+    if (Status s = db.ensure(); !s)
+        return s;
+
+    DemoRandom random(20261201);
+    QList<Draw> draws;
+    for (int day = 0; day < days; ++day) {
+        const QString date = firstDay.addDays(day).toString(u"yyyyMMdd"_s);
+        for (int n = 1; n <= 120; ++n) {
+            Draw d;
+            d.period = date + u'-' + QString::number(n).rightJustified(3, u'0');
+            for (int i = 0; i < 5; ++i)
+                d.digits += QChar(u'0' + random.below(10));
+            draws.append(d);
+        }
+    }
+    if (auto stored = db.storeDraws(draws); !stored)
+        return Status::failure(stored.error());
+
+    for (int id = 1; id <= files; ++id) {
+        std::vector<int> codes(100);
+        std::iota(codes.begin(), codes.end(), 0);
+        for (int i = 0; i < codesPerFile; ++i)
+            std::swap(codes[size_t(i)], codes[size_t(i + random.below(100 - i))]);
+        codes.resize(size_t(codesPerFile));
+        std::sort(codes.begin(), codes.end());
+        QStringList units;
+        for (int c : codes)
+            units << QString::number(c).rightJustified(2, u'0');
+        if (Status s = db.addFile(id, units.join(u' ')); !s)
+            return s;
+    }
+
+    const Settings settings(folder);
+    settings.setValue(u"version"_s, u"1.0.0.0"_s);
+    settings.setValue(u"builddate"_s, u"2026-12-01"_s);
+    if (!settings.writeXdt(u"25"_s))
+        return Status::failure(u"无法写入 xdt.txt"_s);
+    return success();
+}
