@@ -1,8 +1,8 @@
 #include "ClsIcon.h"
 
-#include <QBuffer>
+#include "IconImage.h"
+
 #include <QFile>
-#include <QImageReader>
 #include <QtEndian>
 
 namespace {
@@ -91,25 +91,7 @@ QByteArray ClsIcon::Data(int i) const
 
 QImage ClsIcon::image(int i) const
 {
-    const QByteArray data = Data(i);
-    if (data.isEmpty())
-        return {};
-    if (data.startsWith("\x89PNG\r\n\x1a\n"))
-        return QImage::fromData(data, "PNG");
-    // A bitmap entry: wrap it alone in a one-image icon file and let the ICO reader decode the
-    // colour bitmap and its mask.
-    QByteArray one;
-    one.reserve(HeaderSize + EntrySize + data.size());
-    const char header[HeaderSize] = {0, 0, 1, 0, 1, 0};
-    one.append(header, HeaderSize);
-    QByteArray entry = m_entries[i].header;
-    qToLittleEndian<quint32>(quint32(HeaderSize + EntrySize), entry.data() + 12);
-    one.append(entry);
-    one.append(data);
-    QBuffer buffer(&one);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "ico");
-    return reader.read();
+    return IconImage::fromEntry(Data(i));
 }
 
 QIcon ClsIcon::icon(int i) const

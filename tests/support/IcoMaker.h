@@ -55,8 +55,9 @@ inline QByteArray ico(const QList<Image> &images)
     return out;
 }
 
-// A 32-bit bitmap entry (BGRA rows bottom-up) with its AND mask; masked pixels are transparent.
-inline QByteArray dib32(const QImage &argb, const QList<QPoint> &masked = {})
+// A 32-bit (BGRA) or 24-bit (BGR) bitmap entry, rows bottom-up, with its AND mask; masked pixels
+// are transparent.
+inline QByteArray dib32(const QImage &argb, const QList<QPoint> &masked = {}, quint16 bits = 32)
 {
     const int w = argb.width();
     const int h = argb.height();
@@ -65,17 +66,21 @@ inline QByteArray dib32(const QImage &argb, const QList<QPoint> &masked = {})
     put32(out, quint32(w));
     put32(out, quint32(2 * h));
     put16(out, 1);
-    put16(out, 32);
+    put16(out, bits);
     for (int i = 0; i < 6; ++i)
         put32(out, 0);
+    const int stride = ((w * bits + 31) / 32) * 4;
     for (int y = h - 1; y >= 0; --y) {
+        QByteArray row;
         for (int x = 0; x < w; ++x) {
             const QRgb p = argb.pixel(x, y);
-            out.append(char(qBlue(p)));
-            out.append(char(qGreen(p)));
-            out.append(char(qRed(p)));
-            out.append(char(qAlpha(p)));
+            row.append(char(qBlue(p)));
+            row.append(char(qGreen(p)));
+            row.append(char(qRed(p)));
+            if (bits == 32)
+                row.append(char(qAlpha(p)));
         }
+        out.append(row.leftJustified(stride, '\0'));
     }
     const int maskStride = ((w + 31) / 32) * 4;
     for (int y = h - 1; y >= 0; --y) {

@@ -1,6 +1,7 @@
 #include "ClsIcon.h"
 #include "IcoMaker.h"
 
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -41,6 +42,8 @@ private slots:
     void readsDirectoryOfRealFile();
     void decodesEveryEntryOfRealFile();
     void decodesBitmapPixelsAndMask();
+    void maskMakesOldBitmapsTransparent_data();
+    void maskMakesOldBitmapsTransparent();
     void widthByteZeroMeans256_data();
     void widthByteZeroMeans256();
     void refusesBrokenFiles_data();
@@ -89,6 +92,11 @@ void TestClsIcon::decodesEveryEntryOfRealFile()
         const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(qAlpha(argb.pixel(0, 0)), 0);
         QVERIFY(qAlpha(argb.pixel(w / 2, h / 2)) > 200);
+
+        // The palette bitmaps agree pixel for pixel with Qt's own icon reader.
+        QImageReader reader(RealIco, "ico");
+        if (icon.bitCount(i) <= 8 && reader.canRead() && reader.jumpToImage(i))
+            QCOMPARE(argb, reader.read().convertToFormat(QImage::Format_ARGB32));
     }
 }
 
@@ -118,6 +126,30 @@ void TestClsIcon::decodesBitmapPixelsAndMask()
     QCOMPARE(b.size(), QSize(2, 2));
     QCOMPARE(b.pixel(0, 0), qRgba(10, 20, 30, 255));
     QCOMPARE(b.pixel(1, 1), qRgba(100, 110, 120, 255));
+}
+
+void TestClsIcon::maskMakesOldBitmapsTransparent_data()
+{
+    QTest::addColumn<quint16>("bits");
+    QTest::newRow("24-bit") << quint16(24);
+    QTest::newRow("32-bit without alpha") << quint16(32);
+}
+
+void TestClsIcon::maskMakesOldBitmapsTransparent()
+{
+    // Bitmaps without alpha leave transparency to the mask alone.
+    QFETCH(quint16, bits);
+    QImage noAlpha(3, 3, QImage::Format_ARGB32);
+    noAlpha.fill(qRgba(200, 100, 50, 0));
+    const QByteArray dib = IcoMaker::dib32(noAlpha, {QPoint(0, 0), QPoint(2, 2)}, bits);
+    ClsIcon icon;
+    QVERIFY(icon.LoadFromData(IcoMaker::ico({{3, 3, bits, dib}})));
+    const QImage img = icon.image(0).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(img.size(), QSize(3, 3));
+    QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(img.pixel(2, 2)), 0);
+    QCOMPARE(img.pixel(1, 1), qRgb(200, 100, 50));
+    QCOMPARE(img.pixel(2, 0), qRgb(200, 100, 50));
 }
 
 void TestClsIcon::widthByteZeroMeans256_data()
@@ -234,6 +266,10 @@ void TestClsIcon::setWndIconLeavesIconOnFailure_data()
     QTest::newRow("negative index") << eight << -1;
     QTest::newRow("too few images") << IcoMaker::ico({{2, 2, 32, eight.mid(6 + 16 * 8)}}) << 7;
     QTest::newRow("bytes that do not decode") << IcoMaker::ico(undecodable) << 7;
+    QList<Image> cut;
+    for (int i = 0; i < 8; ++i)
+        cut.append({4, 4, 32, IcoMaker::dib32(IcoMaker::filled(4, 4, Qt::red)).left(40 + 30)});
+    QTest::newRow("bitmap rows cut short") << IcoMaker::ico(cut) << 7;
 }
 
 void TestClsIcon::setWndIconLeavesIconOnFailure()
