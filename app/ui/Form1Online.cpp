@@ -5,9 +5,8 @@
 
 void Form1::createOnline()
 {
-    m_online = new OnlineController(m_home, *m_messages,
-                                    OnlineController::Controls{Timer1, Timer2, web1, Label5, pbar},
-                                    this);
+    m_online = new OnlineController(
+        m_home, *m_messages, OnlineController::Controls{Timer1, Timer2, web1, Label5, pbar}, this);
     m_online->setResetfg([this] { Resetfg(); });
 }
 

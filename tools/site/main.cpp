@@ -119,7 +119,8 @@ int main(int argc, char *argv[])
         return fail(u"cannot listen on 127.0.0.1:%1"_s.arg(portNumber));
     results.install(server);
 
-    // The update server's documents are served here too (UpdateSite::install(server, ...)).
+    // The update server: UpdateSite registers its documents on this same server here, and
+    // --configure below writes UpdateServer beside the two results sites.
 
     if (parser.isSet(configure)) {
         const Settings settings(homeDir);

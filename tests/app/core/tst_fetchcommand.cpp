@@ -158,7 +158,7 @@ void FetchCommandTest::asAProcess()
     QCOMPARE(err, QString());
     const QList<Draw> fresh = m_stream.draws().mid(5);
     QCOMPARE(out, u"%1 %2\n%3 %4\n"_s.arg(fresh[0].period, fresh[0].digits, fresh[1].period,
-                                           fresh[1].digits));
+                                          fresh[1].digits));
 
     QCOMPARE(run({u"--fetch"_s, u"--home"_s, m_home->path()}, &out, &err), 0);
     QCOMPARE(out, QString());

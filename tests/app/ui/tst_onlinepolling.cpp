@@ -72,6 +72,7 @@ void OnlinePollingTest::catchUp()
 void OnlinePollingTest::nothingNewerHandsOver()
 {
     OnlineFixture f;
+    QVERIFY(Settings(f.home.path()).writeXdt(u"45"_s));
     const QList<Draw> before = f.stream.draws();
     f.serveList(before);
     f.servePage(before + f.next(1));
@@ -84,6 +85,7 @@ void OnlinePollingTest::nothingNewerHandsOver()
     QCOMPARE(f.stored(46), QStringList()); // the page's draw is left to the page import
     QVERIFY(f.controller->handedOver());
     QVERIFY(f.Timer1.isActive() && !f.Timer2.isActive());
+    QCOMPARE(f.Timer1.interval(), 45000);
 }
 
 void OnlinePollingTest::endOfDayKeepsPolling()
