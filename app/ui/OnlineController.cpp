@@ -55,8 +55,6 @@ void OnlineController::setStatus(const QString &text, const QString &toolTip)
     m_c.Label5->setToolTip(toolTip);
 }
 
-// ---- the polling
-
 void OnlineController::pollTick()
 {
     if (m_pollBusy)
@@ -163,8 +161,6 @@ void OnlineController::handOver()
     m_c.Timer2->stop();
     m_handedOver = true;
 }
-
-// ---- the results page
 
 void OnlineController::reloadPage()
 {
