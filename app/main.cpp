@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "FetchCommand.h"
 #include "Form1.h"
 #include "QtMessageSeam.h"
 #include "ReportCommand.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QTextStream>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +51,12 @@ int main(int argc, char *argv[])
     if (!options.error.isEmpty()) {
         writeOut(stderr, options.error + u'\n');
         return 2;
+    }
+    if (options.fetch) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return FetchCommand::run(QDir(options.home).absolutePath(), out, err);
     }
     if (options.report) {
         QCoreApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -76,6 +77,13 @@ Draw drawFromRow(const QSqlQuery &q)
     for (int col = 2; col <= 6; ++col)
         d.digits += q.value(col).toString();
     return d;
+}
+
+// yyyymmdd-nnn compares in draw order as text; other stored texts are not ordered.
+bool isOrderedPeriod(const QString &period)
+{
+    static const QRegularExpression form(u"^\\d{8}-\\d{3}$"_s);
+    return form.match(period).hasMatch();
 }
 
 NumberFile fileFromRow(const QSqlQuery &q)
@@ -216,7 +224,8 @@ Result<bool> Database::hasPeriod(const QString &period) const
     return *n > 0;
 }
 
-Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws) const
+Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
+                                         const std::function<void(int done)> &progress) const
 {
     Connection c(m_path);
     if (!c.ok())
@@ -227,23 +236,34 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws) const
     QString error;
     {
         QSqlQuery q(c.db());
-        for (const Draw &d : draws) {
+        QString newest;
+        if (exec(q, u"select qihao from db order by id desc limit 1"_s, {}, &error) && q.next())
+            newest = q.value(0).toString();
+        for (qsizetype i = 0; error.isEmpty() && i < draws.size(); ++i) {
+            const Draw &d = draws[i];
             if (!exec(q, u"select count(*) from db where qihao=?"_s, {d.period}, &error))
                 break;
             q.next();
-            if (q.value(0).toLongLong() > 0)
-                continue;
-            QVariantList values{d.period};
-            for (int i = 0; i < 5; ++i)
-                values.append(i < d.digits.size() ? QVariant(d.digits.mid(i, 1)) : QVariant());
-            if (!exec(
-                    q,
-                    u"insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"_s,
-                    values, &error))
-                break;
-            Draw s = d;
-            s.id = q.lastInsertId().toLongLong();
-            stored.append(s);
+            if (q.value(0).toLongLong() == 0) {
+                if (isOrderedPeriod(newest) && isOrderedPeriod(d.period) && d.period < newest) {
+                    error = u"期号 %1 早于已保存的最新一期 %2"_s.arg(d.period, newest);
+                    break;
+                }
+                QVariantList values{d.period};
+                for (int k = 0; k < 5; ++k)
+                    values.append(k < d.digits.size() ? QVariant(d.digits.mid(k, 1)) : QVariant());
+                if (!exec(
+                        q,
+                        u"insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"_s,
+                        values, &error))
+                    break;
+                Draw s = d;
+                s.id = q.lastInsertId().toLongLong();
+                stored.append(s);
+                newest = d.period;
+            }
+            if (progress)
+                progress(int(i + 1));
         }
     }
     if (!error.isEmpty()) {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QSqlDatabase;
@@ -31,8 +32,11 @@ public:
     Result<std::optional<Draw>> lastDraw() const;
     Result<bool> hasPeriod(const QString &period) const;
     // The one way into table db: appends the draws in the given order in one transaction,
-    // leaving out any period already stored. Returns the draws stored, with their ids.
-    Result<QList<Draw>> storeDraws(const QList<Draw> &draws) const;
+    // leaving out any period already stored. A draw whose period sorts before the newest stored
+    // one fails the whole batch, so the ids keep the order of the draws. `progress` is told how
+    // many draws of the batch are done after each one. Returns the draws stored, with their ids.
+    Result<QList<Draw>> storeDraws(const QList<Draw> &draws,
+                                   const std::function<void(int done)> &progress = {}) const;
 
     Result<int> countFiles() const;
     Result<QList<NumberFile>> allFiles() const;

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -23,7 +24,19 @@ void NetC::setTimeoutMs(int ms)
 void NetC::fetch(const QString &url, QObject *context,
                  std::function<void(const FetchResult &)> done)
 {
-    QNetworkRequest request{QUrl(url)};
+    const QUrl address(url.trimmed());
+    const QString scheme = address.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https") {
+        // Only web addresses: no local files or other schemes behind a setting. Still answered
+        // later, like every request.
+        QTimer::singleShot(0, context ? context : this, [url, done = std::move(done)] {
+            FetchResult result;
+            result.error = u"not a web address: %1"_s.arg(url);
+            done(result);
+        });
+        return;
+    }
+    QNetworkRequest request(address);
     // Always the full document from the server, never a cached copy.
     request.setRawHeader("If-Modified-Since", "0");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,

@@ -43,4 +43,26 @@ bool isValidPeriod(const QString &period)
            QDate::fromString(date.toString(), u"yyyyMMdd"_s).isValid();
 }
 
+int drawNumber(const QString &period)
+{
+    return isValidPeriod(period) ? period.right(3).toInt() : -1;
+}
+
+QString shortPeriod(const QString &period)
+{
+    if (!isValidPeriod(period))
+        return {};
+    return period.mid(2, 6) + period.right(3);
+}
+
+Result<QString> periodFromShort(const QString &shortPeriod)
+{
+    if (shortPeriod.size() != 9 || !allDigits(shortPeriod))
+        return Result<QString>::failure(u"期号“%1”不是九位数字"_s.arg(shortPeriod));
+    const QString period = u"20"_s + shortPeriod.left(6) + u'-' + shortPeriod.right(3);
+    if (!isValidPeriod(period))
+        return Result<QString>::failure(u"期号“%1”不是有效的期号"_s.arg(shortPeriod));
+    return period;
+}
+
 } // namespace Periods

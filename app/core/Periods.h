@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 
-// Period texts: yyyymmdd-nnn.
+// Period texts: yyyymmdd-nnn. Short periods: yymmddnnn, as the draw list text writes them.
 namespace Periods {
 
 constexpr int DrawsPerDay = 120;
@@ -13,5 +15,15 @@ QString nextExpectedPeriod(const QString &reference);
 
 // Eight digits of a real date, a hyphen and a draw number 001 to 120.
 bool isValidPeriod(const QString &period);
+
+// The number of the draw within its day; -1 when the text is not a valid period.
+int drawNumber(const QString &period);
+
+// yymmddnnn of a valid period; empty otherwise.
+QString shortPeriod(const QString &period);
+
+// "20" + yymmdd + "-" + nnn of a nine-digit short period; fails unless the result is a valid
+// period.
+Result<QString> periodFromShort(const QString &shortPeriod);
 
 } // namespace Periods

@@ -24,6 +24,8 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &defa
             value(&c.home);
         } else if (arg == u"--report") {
             c.report = true;
+        } else if (arg == u"--fetch") {
+            c.fetch = true;
         } else if (arg == u"--draws") {
             value(&c.draws);
         } else if (arg == u"--pair") {
@@ -38,6 +40,8 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &defa
         if (!c.error.isEmpty())
             break;
     }
+    if (c.error.isEmpty() && c.fetch && c.report)
+        c.error = u"选项 --fetch 与 --report 不能同时使用。"_s;
     return c;
 }
 

@@ -10,6 +10,7 @@ struct CommandLine
 {
     QString home;
     bool report = false;
+    bool fetch = false; // one polling step without a window
     QString draws = QStringLiteral("120");
     std::optional<QString> pair;
     std::optional<QString> range;

@@ -4,6 +4,7 @@
 #include "FrozenTableView.h"
 #include "GridBuilder.h"
 #include "OmissionModel.h"
+#include "OnlineController.h"
 #include "QtMessageSeam.h"
 #include "Twips.h"
 
@@ -61,6 +62,7 @@ Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
     setObjectName(u"Form1"_s);
     setWindowTitle(baseCaption());
     createControls();
+    createOnline();
     resize(twips(13470), twips(8355));
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -173,6 +175,8 @@ void Form1::Form1_Load()
     cbx2->setCurrentIndex(0);
     onSelectionModeChosen(0);
 
+    m_online->navigateResultsPage();
+
     loadServices();
 
     cbx1->clear();
@@ -182,9 +186,7 @@ void Form1::Form1_Load()
 
     buildGrid();
 
-    Timer2->setInterval(2000);
-    if (!m_handedOver)
-        Timer2->start();
+    m_online->armPolling();
 }
 
 void Form1::onSelectionModeChosen(int index)

@@ -11,6 +11,7 @@
 class FrozenTableView;
 class MessageSeam;
 class OmissionModel;
+class OnlineController;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -45,7 +46,9 @@ public:
     OmissionModel *model() const { return m_model; }
     QString lastStoredPeriod() const;
     QString installedVersion() const { return m_installedVersion; }
-    bool pollingHandedOver() const { return m_handedOver; }
+    bool pollingHandedOver() const;
+    // The polling (Timer2) and the results page (web1, Timer1).
+    OnlineController *online() const { return m_online; }
     const Settings &settings() const { return m_settings; }
     MessageSeam &messages() const { return *m_messages; }
 
@@ -107,6 +110,7 @@ protected:
 
 private:
     void createControls();
+    void createOnline();
     void recordBaselines();
     void applyLayout();
     void showGrid(OmissionGrid grid);
@@ -126,7 +130,7 @@ private:
     MessageSeam *m_messages;
     OmissionModel *m_model;
     QString m_installedVersion;
-    bool m_handedOver = false;
+    OnlineController *m_online = nullptr;
     std::function<void(const QString &)> m_endOtherCopies = endOtherRunningCopies;
     QPoint m_rightCell{-1, -1}; // grid column and row of the last right press
 

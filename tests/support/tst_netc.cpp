@@ -106,6 +106,7 @@ void TestNetC::decodesBody_data()
     QTest::newRow("ASCII unchanged") << u"/ascii"_s << u"GB2312"_s << u"plain 1.0\r\n"_s;
     QTest::newRow("empty body") << u"/empty"_s << u"GB2312"_s << QString();
     QTest::newRow("other character set") << u"/utf8"_s << u"UTF-8"_s << u"中"_s;
+    QTest::newRow("unknown character set read as GBK") << u"/gb"_s << u"x-none"_s << m_chinese;
 }
 
 void TestNetC::decodesBody()
@@ -152,6 +153,7 @@ void TestNetC::failuresGiveEmptyText_data()
     QTest::newRow("refused connection") << 0;
     QTest::newRow("no answer within the time-out") << 1;
     QTest::newRow("not an address") << 2;
+    QTest::newRow("a local file") << 3;
 }
 
 void TestNetC::failuresGiveEmptyText()
@@ -165,8 +167,10 @@ void TestNetC::failuresGiveEmptyText()
         url = u"http://127.0.0.1:%1/x"_s.arg(closed.serverPort());
     } else if (kind == 1) {
         url = silent.url();
-    } else {
+    } else if (kind == 2) {
         url = u"::not a url"_s;
+    } else {
+        url = QUrl::fromLocalFile(QStringLiteral(QIVTESK_TEST_DATA "/tst_netc.cpp")).toString();
     }
     NetC net;
     net.setTimeoutMs(300);
@@ -180,6 +184,7 @@ void TestNetC::failuresGiveEmptyText()
     QTRY_VERIFY_WITH_TIMEOUT(called, 30000);
     QVERIFY(!result.ok);
     QCOMPARE(result.status, 0);
+    QVERIFY(result.body.isEmpty());
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(get(net, url), QString());
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Draw.h"
+#include "Result.h"
+
+#include <QList>
+#include <QString>
+
+// The draw list text: lines separated by CR LF, newest draw first, fields separated by tabs; the
+// second field is the short period (yymmddnnn), the third the five digits separated by commas.
+namespace DrawList {
+
+// The text from its start up to and including the first character of the first occurrence of
+// the short period; empty when the short period does not occur.
+QString head(const QString &text, const QString &shortPeriod);
+
+// One line of the list as a draw (id 0). Fails on a missing field, a second field that is not a
+// period, or fewer than five digits at the start of the joined third field; digits past the
+// fifth are dropped.
+Result<Draw> parseLine(const QString &line);
+
+// The draws of the list newer than the last stored period, oldest first. An empty last stored
+// period (no draw stored yet) takes every draw of the list. A list that no longer reaches back
+// to the last stored period gives no draw. Any bad line among the taken ones fails the whole
+// list, as do draws out of order.
+Result<QList<Draw>> newerDraws(const QString &text, const QString &lastStoredPeriod);
+
+} // namespace DrawList

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QTextStream;
+
+// Qiv-Tesk --fetch: one polling step without a window, for users who keep the database current
+// from a scheduler. Stores what the polling would store when the user answers OK.
+namespace FetchCommand {
+
+constexpr int Failed = 2;
+
+// Each stored draw goes to `out` as "period digits", one a line; a failure to `err` as one line.
+// Returns the exit code: 0 also when there was nothing new.
+int run(const QString &home, QTextStream &out, QTextStream &err);
+
+} // namespace FetchCommand

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Draw.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class MessageSeam;
+class NetC;
+class QLabel;
+class QProgressBar;
+class QTextBrowser;
+class QTimer;
+struct FetchResult;
+
+// The online paths of the main window: the polling driven by Timer2 (catch up the draws made
+// while the program was closed, ask, store, hand over) and the results page shown in web1,
+// reloaded by Timer1, whose every completed load imports the next expected draw. Requests never
+// block; a path that is waiting for an answer or showing a message box ignores its own ticks.
+class OnlineController : public QObject
+{
+    Q_OBJECT
+public:
+    struct Controls
+    {
+        QTimer *Timer1 = nullptr;
+        QTimer *Timer2 = nullptr;
+        QTextBrowser *web1 = nullptr;
+        QLabel *Label5 = nullptr;
+        QProgressBar *pbar = nullptr;
+    };
+
+    OnlineController(const QString &home, MessageSeam &seam, const Controls &controls,
+                     QObject *parent = nullptr);
+    ~OnlineController() override;
+
+    // The grid rebuild run after every store.
+    void setResetfg(std::function<void()> resetfg) { m_resetfg = std::move(resetfg); }
+
+    bool handedOver() const { return m_handedOver; }
+    // Every draw read from the draw list text, in the order the ticks read them.
+    const QList<Draw> &fg1() const { return m_fg1; }
+    bool pollPending() const { return m_pollBusy; }
+    bool pagePending() const { return m_pageBusy; }
+
+    // Load procedure: point web1 at the results page (its completed load runs the import) and
+    // enable Timer2 exactly while the polling has not handed over.
+    void navigateResultsPage();
+    void armPolling();
+
+    // One tick of each timer.
+    void pollTick();
+    void reloadPage();
+
+signals:
+    // A tick or a page load has run to its end (stored, shown, failed or ignored nothing).
+    void pollFinished();
+    void pageFinished();
+
+private:
+    void onDrawList(const FetchResult &answer);
+    void onPollPage(const FetchResult &answer, QList<Draw> batch, int fromList,
+                    const QString &nextExpected);
+    void finishPoll(const QList<Draw> &batch, int fromList);
+    void failPoll(const QString &why);
+    void endPoll();
+    void handOver();
+    void onPage(const FetchResult &answer);
+    void importPage(const QString &html);
+    void setStatus(const QString &text, const QString &toolTip = QString());
+
+    QString m_home;
+    MessageSeam &m_seam;
+    Controls m_c;
+    NetC *m_net;
+    std::function<void()> m_resetfg;
+    QList<Draw> m_fg1;
+    bool m_handedOver = false;
+    bool m_pollBusy = false;
+    bool m_pageBusy = false;
+};

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "Database.h"
+#include "DrawStream.h"
+#include "HttpServer.h"
+#include "OnlineController.h"
+#include "ResultsSite.h"
+#include "ScriptedMessageSeam.h"
+#include "Settings.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// An installation in a temporary folder with draws up to a given period, the two results sites
+// on a local HttpServer, the main window's online controls and a controller over them.
+struct OnlineFixture
+{
+    static constexpr const char *ListPath = ResultsSite::DrawListPath;
+    static constexpr const char *PagePath = ResultsSite::ResultsPagePath;
+
+    QTemporaryDir home;
+    HttpServer server;
+    DrawStream stream{7};
+    QTimer Timer1;
+    QTimer Timer2;
+    QTextBrowser web1;
+    QLabel Label5;
+    QProgressBar pbar;
+    int resetfgCalls = 0;
+    std::unique_ptr<MessageSeam> seamOwner{new ScriptedMessageSeam};
+    std::unique_ptr<OnlineController> controller;
+
+    // Draws stored: the stream's draws from the first of the day of `lastStored` up to it.
+    explicit OnlineFixture(const QString &lastStored = u"20110713-045"_s,
+                           MessageSeam *seam = nullptr)
+    {
+        if (seam)
+            seamOwner.reset(seam);
+        QVERIFY(home.isValid());
+        QVERIFY(db().ensure().ok());
+        if (!lastStored.isEmpty()) {
+            stream.setStartAfter(lastStored.left(9) + u"000"_s);
+            while (stream.lastPeriod() != lastStored)
+                stream.publish();
+            QVERIFY(db().storeDraws(stream.draws()).ok());
+        } else {
+            stream.setStartAfter(u"20110713-000"_s);
+        }
+        QVERIFY(server.listen());
+        configure(server.baseUrl(), server.baseUrl());
+        Timer1.setInterval(25000);
+        controller = std::make_unique<OnlineController>(
+            home.path(), *seamOwner,
+            OnlineController::Controls{&Timer1, &Timer2, &web1, &Label5, &pbar});
+        controller->setResetfg([this] { ++resetfgCalls; });
+    }
+
+    ScriptedMessageSeam &seam() { return static_cast<ScriptedMessageSeam &>(*seamOwner); }
+    Database db() const { return Database(home.path()); }
+
+    void configure(const QString &drawListSite, const QString &resultsSite)
+    {
+        const Settings settings(home.path());
+        QVERIFY(settings.setValue(u"DrawListSite"_s, drawListSite));
+        QVERIFY(settings.setValue(u"ResultsSite"_s, resultsSite));
+    }
+
+    // Adds the stream's next `count` draws (to neither document yet) and returns them. Read
+    // stream.draws() after calling it, not in the same expression.
+    QList<Draw> next(int count)
+    {
+        const qsizetype before = stream.draws().size();
+        stream.publish(count);
+        return stream.draws().mid(before);
+    }
+
+    // Both documents as the site would serve them from these draws (oldest first).
+    void serveList(const QList<Draw> &draws) { serveListText(ResultsSite::drawListText(draws)); }
+    void servePage(const QList<Draw> &draws) { servePageBytes(ResultsSite::resultsPage(draws)); }
+    void serveListText(const QByteArray &text, int status = 200)
+    {
+        server.route(ListPath, [text, status](const HttpServer::Request &) {
+            HttpServer::Response r;
+            r.status = status;
+            r.body = text;
+            return r;
+        });
+    }
+    void servePageBytes(const QByteArray &html, int status = 200)
+    {
+        server.route(PagePath, [html, status](const HttpServer::Request &) {
+            HttpServer::Response r;
+            r.status = status;
+            r.contentType = "text/html; charset=gb2312";
+            r.body = html;
+            return r;
+        });
+    }
+
+    // One polling tick, to its end.
+    bool poll()
+    {
+        QSignalSpy done(controller.get(), &OnlineController::pollFinished);
+        controller->pollTick();
+        return !done.isEmpty() || done.wait(15000);
+    }
+
+    // One completed load of web1, to the end of its import.
+    bool load()
+    {
+        QSignalSpy done(controller.get(), &OnlineController::pageFinished);
+        controller->reloadPage();
+        return !done.isEmpty() || done.wait(15000);
+    }
+
+    // "id:period=digits" of every stored draw from `fromId` on.
+    QStringList stored(qint64 fromId = 1) const
+    {
+        QStringList out;
+        for (const Draw &d : *db().recentDraws(fromId))
+            out << u"%1:%2=%3"_s.arg(d.id).arg(d.period, d.digits);
+        return out;
+    }
+
+    static QStringList rows(qint64 firstId, const QList<Draw> &draws)
+    {
+        QStringList out;
+        for (const Draw &d : draws)
+            out << u"%1:%2=%3"_s.arg(firstId++).arg(d.period, d.digits);
+        return out;
+    }
+};

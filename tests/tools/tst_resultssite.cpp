@@ -1,0 +1,159 @@
+#include "Database.h"
+#include "DrawList.h"
+#include "Periods.h"
+#include "ResultsPage.h"
+#include "ResultsSite.h"
+#include "Settings.h"
+#include "TextCodec.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<Draw> stream(const QString &startAfter, int count, quint64 seed = 1)
+{
+    DrawStream s(seed);
+    s.setStartAfter(startAfter);
+    s.publish(count);
+    return s.draws();
+}
+
+QByteArray get(const QString &url)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(url)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+}
+
+} // namespace
+
+class ResultsSiteTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void periodAfter_data();
+    void periodAfter();
+    void digitsDependOnSeedAndPeriodOnly();
+    void drawListReadsBack();
+    void pageReadsBackEveryDraw();
+    void siteContinuesAnInstallation();
+};
+
+void ResultsSiteTest::periodAfter_data()
+{
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("within the day") << u"20110713-045"_s << u"20110713-046"_s;
+    QTest::newRow("after 119") << u"20110713-119"_s << u"20110713-120"_s;
+    QTest::newRow("after 120") << u"20110713-120"_s << u"20110714-001"_s;
+    QTest::newRow("end of year") << u"20111231-120"_s << u"20120101-001"_s;
+    QTest::newRow("before the first") << u"20110713-000"_s << u"20110713-001"_s;
+    QTest::newRow("not a period") << u"2011-07-13"_s << QString();
+}
+
+void ResultsSiteTest::periodAfter()
+{
+    QFETCH(QString, period);
+    QFETCH(QString, next);
+    QCOMPARE(DrawStream::periodAfter(period), next);
+}
+
+void ResultsSiteTest::digitsDependOnSeedAndPeriodOnly()
+{
+    const QList<Draw> a = stream(u"20110713-040"_s, 10);
+    const QList<Draw> b = stream(u"20110713-044"_s, 6);
+    QCOMPARE(a.mid(4), b);
+    QVERIFY(stream(u"20110713-040"_s, 10, 2) != a);
+    for (const Draw &d : a)
+        QVERIFY(d.digits.size() == 5 && d.digits.toInt() >= 0);
+}
+
+void ResultsSiteTest::drawListReadsBack()
+{
+    const QList<Draw> draws = stream(u"20110713-115"_s, 10); // across midnight
+    const QString text = TextCodec::fromGbk(ResultsSite::drawListText(draws));
+    const auto all = DrawList::newerDraws(text, QString());
+    QVERIFY2(all.ok(), qPrintable(all.error()));
+    QCOMPARE(*all, draws);
+    const auto newer = DrawList::newerDraws(text, draws[6].period);
+    QVERIFY2(newer.ok(), qPrintable(newer.error()));
+    QCOMPARE(*newer, draws.mid(7));
+    // Only the newest lines are listed.
+    const QString shortList = TextCodec::fromGbk(ResultsSite::drawListText(draws, 3));
+    QCOMPARE(*DrawList::newerDraws(shortList, QString()), draws.mid(7));
+}
+
+void ResultsSiteTest::pageReadsBackEveryDraw()
+{
+    const QList<Draw> draws = stream(u"20110713-100"_s, 30);
+    const QString page = TextCodec::fromGbk(ResultsSite::resultsPage(draws));
+    for (qsizetype i = 1; i < draws.size(); ++i) {
+        const Draw &d = draws[i];
+        const auto before = ResultsPage::drawBefore(page, d.period);
+        QVERIFY2(before.ok(), qPrintable(before.error()));
+        QVERIFY(before->has_value());
+        QCOMPARE(**before, d);
+        const ResultsPage::Import next = ResultsPage::importNext(page, draws[i - 1].period);
+        if (Periods::drawNumber(draws[i - 1].period) >= 119) {
+            QCOMPARE(next.status, ResultsPage::ImportStatus::EndOfDay);
+        } else {
+            QCOMPARE(next.status, ResultsPage::ImportStatus::Found);
+            QCOMPARE(next.draw, d);
+        }
+    }
+}
+
+void ResultsSiteTest::siteContinuesAnInstallation()
+{
+    QTemporaryDir home;
+    const Database db(home.path());
+    QVERIFY(db.ensure().ok());
+    QVERIFY(db.storeDraws(stream(u"20110713-030"_s, 15, 7)).ok()); // up to 20110713-045
+
+    QProcess site;
+    site.start(QStringLiteral(QIVTESK_SITE_EXE),
+               {u"--home"_s, home.path(), u"--configure"_s, u"--port"_s, u"0"_s, u"--interval"_s,
+                u"0"_s, u"--backlog"_s, u"3"_s});
+    QVERIFY(site.waitForStarted());
+    QString output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromUtf8(site.readAllStandardOutput()),
+                              output.contains(u"newest draw"_s)),
+                             20000);
+    QVERIFY2(output.contains(u"newest draw 20110713-048"_s), qPrintable(output));
+
+    const Settings settings(home.path());
+    const QString base = settings.drawListSite();
+    QVERIFY(base.startsWith(u"http://127.0.0.1:"_s));
+    QCOMPARE(settings.resultsSite(), base);
+
+    const QString list = TextCodec::fromGbk(get(base + QLatin1String(ResultsSite::DrawListPath)));
+    const auto newer = DrawList::newerDraws(list, u"20110713-045"_s);
+    QVERIFY2(newer.ok(), qPrintable(newer.error()));
+    QCOMPARE(newer->size(), 3);
+    QCOMPARE(newer->last().period, u"20110713-048"_s);
+    // The installation's own draws are the site's history.
+    Draw last = **db.lastDraw();
+    last.id = 0;
+    QCOMPARE(DrawList::newerDraws(list, u"20110713-044"_s)->first(), last);
+
+    const QString page =
+        TextCodec::fromGbk(get(base + QLatin1String(ResultsSite::ResultsPagePath)));
+    QCOMPARE(ResultsPage::importNext(page, u"20110713-045"_s).draw, newer->first());
+
+    site.kill();
+    site.waitForFinished();
+}
+
+QTEST_GUILESS_MAIN(ResultsSiteTest)
+#include "tst_resultssite.moc"
