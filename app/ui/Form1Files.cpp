@@ -29,8 +29,7 @@ void Form1::connectFileHandlers()
     connect(fg->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { makeCellCurrent(0, column); });
     connect(fg, &QAbstractItemView::doubleClicked, this, &Form1::toggleCurrentMarker);
-    connect(fg->frozenView(), &QAbstractItemView::doubleClicked, this,
-            &Form1::toggleCurrentMarker);
+    connect(fg->frozenView(), &QAbstractItemView::doubleClicked, this, &Form1::toggleCurrentMarker);
     connect(PushButton3, &QPushButton::clicked, this, &Form1::showFileRange);
     connect(PushButton2, &QPushButton::clicked, this, &Form1::addCustomFile);
     connect(delthis, &QAction::triggered, this, &Form1::deleteCurrentFile);
@@ -57,10 +56,10 @@ void Form1::connectFileHandlers()
         return index.isValid() ? QPoint(index.column(), OmissionModel::gridRow(index))
                                : QPoint(-1, -1);
     };
-    hookRightButton(fg->viewport(), [this, cellOf](QPoint pos) { return cellOf(fg->indexAt(pos)); });
-    hookRightButton(fg->frozenView()->viewport(), [this, cellOf](QPoint pos) {
-        return cellOf(fg->frozenView()->indexAt(pos));
-    });
+    hookRightButton(fg->viewport(),
+                    [this, cellOf](QPoint pos) { return cellOf(fg->indexAt(pos)); });
+    hookRightButton(fg->frozenView()->viewport(),
+                    [this, cellOf](QPoint pos) { return cellOf(fg->frozenView()->indexAt(pos)); });
     hookRightButton(fg->horizontalHeader()->viewport(), [this](QPoint pos) {
         const int column = fg->horizontalHeader()->logicalIndexAt(pos);
         return column >= 0 ? QPoint(column, 0) : QPoint(-1, -1);
@@ -72,8 +71,8 @@ void Form1::showCurrentFile()
     const int column = fg->currentIndex().column();
     if (!grid().isFileColumn(column))
         return;
-    const auto shown = NumberFiles::display(Database(m_home), m_model->cellText(0, column),
-                                            cbx1->currentText());
+    const auto shown =
+        NumberFiles::display(Database(m_home), m_model->cellText(0, column), cbx1->currentText());
     if (!shown)
         return;
     fe->setPlainText(shown->codes);

@@ -49,7 +49,8 @@ void Form1::loadServices()
     icon.SetWndIcon(this, 7);
 
     QFile sheet(m_settings.filePath(u"styles/honghonghuohuo.qss"_s));
-    const QString look = sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
+    const QString look =
+        sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
     if (look != styleSheet()) {
         // Under a style sheet the controls take the application's font, not the window's.
         QApplication::setFont(font());

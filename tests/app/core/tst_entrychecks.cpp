@@ -33,14 +33,13 @@ private slots:
         QTest::newRow("draw 000") << u"20110713-000"_s << u"83156"_s << ref << badPeriod;
         QTest::newRow("draw 121") << u"20110713-121"_s << u"83156"_s << u"20110713-120"_s
                                   << badPeriod;
-        QTest::newRow("letters in the date") << u"2011O713-046"_s << u"83156"_s << ref
-                                             << badPeriod;
+        QTest::newRow("letters in the date") << u"2011O713-046"_s << u"83156"_s << ref << badPeriod;
         QTest::newRow("result prompt") << u"20110713-046"_s << u"开奖号"_s << ref << badDigits;
         QTest::newRow("four digits") << u"20110713-046"_s << u"8315"_s << ref << badDigits;
         QTest::newRow("six digits") << u"20110713-046"_s << u"831567"_s << ref << badDigits;
         QTest::newRow("letter") << u"20110713-046"_s << u"83a56"_s << ref << badDigits;
-        QTest::newRow("full-width digits") << u"20110713-046"_s << u"８３１５６"_s << ref
-                                           << badDigits;
+        QTest::newRow("full-width digits")
+            << u"20110713-046"_s << u"８３１５６"_s << ref << badDigits;
     }
     void manualEntry()
     {

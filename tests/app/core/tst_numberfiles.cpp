@@ -30,14 +30,12 @@ private slots:
         QTest::addColumn<QString>("pair");
         QTest::addColumn<QString>("codes");
         QTest::addColumn<QString>("count");
-        QTest::newRow("last two") << u"01 02 03"_s << u"4,5"_s << u"01 02 03 "_s
-                                  << u"后二 3 注"_s;
-        QTest::newRow("first two") << u"01 02 03"_s << u"1,2"_s << u"01 02 03 "_s
-                                   << u"前二 3 注"_s;
-        QTest::newRow("other pair") << u"01 02 03"_s << u"2,4"_s << u"01 02 03 "_s
-                                    << u"其他形式 56 注"_s;
-        QTest::newRow("stored run together") << u"0102\r\n03"_s << u"4,5"_s << u"01 02 03 "_s
-                                             << u"后二 3 注"_s;
+        QTest::newRow("last two") << u"01 02 03"_s << u"4,5"_s << u"01 02 03 "_s << u"后二 3 注"_s;
+        QTest::newRow("first two") << u"01 02 03"_s << u"1,2"_s << u"01 02 03 "_s << u"前二 3 注"_s;
+        QTest::newRow("other pair")
+            << u"01 02 03"_s << u"2,4"_s << u"01 02 03 "_s << u"其他形式 56 注"_s;
+        QTest::newRow("stored run together")
+            << u"0102\r\n03"_s << u"4,5"_s << u"01 02 03 "_s << u"后二 3 注"_s;
     }
     void display()
     {
@@ -76,10 +74,10 @@ private slots:
             << u"45"_s << u"55"_s << u"4,5"_s << NumberFiles::tooFewFilesMessage();
         QTest::newRow("from 0") << u"0"_s << u"10"_s << u"4,5"_s
                                 << NumberFiles::tooFewFilesMessage();
-        QTest::newRow("backwards") << u"20"_s << u"11"_s << u"4,5"_s
-                                   << u"结束文件号不能小于起始文件号，请重新指定！"_s;
-        QTest::newRow("not a number") << u"a"_s << u"20"_s << u"4,5"_s
-                                      << u"起始文件号必须是整数，现在是“a”。"_s;
+        QTest::newRow("backwards")
+            << u"20"_s << u"11"_s << u"4,5"_s << u"结束文件号不能小于起始文件号，请重新指定！"_s;
+        QTest::newRow("not a number")
+            << u"a"_s << u"20"_s << u"4,5"_s << u"起始文件号必须是整数，现在是“a”。"_s;
         QTest::newRow("bad pair") << u"1"_s << u"2"_s << u"4"_s << u"参考位置“4”无效。"_s;
     }
     void rangeColumns()
@@ -132,8 +130,8 @@ private slots:
         QTest::newRow("blank and 5") << u" 5"_s << true << u"5"_s << 1;
         QTest::newRow("only separators") << u",,"_s << false << QString() << 0;
         QTest::newRow("one per line") << u"01\r\n02\r\n03\r\n"_s << true << u"01 02 03"_s << 3;
-        QTest::newRow("mixed separators") << u"01,02;03.04 05"_s << true << u"01 02 03 04 05"_s
-                                          << 5;
+        QTest::newRow("mixed separators")
+            << u"01,02;03.04 05"_s << true << u"01 02 03 04 05"_s << 5;
         QTest::newRow("run together") << u"010203"_s << true << u"01 02 03"_s << 3;
     }
     void prepare()

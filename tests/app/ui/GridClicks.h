@@ -64,8 +64,7 @@ inline void rightRelease(Form1 &form, int gridRow, int col)
 inline QPoint current(const Form1 &form)
 {
     const QModelIndex index = form.fg->currentIndex();
-    return index.isValid() ? QPoint(index.column(), OmissionModel::gridRow(index))
-                           : QPoint(-1, -1);
+    return index.isValid() ? QPoint(index.column(), OmissionModel::gridRow(index)) : QPoint(-1, -1);
 }
 
 } // namespace GridClicks

@@ -1,6 +1,6 @@
 #include "Form1.h"
-#include "OmissionModel.h"
 #include "ManualEntry.h"
+#include "OmissionModel.h"
 #include "RefreshInterval.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
@@ -52,10 +52,10 @@ private slots:
         QTest::addColumn<bool>("stored");
         const QStringList none;
         const QStringList warning{ManualEntry::warningText()};
-        QTest::newRow("next period") << 45 << u"20110713-046"_s << u"83156"_s << true << none
-                                     << true;
-        QTest::newRow("next day, OK") << 120 << u"20110714-001"_s << u"83156"_s << true
-                                      << warning << true;
+        QTest::newRow("next period")
+            << 45 << u"20110713-046"_s << u"83156"_s << true << none << true;
+        QTest::newRow("next day, OK")
+            << 120 << u"20110714-001"_s << u"83156"_s << true << warning << true;
         QTest::newRow("skipped periods, Cancel")
             << 45 << u"20110713-048"_s << u"83156"_s << false << warning << false;
         QTest::newRow("skipped periods, OK")
@@ -191,14 +191,14 @@ private slots:
         const int critical = int(MessageSeam::Icon::Critical);
         const int info = int(MessageSeam::Icon::Information);
         const QString saved = RefreshInterval::savedMessage();
-        QTest::newRow("20") << u"20"_s << RefreshInterval::tooSmallMessage() << critical
-                            << u"20"_s << file;
+        QTest::newRow("20") << u"20"_s << RefreshInterval::tooSmallMessage() << critical << u"20"_s
+                            << file;
         QTest::newRow("21") << u"21"_s << saved << info << u"21"_s << u"21\r\n"_s;
         QTest::newRow("25") << u"25"_s << saved << info << u"25"_s << u"25\r\n"_s;
         QTest::newRow("45.5") << u"45.5"_s << saved << info << u"45.5"_s << u"45.5\r\n"_s;
         QTest::newRow("60") << u"60"_s << saved << info << u"60"_s << u"60\r\n"_s;
-        QTest::newRow("61") << u"61"_s << RefreshInterval::tooLargeMessage() << critical
-                            << u"30"_s << file;
+        QTest::newRow("61") << u"61"_s << RefreshInterval::tooLargeMessage() << critical << u"30"_s
+                            << file;
         QTest::newRow("abc") << u"abc"_s << RefreshInterval::notANumberMessage() << critical
                              << u"30"_s << file;
         QTest::newRow("empty") << QString() << RefreshInterval::notANumberMessage() << critical

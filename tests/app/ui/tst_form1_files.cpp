@@ -117,8 +117,8 @@ private slots:
         QCOMPARE(w.grid().cellText(0, 15), u"20"_s);
         QCOMPARE(f.Label7->text(), u"前二 56 注"_s);
         QCOMPARE(w.grid().markers, std::set<int>{2});
-        const auto expected = GridBuilder::rebuild(w.inst.db(), u"120"_s, u"11"_s, u"20"_s,
-                                                   u"1,2"_s);
+        const auto expected =
+            GridBuilder::rebuild(w.inst.db(), u"120"_s, u"11"_s, u"20"_s, u"1,2"_s);
         QCOMPARE(w.grid().files[0].cells, expected->files[0].cells);
 
         GridClicks::click(f, 1, 6);
@@ -159,7 +159,7 @@ private slots:
         QFETCH(bool, menu);
         Window w(numberedFiles(12));
         const OmissionGrid &g = w.grid();
-        const int row = cell == u"header"  ? 0
+        const int row = cell == u"header"    ? 0
                         : cell == u"draw"    ? 3
                         : cell == u"largest" ? g.largestRow()
                         : cell == u"below"   ? g.markerRow() + 1
@@ -254,8 +254,8 @@ private slots:
         f.delthis->trigger();
         f.menuoffg->hide();
 
-        QCOMPARE(w.messages.texts(), (QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s,
-                                                  u"删除成功"_s}));
+        QCOMPARE(w.messages.texts(),
+                 (QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s, u"删除成功"_s}));
         QCOMPARE(w.messages.shown()[0].icon, MessageSeam::Icon::Information);
         QVERIFY(w.messages.shown()[0].withCancel);
         QVERIFY(!w.messages.shown()[1].withCancel);
@@ -336,7 +336,8 @@ private slots:
         });
         QTest::mouseClick(f.PushButton2, Qt::LeftButton);
         QVERIFY(!seen); // closed and gone after the add
-        QCOMPARE(w.messages.texts(), (QStringList{NumberFiles::confirmText(5), u"数据添加成功！"_s}));
+        QCOMPARE(w.messages.texts(),
+                 (QStringList{NumberFiles::confirmText(5), u"数据添加成功！"_s}));
         QCOMPARE(w.inst.db().oneFile(51).value()->haoma, u"01 02 03 04 05"_s);
         QCOMPARE(f.fe2[3]->text(), u"51"_s);
         // The grid shows the new file at the next range view.

@@ -242,8 +242,8 @@ private slots:
         Form1 form(inst.path(), &seam);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QList<QWidget *> parts{form.fg,    form.GroupBox1, form.fe,     form.pbar,
-                                     form.Label2, form.Label4,   form.Label5, form.Label6,
+        const QList<QWidget *> parts{form.fg,     form.GroupBox1,  form.fe,     form.pbar,
+                                     form.Label2, form.Label4,     form.Label5, form.Label6,
                                      form.Label7, form.PushButton7};
         QList<QRect> before;
         for (QWidget *w : parts)
