@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -187,22 +188,10 @@ Result<QList<Draw>> Database::recentDraws(qint64 firstId) const
 
 Result<QList<Draw>> Database::recentWindow(qint64 count) const
 {
-    // Ids have no gaps, so the window is the newest min(count, N) draws.
-    Connection c(m_path);
-    if (!c.ok())
-        return Result<QList<Draw>>::failure(c.error());
-    QSqlQuery q(c.db());
-    q.setForwardOnly(true);
-    QString error;
-    if (!exec(q, u"select count(*) from db"_s, {}, &error) || !q.next())
-        return Result<QList<Draw>>::failure(error.isEmpty() ? queryError(q) : error);
-    const qint64 first = q.value(0).toLongLong() - count + 1;
-    if (!exec(q, u"select * from db where id>=? order by id"_s, {first}, &error))
-        return Result<QList<Draw>>::failure(error);
-    QList<Draw> draws;
-    while (q.next())
-        draws.append(drawFromRow(q));
-    return draws;
+    // By position rather than by id arithmetic: a copied db.mdb may have gaps in its ids.
+    return selectAll<Draw>(
+        m_path, u"select * from (select * from db order by id desc limit ?) order by id"_s,
+        {std::max<qint64>(count, 0)}, drawFromRow);
 }
 
 Result<std::optional<Draw>> Database::lastDraw() const

@@ -148,17 +148,23 @@ void TestMdbImport::firstRowOfAPeriodKept()
     // Rows lie in the file out of id order: the lowest id of a period wins, not the first read.
     const QList<Draw> draws{{3, u"20110713-001"_s, u"33333"_s}, {1, u"20110713-001"_s, u"11111"_s},
                             {2, u"20110713-002"_s, u"22222"_s}, {4, u"20110713-002"_s, u"44444"_s},
-                            {5, u"20110713-001"_s, u"55555"_s}, {6, u"20110713-003"_s, u"66666"_s}};
+                            {5, u"20110713-001"_s, u"55555"_s}, {6, u"20110713-003"_s, u"66666"_s},
+                            {7, u"20110713-004"_s, u"77777"_s}, {8, u"20110713-005"_s, u"88888"_s}};
     QVERIFY2(writeMdb({MdbFixture::drawTable(draws), MdbFixture::fileTable(Files)}).isEmpty(),
              "mdbtools reads the file");
     const auto counts = importMdb(mdbPath(), sqlitePath());
     QVERIFY2(counts.ok(), qPrintable(counts.error()));
-    QCOMPARE(*counts, (MdbImportCounts{3, 4, 3}));
-    const auto stored = Database(m_dir->path()).recentDraws(1);
-    QVERIFY(stored.ok());
-    const QList<Draw> kept{draws[1], draws[2], draws[5]};
-    QCOMPARE(*stored, kept);
+    QCOMPARE(*counts, (MdbImportCounts{5, 4, 3}));
     QVERIFY(importSummary(*counts).contains(u"3 行"_s));
+    const Database database(m_dir->path());
+    const auto stored = database.recentDraws(1);
+    QVERIFY(stored.ok());
+    const QList<Draw> kept{draws[1], draws[2], draws[5], draws[6], draws[7]};
+    QCOMPARE(*stored, kept);
+    // Ids now have gaps; the window of recent draws still holds exactly the newest ones.
+    const auto window = database.recentWindow(2);
+    QVERIFY(window.ok());
+    QCOMPARE(*window, kept.mid(3));
 }
 
 void TestMdbImport::digitsStoredAsNumbers()
