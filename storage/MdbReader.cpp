@@ -249,9 +249,16 @@ Status MdbReader::open(const QString &path)
     d->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!d->mdb)
         return d->unreadable();
-    // Texts come out as UTF-8 whatever MDBICONV says: Jet 4 keeps them in UCS-2, Jet 3 in
-    // the code page of the machine that wrote them, which for our installations is GBK.
-    iconv_t toUtf8 = iconv_open("UTF-8", IS_JET3(d->mdb) ? "GBK" : "UCS-2LE");
+    // Texts come out as UTF-8 whatever MDBICONV or MDB_JET3_CHARSET say: Jet 4 keeps them in
+    // UCS-2, Jet 3 in the code page its header names; our installations are Chinese, so GBK
+    // where the header names none that iconv knows.
+    iconv_t toUtf8 = iconv_t(-1);
+    if (!IS_JET3(d->mdb))
+        toUtf8 = iconv_open("UTF-8", "UCS-2LE");
+    else if (d->mdb->f->code_page != 0)
+        toUtf8 = iconv_open("UTF-8", ("CP" + QByteArray::number(d->mdb->f->code_page)).constData());
+    if (IS_JET3(d->mdb) && toUtf8 == iconv_t(-1))
+        toUtf8 = iconv_open("UTF-8", "GBK");
     if (toUtf8 == iconv_t(-1))
         return Status::failure(u"无法转换 Access 数据库中的文字。"_s);
     if (d->mdb->iconv_in != iconv_t(-1))

@@ -5,12 +5,14 @@
 #include <QString>
 #include <QVariant>
 
-// Writes a small Jet 4 database file (4096-byte pages): the header page, a page of usage
-// maps, the catalog table MSysObjects and the given tables with their rows. Enough for a
-// reader to list the tables and read every row; no indexes, no properties.
+// Writes a small Jet database file: the header page, a page of usage maps, the catalog
+// table MSysObjects and the given tables with their rows. Enough for a reader to list the
+// tables and read every row; no indexes, no properties. Jet 4 by default; Jet 3 rows must
+// stay under 256 bytes.
 class JetWriter
 {
 public:
+    enum class Version { Jet3, Jet4 };
     enum class Type : quint8 {
         Byte = 0x02,
         Int = 0x03,
@@ -40,6 +42,8 @@ public:
         qint64 headerRowCount = -1;
     };
 
+    explicit JetWriter(Version version = Version::Jet4) : m_version(version) {}
+
     // Memo texts longer than this many bytes (as stored) go to a long-value page of their own.
     void setMemoInlineLimit(int bytes) { m_memoInlineLimit = bytes; }
     // Puts the long-value pages after the data pages instead of before them.
@@ -49,10 +53,8 @@ public:
     QByteArray build() const;
     bool write(const QString &path) const;
 
-    // The Jet 4 form of a text: compressed Unicode when that is shorter, else UCS-2.
-    static QByteArray encodeText(const QString &text);
-
 private:
+    Version m_version;
     QList<Table> m_tables;
     int m_memoInlineLimit = 200;
     bool m_longValuesLast = false;

@@ -22,6 +22,7 @@ Run runTool(const QString &tool, const QStringList &args)
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"MDBICONV"_s, u"UTF-8"_s);
+    env.remove(u"MDB_JET3_CHARSET"_s); // Jet 3 texts then decode by the file's own code page
     p.setProcessEnvironment(env);
     p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)

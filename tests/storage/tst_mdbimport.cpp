@@ -63,7 +63,7 @@ private slots:
     void prepareReportsFailure();
 
 private:
-    QString writeMdb(const QList<JetWriter::Table> &tables, const JetWriter &writer = {});
+    QString writeMdb(const QList<JetWriter::Table> &tables, const JetWriter &writer = JetWriter());
     QString mdbPath() const { return m_dir->filePath(u"db.mdb"_s); }
     QString sqlitePath() const { return m_dir->filePath(u"db.sqlite3"_s); }
     // Nothing but the Access file is left in the folder.
@@ -94,33 +94,44 @@ void TestMdbImport::init()
 
 void TestMdbImport::completeImport_data()
 {
-    QTest::addColumn<QByteArray>("mdbiconv");
+    using V = JetWriter::Version;
+    QTest::addColumn<JetWriter::Version>("version");
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value");
     QTest::addColumn<qint64>("declaredRows");
-    QTest::newRow("plain") << QByteArray() << qint64(-1);
-    // libmdb honours MDBICONV; our texts must come out right whatever it says.
-    QTest::newRow("MDBICONV set to Latin-1") << QByteArray("ISO-8859-1") << qint64(-1);
+    QTest::newRow("Jet 4") << V::Jet4 << QByteArray() << QByteArray() << qint64(-1);
+    // libmdb honours these variables; our texts must come out right whatever they say.
+    QTest::newRow("Jet 4, MDBICONV set to Latin-1")
+        << V::Jet4 << QByteArray("MDBICONV") << QByteArray("ISO-8859-1") << qint64(-1);
+    QTest::newRow("Jet 3, GBK texts, MDB_JET3_CHARSET set to CP1252")
+        << V::Jet3 << QByteArray("MDB_JET3_CHARSET") << QByteArray("CP1252") << qint64(-1);
     // A file not closed properly may declare no rows at all.
-    QTest::newRow("row count 0 in header") << QByteArray() << qint64(0);
+    QTest::newRow("Jet 4, row count 0 in header")
+        << V::Jet4 << QByteArray() << QByteArray() << qint64(0);
 }
 
 void TestMdbImport::completeImport()
 {
-    QFETCH(QByteArray, mdbiconv);
+    QFETCH(JetWriter::Version, version);
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
     QFETCH(qint64, declaredRows);
     QList<Draw> draws = someDraws(700); // several data pages
     draws.append({701, u"第701期"_s, u"98765"_s});
     JetWriter::Table db = MdbFixture::drawTable(draws);
     db.headerRowCount = declaredRows;
-    QVERIFY2(writeMdb({db, MdbFixture::fileTable(Files)}).isEmpty(), "mdbtools reads the file");
+    const QString written = writeMdb({db, MdbFixture::fileTable(Files)}, JetWriter(version));
+    QVERIFY2(written.isEmpty(), qPrintable(written));
     const QByteArray before = readAll(mdbPath());
 
-    if (!mdbiconv.isEmpty())
-        qputenv("MDBICONV", mdbiconv);
+    if (!variable.isEmpty())
+        qputenv(variable.constData(), value);
     QList<QPair<qint64, qint64>> calls;
     const auto counts = importMdb(mdbPath(), sqlitePath(), [&](qint64 done, qint64 total) {
         calls.append({done, total});
     });
-    qunsetenv("MDBICONV");
+    if (!variable.isEmpty())
+        qunsetenv(variable.constData());
     QVERIFY2(counts.ok(), qPrintable(counts.error()));
     QCOMPARE(*counts, (MdbImportCounts{701, 4, 0}));
 
