@@ -210,10 +210,11 @@ Result<MdbImportCounts> importMdb(const QString &mdbPath, const QString &sqliteP
     return counts;
 }
 
-QString importSummary(const MdbImportCounts &counts)
+QString importSummary(const MdbImportCounts &counts, const QString &source)
 {
-    QString text =
-        u"已从 db.mdb 导入 %1 期开奖号码和 %2 组号码文件。"_s.arg(counts.draws).arg(counts.files);
+    QString text = u"已从 %1 导入 %2 期开奖号码和 %3 组号码文件。"_s.arg(source)
+                       .arg(counts.draws)
+                       .arg(counts.files);
     if (counts.duplicatePeriods > 0)
         text += u"有 %1 行开奖记录的期号与前面的重复，未导入（每个期号只保留第一行）。"_s.arg(
             counts.duplicatePeriods);
@@ -229,9 +230,13 @@ Status prepareDatabase(const QString &home, const MdbImportProgress &progress, Q
     if (!QFileInfo::exists(mdb))
         return database.ensure();
     Result<MdbImportCounts> counts = importMdb(mdb, database.path(), progress);
-    if (!counts)
+    if (!counts) {
+        QString reason = counts.error();
+        if (!reason.endsWith(u'。'))
+            reason += u'。';
         return Status::failure(
-            u"导入 db.mdb 失败：%1\n没有创建 db.sqlite3，db.mdb 保持原样。"_s.arg(counts.error()));
+            u"导入 db.mdb 失败：%1没有创建 db.sqlite3，db.mdb 保持原样。"_s.arg(reason));
+    }
     if (notice)
         *notice = importSummary(*counts);
     return success();

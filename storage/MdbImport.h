@@ -27,8 +27,9 @@ using MdbImportProgress = std::function<void(qint64 done, qint64 total)>;
 Result<MdbImportCounts> importMdb(const QString &mdbPath, const QString &sqlitePath,
                                   const MdbImportProgress &progress = {});
 
-// The counts as a sentence for the user.
-QString importSummary(const MdbImportCounts &counts);
+// The counts as a sentence for the user; source names the file copied.
+QString importSummary(const MdbImportCounts &counts,
+                      const QString &source = QStringLiteral("db.mdb"));
 
 // At start: a folder with db.mdb and no db.sqlite3 gets its data copied (notice then holds
 // importSummary); a folder with neither gets the empty schema. On failure nothing is created.
