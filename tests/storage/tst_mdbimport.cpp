@@ -207,6 +207,7 @@ enum class Bad {
     TruncatedInPage,
     LongValueMissing,
     DuplicateFileIds,
+    DamagedCatalog,
 };
 
 void TestMdbImport::badInput_data()
@@ -224,6 +225,7 @@ void TestMdbImport::badInput_data()
     QTest::newRow("truncated in a page") << Bad::TruncatedInPage << u"不完整"_s;
     QTest::newRow("long value page missing") << Bad::LongValueMissing << u"不完整"_s;
     QTest::newRow("file id twice") << Bad::DuplicateFileIds << u"表 dd 中编号 2 出现了不止一次"_s;
+    QTest::newRow("damaged catalog") << Bad::DamagedCatalog << u"文件可能已损坏"_s;
 }
 
 void TestMdbImport::badInput()
@@ -287,6 +289,14 @@ void TestMdbImport::badInput()
         writer.setLongValuesLast(true);
         QVERIFY(writeMdb({db, dd}, writer).isEmpty());
         truncate(QFileInfo(mdbPath()).size() - 4096);
+        break;
+    }
+    case Bad::DamagedCatalog: {
+        QVERIFY(writeMdb({db, dd}).isEmpty());
+        QFile f(mdbPath());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(2 * 4096));
+        f.write(QByteArray(4096, '\x5a'));
         break;
     }
     case Bad::DuplicateFileIds: {

@@ -142,6 +142,9 @@ void TestStartupImport::importCommandFailure_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
+    // libmdb complains on stderr about a damaged file; one line of ours is all that shows.
+    QTest::newRow("damaged Access file")
+        << QStringList{u"--import-mdb"_s, u"damaged.mdb"_s} << u"文件可能已损坏"_s;
     QTest::newRow("not an Access file")
         << QStringList{u"--import-mdb"_s, u"xdt.txt"_s} << u"不是 Access 数据库文件"_s;
     QTest::newRow("no such file") << QStringList{u"--import-mdb"_s, u"gone.mdb"_s}
@@ -160,6 +163,13 @@ void TestStartupImport::importCommandFailure()
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write(QByteArray(4096, '2'));
     text.close();
+    // A whole Jet file whose catalog page is overwritten.
+    const QString damaged = home.filePath(u"damaged.mdb"_s);
+    QVERIFY(writeMdb(damaged, 3, true).isEmpty());
+    QFile f(damaged);
+    QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(2 * 4096));
+    f.write(QByteArray(4096, '\x5a'));
+    f.close();
     for (QString &a : arguments)
         if (a.endsWith(u".txt"_s) || a.endsWith(u".mdb"_s))
             a = home.filePath(a);
