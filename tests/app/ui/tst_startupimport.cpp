@@ -25,6 +25,7 @@ private slots:
     void importCommandFailure();
     void reportCopiesFirstAndSaysSo();
     void reportStopsWhenTheCopyFails();
+    void fetchCopiesFirstAndSaysSo();
 };
 
 namespace {
@@ -206,6 +207,18 @@ void TestStartupImport::reportStopsWhenTheCopyFails()
     QCOMPARE(r.err.count(u'\n'), 1);
     QVERIFY2(r.err.startsWith(u"导入 db.mdb 失败："_s), qPrintable(r.err));
     QVERIFY(!QFile::exists(home.filePath(u"db.sqlite3"_s)));
+}
+
+void TestStartupImport::fetchCopiesFirstAndSaysSo()
+{
+    QTemporaryDir home;
+    QVERIFY(writeInstallation(home.path(), 4, true).isEmpty());
+    // No results site is configured, so the fetch itself fails after the copy.
+    const Run r = qivTesk({u"--home"_s, home.path(), u"--fetch"_s});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.startsWith(u"已从 db.mdb 导入 4 期开奖号码和 2 组号码文件。\n"_s),
+             qPrintable(r.err));
+    QCOMPARE(*Database(home.path()).countDraws(), 4);
 }
 
 QTEST_MAIN(TestStartupImport)
