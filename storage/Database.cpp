@@ -320,11 +320,16 @@ Status Database::deleteFile(int id) const
         bool ok = exec(q, u"delete from dd where id=?"_s, {id}, &error);
         if (ok && q.numRowsAffected() != 1)
             error = u"第 %1 组号码文件不存在"_s.arg(id);
-        ok = ok && error.isEmpty() && exec(q, u"select count(*) from dd"_s, {}, &error) && q.next();
-        const int left = ok ? q.value(0).toInt() : 0;
-        // Each target id was freed by the step before, so no two rows ever share an id.
-        for (int i = id + 1; ok && i <= left + 1; ++i)
-            ok = exec(q, u"update dd set id=? where id=?"_s, {i - 1, i}, &error);
+        // Every later file moves down by one, in ascending order: each target id was freed by the
+        // step before, so no two rows ever share an id. Files copied from an old installation
+        // may have gaps in their ids; walking the ids present keeps each file's place.
+        QList<int> later;
+        ok = ok && error.isEmpty() &&
+             exec(q, u"select id from dd where id>? order by id"_s, {id}, &error);
+        while (ok && q.next())
+            later.append(q.value(0).toInt());
+        for (qsizetype i = 0; ok && i < later.size(); ++i)
+            ok = exec(q, u"update dd set id=? where id=?"_s, {later[i] - 1, later[i]}, &error);
     }
     if (!error.isEmpty()) {
         c.db().rollback();
