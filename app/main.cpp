@@ -1,9 +1,11 @@
-#include "Database.h"
 #include "FetchCommand.h"
 #include "Form1.h"
+#include "ImportCommand.h"
+#include "MdbImport.h"
 #include "QtMessageSeam.h"
 #include "ReportCommand.h"
 #include "StartupDuties.h"
+#include "StartupImport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,11 +30,21 @@ void writeOut(FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-int runCommand(const CommandLine &options)
+// Command-line modes copy an existing installation's db.mdb too, and say so on stderr.
+bool prepareForCommand(const QString &home)
+{
+    QString notice;
+    const Status s = prepareDatabase(home, {}, &notice);
+    if (!s || !notice.isEmpty())
+        writeOut(stderr, (s ? notice : s.error()) + u'\n');
+    return s.ok();
+}
+
+int runCommand(const CommandLine &options, int (*run)(const CommandLine &, QString *, QString *))
 {
     QString out;
     QString error;
-    const int status = runReport(options, &out, &error);
+    const int status = run(options, &out, &error);
     if (status == 0)
         writeOut(stdout, out);
     else
@@ -52,15 +64,24 @@ int main(int argc, char *argv[])
         writeOut(stderr, options.error + u'\n');
         return 2;
     }
+    if (options.importMdb) {
+        QCoreApplication app(argc, argv);
+        return runCommand(options, runImportMdb);
+    }
     if (options.fetch) {
         QCoreApplication app(argc, argv);
+        const QString home = QDir(options.home).absolutePath();
+        if (!prepareForCommand(home))
+            return FetchCommand::Failed;
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return FetchCommand::run(QDir(options.home).absolutePath(), out, err);
+        return FetchCommand::run(home, out, err);
     }
     if (options.report) {
         QCoreApplication app(argc, argv);
-        return runCommand(options);
+        if (!prepareForCommand(options.home))
+            return 2;
+        return runCommand(options, runReport);
     }
 
     QApplication app(argc, argv);
@@ -73,10 +94,9 @@ int main(int argc, char *argv[])
     // The program itself needs neither the download folder nor the keys: report and go on.
     if (Status s = StartupDuties::run(home, QCoreApplication::applicationFilePath()); !s)
         writeOut(stderr, s.error() + u'\n');
-    if (Status s = Database(home).ensure(); !s) {
-        QtMessageSeam(nullptr).show(MessageSeam::Icon::Critical, s.error());
+    QtMessageSeam messages(nullptr);
+    if (!prepareDatabaseShowingProgress(home, messages))
         return 1;
-    }
     Form1 window(home);
     window.show();
     return app.exec();

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -187,22 +188,10 @@ Result<QList<Draw>> Database::recentDraws(qint64 firstId) const
 
 Result<QList<Draw>> Database::recentWindow(qint64 count) const
 {
-    // Ids have no gaps, so the window is the newest min(count, N) draws.
-    Connection c(m_path);
-    if (!c.ok())
-        return Result<QList<Draw>>::failure(c.error());
-    QSqlQuery q(c.db());
-    q.setForwardOnly(true);
-    QString error;
-    if (!exec(q, u"select count(*) from db"_s, {}, &error) || !q.next())
-        return Result<QList<Draw>>::failure(error.isEmpty() ? queryError(q) : error);
-    const qint64 first = q.value(0).toLongLong() - count + 1;
-    if (!exec(q, u"select * from db where id>=? order by id"_s, {first}, &error))
-        return Result<QList<Draw>>::failure(error);
-    QList<Draw> draws;
-    while (q.next())
-        draws.append(drawFromRow(q));
-    return draws;
+    // By position rather than by id arithmetic: a copied db.mdb may have gaps in its ids.
+    return selectAll<Draw>(
+        m_path, u"select * from (select * from db order by id desc limit ?) order by id"_s,
+        {std::max<qint64>(count, 0)}, drawFromRow);
 }
 
 Result<std::optional<Draw>> Database::lastDraw() const
@@ -331,11 +320,16 @@ Status Database::deleteFile(int id) const
         bool ok = exec(q, u"delete from dd where id=?"_s, {id}, &error);
         if (ok && q.numRowsAffected() != 1)
             error = u"第 %1 组号码文件不存在"_s.arg(id);
-        ok = ok && error.isEmpty() && exec(q, u"select count(*) from dd"_s, {}, &error) && q.next();
-        const int left = ok ? q.value(0).toInt() : 0;
-        // Each target id was freed by the step before, so no two rows ever share an id.
-        for (int i = id + 1; ok && i <= left + 1; ++i)
-            ok = exec(q, u"update dd set id=? where id=?"_s, {i - 1, i}, &error);
+        // Every later file moves down by one, in ascending order: each target id was freed by the
+        // step before, so no two rows ever share an id. Files copied from an old installation
+        // may have gaps in their ids; walking the ids present keeps each file's place.
+        QList<int> later;
+        ok = ok && error.isEmpty() &&
+             exec(q, u"select id from dd where id>? order by id"_s, {id}, &error);
+        while (ok && q.next())
+            later.append(q.value(0).toInt());
+        for (qsizetype i = 0; ok && i < later.size(); ++i)
+            ok = exec(q, u"update dd set id=? where id=?"_s, {later[i] - 1, later[i]}, &error);
     }
     if (!error.isEmpty()) {
         c.db().rollback();

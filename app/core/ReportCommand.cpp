@@ -34,6 +34,9 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &defa
         } else if (arg == u"--range") {
             value(&v);
             c.range = v;
+        } else if (arg == u"--import-mdb") {
+            value(&v);
+            c.importMdb = v;
         } else {
             c.error = u"无法识别的选项：%1"_s.arg(arg);
         }
@@ -42,6 +45,9 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &defa
     }
     if (c.error.isEmpty() && c.fetch && c.report)
         c.error = u"选项 --fetch 与 --report 不能同时使用。"_s;
+    if (c.error.isEmpty() && c.importMdb && (c.report || c.fetch))
+        c.error = u"选项 --import-mdb 不能与 %1 同时使用。"_s.arg(c.report ? u"--report"_s
+                                                                           : u"--fetch"_s);
     return c;
 }
 

@@ -5,12 +5,14 @@
 #include <optional>
 
 // What the command line asks for: `[--home DIR] [--report [--draws N] [--pair P1,P2]
-// [--range LOW-HIGH]]`. Other helpers of the command line add their own modes here.
+// [--range LOW-HIGH]]` or `[--home DIR] --import-mdb FILE`. Other helpers of the command line
+// add their own modes here.
 struct CommandLine
 {
     QString home;
     bool report = false;
-    bool fetch = false; // one polling step without a window
+    bool fetch = false;               // one polling step without a window
+    std::optional<QString> importMdb; // the Access file to copy into the folder's database
     QString draws = QStringLiteral("120");
     std::optional<QString> pair;
     std::optional<QString> range;

@@ -79,6 +79,18 @@ private slots:
         QCOMPARE(*inst.db().maxFileId(), files - 1);
     }
 
+    void deletingKeepsGapsOfCopiedFiles()
+    {
+        TestInstallation inst;
+        for (int id : {1, 2, 5, 6})
+            QVERIFY(inst.db().addFile(id, QString::number(id)).ok());
+        QVERIFY(inst.db().deleteFile(2).ok());
+        auto all = inst.db().allFiles();
+        QCOMPARE(all->size(), 3);
+        QCOMPARE(all->at(1), (NumberFile{4, u"5"_s}));
+        QCOMPARE(all->at(2), (NumberFile{5, u"6"_s}));
+    }
+
     void deletingAMissingFileChangesNothing()
     {
         TestInstallation inst;

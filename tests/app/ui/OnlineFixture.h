@@ -125,7 +125,8 @@ struct OnlineFixture
     QStringList stored(qint64 fromId = 1) const
     {
         QStringList out;
-        for (const Draw &d : *db().recentDraws(fromId))
+        const auto draws = db().recentDraws(fromId);
+        for (const Draw &d : *draws)
             out << u"%1:%2=%3"_s.arg(d.id).arg(d.period, d.digits);
         return out;
     }
