@@ -152,11 +152,7 @@ void OnlineController::endPoll()
 
 void OnlineController::handOver()
 {
-    // The page is reloaded at the interval of xdt.txt; a file without a number keeps the timer's.
-    bool ok = false;
-    const int seconds = Settings(m_home).readXdt().trimmed().toInt(&ok);
-    if (ok && seconds > 0)
-        m_c.Timer1->setInterval(seconds * 1000);
+    // Timer1 keeps the interval the load procedure read from xdt.txt.
     m_c.Timer1->start();
     m_c.Timer2->stop();
     m_handedOver = true;

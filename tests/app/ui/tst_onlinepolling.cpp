@@ -72,7 +72,7 @@ void OnlinePollingTest::catchUp()
 void OnlinePollingTest::nothingNewerHandsOver()
 {
     OnlineFixture f;
-    QVERIFY(Settings(f.home.path()).writeXdt(u"45"_s));
+    f.Timer1.setInterval(45000); // as the load procedure set it from xdt.txt
     const QList<Draw> before = f.stream.draws();
     f.serveList(before);
     f.servePage(before + f.next(1));
