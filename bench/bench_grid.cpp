@@ -47,7 +47,7 @@ void fileColumns(benchmark::State &state)
     const QList<Draw> draws = makeDraws(int(state.range(0)));
     const QList<NumberFile> files = makeFiles(int(state.range(1)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(GridBuilder::fileColumns(draws, files, {4, 5}, 1));
+        benchmark::DoNotOptimize(GridBuilder::fileColumns(draws, files, {4, 5}));
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 BENCHMARK(fileColumns)
@@ -76,7 +76,7 @@ void report(benchmark::State &state)
 {
     OmissionGrid grid;
     grid.draws = makeDraws(int(state.range(0)));
-    grid.files = GridBuilder::fileColumns(grid.draws, makeFiles(int(state.range(1))), {4, 5}, 1);
+    grid.files = GridBuilder::fileColumns(grid.draws, makeFiles(int(state.range(1))), {4, 5});
     for (auto _ : state)
         benchmark::DoNotOptimize(gridReport(grid));
 }

@@ -27,14 +27,14 @@ Result<QList<Draw>> loadDraws(const Database &db, const QString &drawCountText)
 }
 
 std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<NumberFile> &files,
-                                        PositionPair pair, qint64 firstHeader)
+                                        PositionPair pair)
 {
     const std::vector<qint16> codes = twoCodes(draws, pair);
     std::vector<OmissionColumn> columns;
     columns.reserve(size_t(files.size()));
-    for (qsizetype k = 0; k < files.size(); ++k) {
-        OmissionColumn c = OmissionColumn::compute(codes, CodeSet::fromText(files[k].haoma));
-        c.header = QString::number(firstHeader + k);
+    for (const NumberFile &file : files) {
+        OmissionColumn c = OmissionColumn::compute(codes, CodeSet::fromText(file.haoma));
+        c.header = QString::number(file.id);
         columns.push_back(std::move(c));
     }
     return columns;
@@ -52,7 +52,7 @@ Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText)
         return Result<OmissionGrid>::failure(u"数据库中没有号码文件。"_s);
     OmissionGrid grid;
     grid.draws = *draws;
-    grid.files = fileColumns(grid.draws, *files, PositionPair{4, 5}, 1);
+    grid.files = fileColumns(grid.draws, *files, PositionPair{4, 5});
     return grid;
 }
 
@@ -80,7 +80,7 @@ Result<OmissionGrid> rebuild(const Database &db, const QString &drawCountText,
             u"第 %1 到 %2 组之间没有号码文件。"_s.arg(*low).arg(*high));
     OmissionGrid grid;
     grid.draws = *draws;
-    grid.files = fileColumns(grid.draws, *files, *pair, *low);
+    grid.files = fileColumns(grid.draws, *files, *pair);
     for (int col : markersBefore) {
         if (grid.isFileColumn(col))
             grid.markers.insert(col);

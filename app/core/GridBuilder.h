@@ -16,9 +16,11 @@ Result<qint64> wholeNumber(const QString &text, const QString &what);
 // empty window.
 Result<QList<Draw>> loadDraws(const Database &db, const QString &drawCountText);
 
-// File columns for the given files, tested at the pair; headers firstHeader, firstHeader + 1, ...
+// File columns for the given files, tested at the pair, each headed with its file's number. With
+// ids 1 to N without gaps that is 1, 2, ... for all files and low, low + 1, ... for a range; files
+// copied from an old installation may have gaps, and a header must still name its own file.
 std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<NumberFile> &files,
-                                        PositionPair pair, qint64 firstHeader);
+                                        PositionPair pair);
 
 // All stored files at positions 4 and 5; markers dropped.
 Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText);

@@ -65,7 +65,7 @@ Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const QList
     const auto pair = PositionPair::parse(pairText);
     if (!pair)
         return R::failure(u"参考位置“%1”无效。"_s.arg(pairText));
-    return GridBuilder::fileColumns(draws, *files, *pair, *low);
+    return GridBuilder::fileColumns(draws, *files, *pair);
 }
 
 std::optional<CustomFile> prepare(const QString &typed)

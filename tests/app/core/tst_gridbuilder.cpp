@@ -83,6 +83,19 @@ private slots:
         QCOMPARE(full->cellText(1, 6), u"中"_s);
     }
 
+    void headersNameTheirFilesAcrossGaps()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(3);
+        for (int id : {1, 2, 5})
+            QVERIFY(inst.db().addFile(id, u"00"_s).ok());
+        auto full = GridBuilder::fullBuild(inst.db(), u"120"_s);
+        QCOMPARE(full->cellText(0, 8), u"5"_s);
+        auto range = GridBuilder::rebuild(inst.db(), u"120"_s, u"2"_s, u"9"_s, u"4,5"_s);
+        QCOMPARE(range->cellText(0, 6), u"2"_s);
+        QCOMPARE(range->cellText(0, 7), u"5"_s);
+    }
+
     void markersStayByColumn()
     {
         TestInstallation inst;
