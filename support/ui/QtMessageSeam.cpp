@@ -1,6 +1,7 @@
 #include "QtMessageSeam.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -33,11 +34,14 @@ QtMessageSeam::QtMessageSeam(QWidget *parent, const QString &title)
 void QtMessageSeam::show(Icon icon, const QString &text)
 {
     QMessageBox box(toQt(icon), m_title, text, QMessageBox::Ok, m_parent);
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
     box.exec();
 }
 
 bool QtMessageSeam::confirm(Icon icon, const QString &text)
 {
     QMessageBox box(toQt(icon), m_title, text, QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
+    box.button(QMessageBox::Cancel)->setText(u"取消"_s);
     return box.exec() == QMessageBox::Ok;
 }
