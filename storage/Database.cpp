@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "SqliteConnection.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -8,46 +10,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
-#include <atomic>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// One open of the file for one operation; closed and removed when it goes out of scope.
-class Connection
-{
-public:
-    explicit Connection(const QString &path)
-    {
-        static std::atomic<int> counter{0};
-        m_name = u"qivtesk-db-%1"_s.arg(counter++);
-        m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
-        m_db.setDatabaseName(path);
-        m_db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
-        if (!QFileInfo(path).isFile())
-            m_error = u"数据库文件不存在：%1"_s.arg(QDir::toNativeSeparators(path));
-        else if (!m_db.open())
-            m_error = u"无法打开数据库：%1"_s.arg(m_db.lastError().text());
-    }
-    ~Connection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &error() const { return m_error; }
-    QSqlDatabase &db() { return m_db; }
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-    QString m_error;
-};
 
 QString queryError(const QSqlQuery &q)
 {
@@ -96,7 +62,7 @@ template <typename T, typename Read>
 Result<QList<T>> selectAll(const QString &path, const QString &sql, const QVariantList &values,
                            Read read)
 {
-    Connection c(path);
+    SqliteConnection c(path);
     if (!c.ok())
         return Result<QList<T>>::failure(c.error());
     QSqlQuery q(c.db());
@@ -113,7 +79,7 @@ Result<QList<T>> selectAll(const QString &path, const QString &sql, const QVaria
 template <typename T>
 Result<T> selectValue(const QString &path, const QString &sql, const QVariantList &values)
 {
-    Connection c(path);
+    SqliteConnection c(path);
     if (!c.ok())
         return Result<T>::failure(c.error());
     QSqlQuery q(c.db());
@@ -165,7 +131,7 @@ Status Database::ensure() const
     }
     Status status = success();
     {
-        Connection c(temp);
+        SqliteConnection c(temp);
         status = c.ok() ? createSchema(c.db()) : Status::failure(c.error());
     }
     if (status && !QFile::rename(temp, m_path))
@@ -216,7 +182,7 @@ Result<bool> Database::hasPeriod(const QString &period) const
 Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
                                          const std::function<void(int done)> &progress) const
 {
-    Connection c(m_path);
+    SqliteConnection c(m_path);
     if (!c.ok())
         return Result<QList<Draw>>::failure(c.error());
     if (!c.db().transaction())
@@ -297,7 +263,7 @@ Result<int> Database::maxFileId() const
 
 Status Database::addFile(int id, const QString &haoma) const
 {
-    Connection c(m_path);
+    SqliteConnection c(m_path);
     if (!c.ok())
         return Status::failure(c.error());
     QSqlQuery q(c.db());
@@ -309,7 +275,7 @@ Status Database::addFile(int id, const QString &haoma) const
 
 Status Database::deleteFile(int id) const
 {
-    Connection c(m_path);
+    SqliteConnection c(m_path);
     if (!c.ok())
         return Status::failure(c.error());
     if (!c.db().transaction())

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "MdbReader.h"
+#include "SqliteConnection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QVariant>
-#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -24,35 +24,6 @@ const QList<Kind> DrawColumns{Kind::Integer,       Kind::Text,          Kind::In
                               Kind::IntegerOrText};
 const QList<Kind> FileColumns{Kind::Integer, Kind::Text};
 constexpr int ProgressStep = 500;
-
-class Connection
-{
-public:
-    explicit Connection(const QString &path)
-    {
-        static std::atomic<int> counter{0};
-        m_name = u"qivtesk-import-%1"_s.arg(counter++);
-        m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
-        m_db.setDatabaseName(path);
-        m_ok = m_db.open();
-    }
-    ~Connection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-
-    bool ok() const { return m_ok; }
-    QSqlDatabase &db() { return m_db; }
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-    bool m_ok = false;
-};
 
 // Fills the database in one transaction; the caller rolls back on failure.
 class Copier
@@ -156,7 +127,7 @@ private:
 Result<MdbImportCounts> fill(const QString &path, MdbReader &reader,
                              const MdbImportProgress &progress, qint64 total)
 {
-    Connection c(path);
+    SqliteConnection c(path, SqliteConnection::Open::CreateIfMissing);
     if (!c.ok())
         return Result<MdbImportCounts>::failure(
             u"无法创建数据库：%1"_s.arg(c.db().lastError().text()));

@@ -2,6 +2,7 @@
 #include "DrawStream.h"
 #include "FetchCommand.h"
 #include "HttpServer.h"
+#include "QivTeskProcess.h"
 #include "ResultsSite.h"
 #include "Settings.h"
 
@@ -139,19 +140,10 @@ void FetchCommandTest::asAProcess()
     m_stream.publish(2);
     serve(m_stream.draws(), m_stream.draws());
     auto run = [](const QStringList &arguments, QString *out, QString *err) {
-        QProcess p;
-        QEventLoop loop;
-        connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        p.start(QStringLiteral(QIVTESK_BIN "/Qiv-Tesk"), arguments);
-        if (!p.waitForStarted())
-            return -1;
-        loop.exec();
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-        *err = QString::fromUtf8(p.readAllStandardError());
-        return p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit
-                   ? p.exitCode()
-                   : -1;
+        const ProgramRun r = runQivTesk(arguments);
+        *out = r.out;
+        *err = r.err;
+        return r.status;
     };
     QString out, err;
     QCOMPARE(run({u"--home"_s, m_home->path(), u"--fetch"_s}, &out, &err), 0);

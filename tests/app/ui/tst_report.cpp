@@ -1,6 +1,7 @@
 #include "Form1.h"
 #include "GridReport.h"
 #include "OmissionModel.h"
+#include "QivTeskProcess.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
 
@@ -13,23 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-Run qivTesk(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(QIVTESK_BIN "/Qiv-Tesk"), arguments);
-    if (!p.waitForFinished(30000))
-        return {-1, {}, {}};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 // The cells of grid rows 0 to R-5 as the window's model serves them.
 QString windowCells(const Form1 &form)
@@ -60,7 +44,7 @@ private slots:
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
 
-        const Run full = qivTesk({u"--home"_s, inst.path(), u"--report"_s});
+        const ProgramRun full = runQivTesk({u"--home"_s, inst.path(), u"--report"_s});
         QCOMPARE(full.status, 0);
         QCOMPARE(full.out, windowCells(form));
         QVERIFY(full.out.startsWith(u"期号\t万\t千\t百\t十\t个\t1\t2\t3\n"_s));
@@ -72,8 +56,9 @@ private slots:
         form.cbx1->setCurrentText(u"1,3"_s);
         form.fe2[4]->setText(u"3"_s);
         QVERIFY(form.Resetfg());
-        const Run range = qivTesk({u"--home"_s, inst.path(), u"--report"_s, u"--draws"_s, u"3"_s,
-                                   u"--pair"_s, u"1,3"_s, u"--range"_s, u"2-3"_s});
+        const ProgramRun range =
+            runQivTesk({u"--home"_s, inst.path(), u"--report"_s, u"--draws"_s, u"3"_s, u"--pair"_s,
+                        u"1,3"_s, u"--range"_s, u"2-3"_s});
         QCOMPARE(range.status, 0);
         QCOMPARE(range.out, windowCells(form));
     }
@@ -83,7 +68,8 @@ private slots:
         TestInstallation inst;
         inst.addDraws({u"90817"_s});
         inst.addFiles({u"98"_s, u"17"_s});
-        const Run r = qivTesk({u"--home"_s, inst.path(), u"--report"_s, u"--pair"_s, u"1,3"_s});
+        const ProgramRun r =
+            runQivTesk({u"--home"_s, inst.path(), u"--report"_s, u"--pair"_s, u"1,3"_s});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, u"期号\t万\t千\t百\t十\t个\t1\t2\n20110713-001\t9\t0\t8\t1\t7\t中\t1\n"
                         "最大遗漏\t\t\t\t\t\t0\t1\n"_s);
@@ -109,7 +95,8 @@ private slots:
             inst.addCyclingDraws(3);
             inst.addFiles({u"00"_s});
         }
-        const Run r = qivTesk(QStringList{u"--home"_s, inst.path(), u"--report"_s} + extra);
+        const ProgramRun r =
+            runQivTesk(QStringList{u"--home"_s, inst.path(), u"--report"_s} + extra);
         QCOMPARE(r.status, 2);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count(u'\n'), 1);

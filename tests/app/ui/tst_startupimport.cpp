@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "MdbFixture.h"
+#include "QivTeskProcess.h"
 #include "ScriptedMessageSeam.h"
 #include "StartupImport.h"
 
@@ -29,23 +30,6 @@ private slots:
 };
 
 namespace {
-
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-Run qivTesk(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(QIVTESK_BIN "/Qiv-Tesk"), arguments);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, {}};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -122,7 +106,7 @@ void TestStartupImport::importCommandCopiesIntoNewFolderOnly()
     QVERIFY(writeMdb(file, 3, true).isEmpty());
     const QByteArray before = readAll(file);
 
-    const Run first = qivTesk({u"--home"_s, home.path(), u"--import-mdb"_s, file});
+    const ProgramRun first = runQivTesk({u"--home"_s, home.path(), u"--import-mdb"_s, file});
     QCOMPARE(first.err, QString());
     QCOMPARE(first.status, 0);
     QCOMPARE(first.out, u"已从 old.mdb 导入 3 期开奖号码和 2 组号码文件。\n"_s);
@@ -130,7 +114,7 @@ void TestStartupImport::importCommandCopiesIntoNewFolderOnly()
 
     // The folder has a database now: the copy is refused and the database left alone.
     QVERIFY(Database(home.path()).deleteFile(1).ok());
-    const Run again = qivTesk({u"--home"_s, home.path(), u"--import-mdb"_s, file});
+    const ProgramRun again = runQivTesk({u"--home"_s, home.path(), u"--import-mdb"_s, file});
     QCOMPARE(again.status, 2);
     QVERIFY(again.out.isEmpty());
     QCOMPARE(again.err.count(u'\n'), 1);
@@ -174,7 +158,7 @@ void TestStartupImport::importCommandFailure()
     for (QString &a : arguments)
         if (a.endsWith(u".txt"_s) || a.endsWith(u".mdb"_s))
             a = home.filePath(a);
-    const Run r = qivTesk(QStringList{u"--home"_s, home.path()} + arguments);
+    const ProgramRun r = runQivTesk(QStringList{u"--home"_s, home.path()} + arguments);
     QCOMPARE(r.status, 2);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err.count(u'\n'), 1);
@@ -186,13 +170,13 @@ void TestStartupImport::reportCopiesFirstAndSaysSo()
 {
     QTemporaryDir home;
     QVERIFY(writeInstallation(home.path(), 4, true).isEmpty());
-    const Run r = qivTesk({u"--home"_s, home.path(), u"--report"_s});
+    const ProgramRun r = runQivTesk({u"--home"_s, home.path(), u"--report"_s});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, u"已从 db.mdb 导入 4 期开奖号码和 2 组号码文件。\n"_s);
     QVERIFY2(r.out.startsWith(u"期号\t万\t千\t百\t十\t个\t1\t2\n20111000-002\t1\t2\t3\t4\t5\t"_s),
              qPrintable(r.out));
 
-    const Run again = qivTesk({u"--home"_s, home.path(), u"--report"_s});
+    const ProgramRun again = runQivTesk({u"--home"_s, home.path(), u"--report"_s});
     QCOMPARE(again.err, QString());
     QCOMPARE(again.out, r.out);
 }
@@ -201,7 +185,7 @@ void TestStartupImport::reportStopsWhenTheCopyFails()
 {
     QTemporaryDir home;
     QVERIFY(writeInstallation(home.path(), 4, false).isEmpty());
-    const Run r = qivTesk({u"--home"_s, home.path(), u"--report"_s});
+    const ProgramRun r = runQivTesk({u"--home"_s, home.path(), u"--report"_s});
     QCOMPARE(r.status, 2);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err.count(u'\n'), 1);
@@ -214,7 +198,7 @@ void TestStartupImport::fetchCopiesFirstAndSaysSo()
     QTemporaryDir home;
     QVERIFY(writeInstallation(home.path(), 4, true).isEmpty());
     // No results site is configured, so the fetch itself fails after the copy.
-    const Run r = qivTesk({u"--home"_s, home.path(), u"--fetch"_s});
+    const ProgramRun r = runQivTesk({u"--home"_s, home.path(), u"--fetch"_s});
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.startsWith(u"已从 db.mdb 导入 4 期开奖号码和 2 组号码文件。\n"_s),
              qPrintable(r.err));

@@ -1,0 +1,29 @@
+#include "SqliteConnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+SqliteConnection::SqliteConnection(const QString &path, Open mode)
+{
+    static std::atomic<int> counter{0};
+    m_name = u"qivtesk-db-%1"_s.arg(counter++);
+    m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
+    m_db.setDatabaseName(path);
+    m_db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+    // A read must never leave an empty database behind where none was.
+    if (mode == Open::Existing && !QFileInfo(path).isFile())
+        m_error = u"数据库文件不存在：%1"_s.arg(QDir::toNativeSeparators(path));
+    else if (!m_db.open())
+        m_error = u"无法打开数据库：%1"_s.arg(m_db.lastError().text());
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// One open of a SQLite file for one operation; closed and removed when it goes out of scope.
+class SqliteConnection
+{
+public:
+    enum class Open { Existing, CreateIfMissing };
+
+    explicit SqliteConnection(const QString &path, Open mode = Open::Existing);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    QSqlDatabase &db() { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    QString m_error;
+};

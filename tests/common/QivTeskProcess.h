@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+// Runs the built Qiv-Tesk with the arguments and waits in an event loop, so servers of the test
+// process keep answering meanwhile. The test target defines QIVTESK_BIN, the program's folder.
+struct ProgramRun
+{
+    int status = -1; // -1: did not start, crashed or ran out of time
+    QString out;
+    QString err;
+};
+
+inline ProgramRun
+runQivTesk(const QStringList &arguments,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    p.start(QStringLiteral(QIVTESK_BIN "/Qiv-Tesk"), arguments);
+    if (!p.waitForStarted())
+        return {};
+    loop.exec();
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    ProgramRun run;
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return run;
+}
