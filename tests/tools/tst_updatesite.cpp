@@ -77,7 +77,7 @@ void TestUpdateSite::documentsFromFolder()
     };
     QCOMPARE(TextCodec::fromGbk(site->fileList()),
              u"Qiv-Tesk@2.0KB@app@"_s + sha(QByteArray(2048, 'q')) +
-                 u"\r\na.qss@0.0KB@\\styles\\dark@"_s + sha("abc") + u"\r\n"_s);
+                 u"\r\na.qss@3B@\\styles\\dark@"_s + sha("abc") + u"\r\n"_s);
 }
 
 void TestUpdateSite::refusesFolder_data()

@@ -18,6 +18,8 @@ namespace {
 
 QString sizeText(qint64 bytes)
 {
+    if (bytes < 1024)
+        return QString::number(bytes) + u"B"_s;
     if (bytes < 1024 * 1024)
         return QString::number(double(bytes) / 1024.0, 'f', 1) + u"KB"_s;
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + u"MB"_s;

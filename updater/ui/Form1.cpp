@@ -93,6 +93,10 @@ void Form1::createControls()
     Label1 = new QLabel(u"Brimwell"_s, Picture1);
     Label1->setGeometry(twips(1200, 3280, 735, 255));
     Label1->setStyleSheet(u"color: white;"_s);
+    // The two narrow labels were placed for a small bitmap font.
+    QFont small = font();
+    small.setPixelSize(11);
+    Label1->setFont(small);
 
     fe = new QPlainTextEdit(this);
     fe->setGeometry(twips(2280, 120, 4335, 2655));
@@ -112,6 +116,7 @@ void Form1::createControls()
 
     lbl = new QLabel(u"0.00%"_s, this);
     lbl->setGeometry(twips(5880, 2880, 735, 255));
+    lbl->setFont(small);
 
     PushButton3 = new QPushButton(u"检查更新"_s, this);
     PushButton3->setGeometry(twips(2280, 3240, 1455, 495));
