@@ -42,10 +42,9 @@ void UpdateCheck::run(const QString &installedVersion)
     }
     m_running = true;
     m_net->setTimeoutMs(m_settings.networkTimeoutMs());
-    m_net->GetBodyFormUrl(UpdateText::url(server, UpdateText::versionTextPath()), u"GB2312"_s,
-                          this, [this, installedVersion](const QString &text) {
-                              onVersionText(text, installedVersion);
-                          });
+    m_net->GetBodyFormUrl(
+        UpdateText::url(server, UpdateText::versionTextPath()), u"GB2312"_s, this,
+        [this, installedVersion](const QString &text) { onVersionText(text, installedVersion); });
 }
 
 void UpdateCheck::onVersionText(const QString &text, const QString &installedVersion)

@@ -24,15 +24,14 @@ void TestUpdateText::markerRule_data()
     QTest::addColumn<QString>("notes");
 
     const QString two = u"jlo_7dmv-2.00.00\r\n修正\r\njlo_7dmv-1.00.00\r\n首版"_s;
-    QTest::newRow("newer above installed")
-        << two << u"1.00.00"_s << qsizetype(23) << true << u"2.00.00"_s
-        << u"jlo_7dmv-2.00.00\r\n修正\r\n"_s;
+    QTest::newRow("newer above installed") << two << u"1.00.00"_s << qsizetype(23) << true
+                                           << u"2.00.00"_s << u"jlo_7dmv-2.00.00\r\n修正\r\n"_s;
     QTest::newRow("installed opens the text")
         << two << u"2.00.00"_s << qsizetype(1) << false << QString() << QString();
     QTest::newRow("installed not listed")
         << two << u"0.90.00"_s << qsizetype(0) << false << QString() << QString();
-    QTest::newRow("empty text") << QString() << u"1.00.00"_s << qsizetype(0) << false
-                                << QString() << QString();
+    QTest::newRow("empty text") << QString() << u"1.00.00"_s << qsizetype(0) << false << QString()
+                                << QString();
     QTest::newRow("empty installed version matches the opening prefix")
         << two << QString() << qsizetype(1) << false << QString() << QString();
     QTest::newRow("marker compared case-sensitively")
@@ -41,13 +40,12 @@ void TestUpdateText::markerRule_data()
     // The first occurrence decides, even inside a newer version's notes.
     QTest::newRow("installed marker inside newer notes")
         << u"jlo_7dmv-3.00.00 replaces jlo_7dmv-1.00.00\r\njlo_7dmv-2.00.00 x jlo_7dmv-1.00.00"_s
-        << u"1.00.00"_s << qsizetype(27) << true << u"3.00.00"_s
-        << u"jlo_7dmv-3.00.00 replaces "_s;
+        << u"1.00.00"_s << qsizetype(27) << true << u"3.00.00"_s << u"jlo_7dmv-3.00.00 replaces "_s;
     QTest::newRow("longer version cut to seven characters")
         << u"jlo_7dmv-2.00.00.123 new\r\njlo_7dmv-1.00.00"_s << u"1.00.00"_s << qsizetype(27)
         << true << u"2.00.00"_s << u"jlo_7dmv-2.00.00.123 new\r\n"_s;
-    QTest::newRow("foreign document") << u"<html>not found</html>"_s << u"1.00.00"_s
-                                      << qsizetype(0) << false << QString() << QString();
+    QTest::newRow("foreign document") << u"<html>not found</html>"_s << u"1.00.00"_s << qsizetype(0)
+                                      << false << QString() << QString();
 }
 
 void TestUpdateText::markerRule()
@@ -72,7 +70,8 @@ void TestUpdateText::url_data()
 {
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("url");
-    QTest::newRow("plain") << u"http://127.0.0.1:8080"_s << u"http://127.0.0.1:8080/jlo_7dmv_UP.txt"_s;
+    QTest::newRow("plain") << u"http://127.0.0.1:8080"_s
+                           << u"http://127.0.0.1:8080/jlo_7dmv_UP.txt"_s;
     QTest::newRow("trailing slash")
         << u"http://127.0.0.1:8080/ "_s << u"http://127.0.0.1:8080/jlo_7dmv_UP.txt"_s;
 }

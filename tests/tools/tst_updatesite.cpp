@@ -5,8 +5,8 @@
 #include "TextCodec.h"
 #include "UpdateSite.h"
 
-#include <QDir>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -66,7 +66,8 @@ void TestUpdateSite::nextVersion()
 void TestUpdateSite::documentsFromFolder()
 {
     QTemporaryDir dir;
-    write(dir.filePath(u"jlo_7dmv_UP.txt"_s), u"jlo_7dmv-2.00.00 新版\r\njlo_7dmv-1.00.00"_s.toUtf8());
+    write(dir.filePath(u"jlo_7dmv_UP.txt"_s),
+          u"jlo_7dmv-2.00.00 新版\r\njlo_7dmv-1.00.00"_s.toUtf8());
     write(dir.filePath(u"files/Qiv-Tesk"_s), QByteArray(2048, 'q'));
     write(dir.filePath(u"files/styles/dark/a.qss"_s), "abc");
     const auto site = UpdateSite::load(dir.path());

@@ -25,20 +25,20 @@ void TestDownloadCheck::isComplete_data()
     QTest::addColumn<bool>("complete");
 
     const QString sha = u"9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"_s;
-    QTest::newRow("length reached") << false << false << 1025LL << 1025LL << sha << QString()
-                                    << true;
-    QTest::newRow("closed before the length") << false << false << 1024LL << 1025LL << sha
-                                              << QString() << false;
-    QTest::newRow("transfer error") << true << false << 1025LL << 1025LL << sha << QString()
-                                    << false;
+    QTest::newRow("length reached")
+        << false << false << 1025LL << 1025LL << sha << QString() << true;
+    QTest::newRow("closed before the length")
+        << false << false << 1024LL << 1025LL << sha << QString() << false;
+    QTest::newRow("transfer error")
+        << true << false << 1025LL << 1025LL << sha << QString() << false;
     QTest::newRow("write error") << false << true << 1025LL << 1025LL << sha << QString() << false;
     QTest::newRow("no length sent") << false << false << 7LL << -1LL << sha << QString() << true;
-    QTest::newRow("empty file announced empty") << false << false << 0LL << 0LL << sha << QString()
-                                                << true;
+    QTest::newRow("empty file announced empty")
+        << false << false << 0LL << 0LL << sha << QString() << true;
     QTest::newRow("checksum matches, any case")
         << false << false << 4LL << 4LL << sha << sha.toUpper() << true;
-    QTest::newRow("checksum differs") << false << false << 4LL << 4LL << sha
-                                      << QString(64, u'0') << false;
+    QTest::newRow("checksum differs")
+        << false << false << 4LL << 4LL << sha << QString(64, u'0') << false;
     QTest::newRow("checksum differs without length")
         << false << false << 4LL << -1LL << sha << QString(64, u'0') << false;
 }

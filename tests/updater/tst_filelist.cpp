@@ -32,8 +32,8 @@ void TestFileList::parse_data()
         << u"Qiv-Tesk.exe@1.2MB@app@ABCDEF0123"_s
         << Entries{{u"Qiv-Tesk.exe"_s, u"1.2MB"_s, u"app"_s, u"abcdef0123"_s}};
     QTest::newRow("empty fourth field means none") << u"Qiv-Tesk.exe@1.2MB@app@"_s << Entries{a};
-    QTest::newRow("Chinese size text") << u"说明.txt@约2千字节@app"_s
-                                       << Entries{{u"说明.txt"_s, u"约2千字节"_s, u"app"_s, {}}};
+    QTest::newRow("Chinese size text")
+        << u"说明.txt@约2千字节@app"_s << Entries{{u"说明.txt"_s, u"约2千字节"_s, u"app"_s, {}}};
     QTest::newRow("empty document") << QString() << Entries{};
     // Lines end in CR LF; a bare LF stays inside the line it is in.
     QTest::newRow("bare line feeds are not line ends")

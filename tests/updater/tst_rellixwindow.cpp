@@ -134,14 +134,14 @@ void TestRellixWindow::serve(const QString &versionText, const QList<Served> &fi
         QString line = f.name + u"@1KB@"_s + f.folder;
         if (f.sum != Served::NoSum) {
             const QByteArray hashed = f.sum == Served::RightSum ? f.body : f.body + "x";
-            line += u'@' + QString::fromLatin1(
-                               QCryptographicHash::hash(hashed, QCryptographicHash::Sha256).toHex());
+            line +=
+                u'@' + QString::fromLatin1(
+                           QCryptographicHash::hash(hashed, QCryptographicHash::Sha256).toHex());
         }
         lines << line;
         if (f.mode == Served::NotFound)
             continue;
-        const QByteArray url =
-            "/download/jlo_7dmv_up/" + QUrl::toPercentEncoding(f.name);
+        const QByteArray url = "/download/jlo_7dmv_up/" + QUrl::toPercentEncoding(f.name);
         m_server->route(url, [f](const HttpServer::Request &) {
             HttpServer::Response r{200, "application/octet-stream", f.body};
             r.sendContentLength = f.mode != Served::NoLength;
@@ -242,8 +242,9 @@ void TestRellixWindow::checkShowsNotesAndList()
     auto w = openWindow();
     check(*w);
     QCOMPARE(w->newVersion(), u"2.00.00"_s);
-    QCOMPARE(w->fe->toPlainText(), u"发现新版本，版本号为：2.00.00\n\njlo_7dmv-2.00.00\n新增下载校验\n"
-                                    u"\n\n点击【开始下载】更新软件"_s);
+    QCOMPARE(w->fe->toPlainText(),
+             u"发现新版本，版本号为：2.00.00\n\njlo_7dmv-2.00.00\n新增下载校验\n"
+             u"\n\n点击【开始下载】更新软件"_s);
     QCOMPARE(w->fileList().size(), 3);
     QCOMPARE(w->fileList()[1].folder, u"\\styles"_s);
     QVERIFY(w->PushButton1->isEnabled());
@@ -282,8 +283,8 @@ void TestRellixWindow::downloadRun_data()
 
     QList<Served> files = threeFiles();
     files[0].sum = Served::RightSum;
-    QTest::newRow("complete update") << files << QStringList{Done, Done, Done}
-                                     << QStringList{Finished} << true;
+    QTest::newRow("complete update")
+        << files << QStringList{Done, Done, Done} << QStringList{Finished} << true;
 
     files = threeFiles();
     files[1].mode = Served::NotFound;
@@ -299,8 +300,8 @@ void TestRellixWindow::downloadRun_data()
     for (Served &f : files)
         f.mode = Served::NoLength;
     files[2].sum = Served::RightSum;
-    QTest::newRow("no Content-Length") << files << QStringList{Done, Done, Done}
-                                       << QStringList{Finished} << true;
+    QTest::newRow("no Content-Length")
+        << files << QStringList{Done, Done, Done} << QStringList{Finished} << true;
 
     files = threeFiles();
     files[1].sum = Served::WrongSum;
@@ -442,8 +443,7 @@ void TestRellixWindow::unwritableDownloadShowsNetworkMessage()
     check(*w);
     download(*w);
     QCOMPARE(statuses(*w), (QStringList{Done, NotDone, Done}));
-    QCOMPARE(m_seam.texts(),
-             (QStringList{u"网络状态异常，请检查网络后再试！"_s, Incomplete}));
+    QCOMPARE(m_seam.texts(), (QStringList{u"网络状态异常，请检查网络后再试！"_s, Incomplete}));
     QCOMPARE(m_ended, 0);
 }
 

@@ -60,7 +60,8 @@ Result<UpdateSite> UpdateSite::load(const QString &folder)
         file.name = relative.mid(slash + 1);
         file.folder = slash < 0 ? u"app"_s : u'\\' + relative.left(slash).replace(u'/', u'\\');
         if (names.contains(file.name))
-            return Result<UpdateSite>::failure(u"two files named %1 in %2"_s.arg(file.name, files.path()));
+            return Result<UpdateSite>::failure(
+                u"two files named %1 in %2"_s.arg(file.name, files.path()));
         names.insert(file.name);
         QFile f(files.filePath(relative));
         if (!f.open(QIODevice::ReadOnly))
@@ -95,7 +96,8 @@ void UpdateSite::install(HttpServer &server) const
     server.route(UpdateText::fileListPath().toLatin1(), text(fileList()));
     for (const File &f : m_files) {
         // The updater asks for the name percent-encoded.
-        const QByteArray path = UpdateText::filesPath().toLatin1() + QUrl::toPercentEncoding(f.name);
+        const QByteArray path =
+            UpdateText::filesPath().toLatin1() + QUrl::toPercentEncoding(f.name);
         const QByteArray body = f.body;
         server.route(path, [body](const HttpServer::Request &) {
             return HttpServer::Response{200, "application/octet-stream", body};

@@ -97,15 +97,16 @@ InstallPlan::Outcome InstallPlan::run(const FileC &files) const
     for (const Move &move : m_moves) {
         const QString folder = QFileInfo(move.target).absolutePath();
         if (!QFileInfo(folder).isDir()) {
-            outcome.message =
-                u"安装目录不存在：%1\r\n没有移动任何文件，版本号未更新。"_s.arg(QDir::toNativeSeparators(folder));
+            outcome.message = u"安装目录不存在：%1\r\n没有移动任何文件，版本号未更新。"_s.arg(
+                QDir::toNativeSeparators(folder));
             return outcome;
         }
     }
     for (const Move &move : m_moves) {
         if (files.FEH_MoveFile(move.source, move.target, 1) == 0) {
-            outcome.message = u"无法将 %1 移动到 %2，安装已停止。\r\n已移入的文件：%3\r\n版本号未更新。"_s.arg(
-                move.name, QDir::toNativeSeparators(move.target), nameList(outcome.moved));
+            outcome.message =
+                u"无法将 %1 移动到 %2，安装已停止。\r\n已移入的文件：%3\r\n版本号未更新。"_s.arg(
+                    move.name, QDir::toNativeSeparators(move.target), nameList(outcome.moved));
             return outcome;
         }
         outcome.moved.append(move.name);

@@ -42,7 +42,8 @@ Report install(const QList<FileEntry> &entries, const QList<bool> &complete,
     }
     if (!settings.setValue(u"version"_s, newVersion)) {
         report.kind = Report::Kind::Failed;
-        report.message = u"升级文件已全部安装，但无法把新版本号 %1 写入 info.ini。"_s.arg(newVersion);
+        report.message =
+            u"升级文件已全部安装，但无法把新版本号 %1 写入 info.ini。"_s.arg(newVersion);
         return report;
     }
     report.kind = Report::Kind::Installed;

@@ -188,10 +188,10 @@ void Form1::onVersionText(const QString &text)
         return;
     }
     m_newVersion = offer->newVersion;
-    setFeText(u"发现新版本，版本号为："_s + m_newVersion + crlf + crlf + offer->notes + crlf + crlf +
-              u"点击【开始下载】更新软件"_s);
-    m_net->GetBodyFormUrl(UpdateText::url(m_server, UpdateText::fileListPath()), u"GB2312"_s,
-                          this, [this](const QString &text) { onFileList(text); });
+    setFeText(u"发现新版本，版本号为："_s + m_newVersion + crlf + crlf + offer->notes + crlf +
+              crlf + u"点击【开始下载】更新软件"_s);
+    m_net->GetBodyFormUrl(UpdateText::url(m_server, UpdateText::fileListPath()), u"GB2312"_s, this,
+                          [this](const QString &text) { onFileList(text); });
 }
 
 void Form1::onFileList(const QString &text)
@@ -241,9 +241,9 @@ void Form1::PushButton1_Click()
     m_runServer = m_server;
     m_watchDone = false;
     for (const FileEntry &entry : std::as_const(m_runEntries)) {
-        lv->addTopLevelItem(new QTreeWidgetItem(
-            QStringList{QString::number(lv->topLevelItemCount() + 1), entry.name,
-                        entry.sizeText, notDownloadedText()}));
+        lv->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{QString::number(lv->topLevelItemCount() + 1),
+                                            entry.name, entry.sizeText, notDownloadedText()}));
     }
     Timer1->start();
     fe->hide();
