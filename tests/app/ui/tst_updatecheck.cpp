@@ -1,6 +1,8 @@
+#include "Form1.h"
 #include "HttpServer.h"
 #include "ScriptedMessageSeam.h"
 #include "Settings.h"
+#include "TestInstallation.h"
 #include "TextCodec.h"
 #include "UpdateCheck.h"
 
@@ -9,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +48,8 @@ private slots:
     void outcomes();
     void otherHomeIsHandedOn();
     void missingUpdaterIsReported();
+    void timer3ChecksOnceAndStopsPolling_data();
+    void timer3ChecksOnceAndStopsPolling();
 
 private:
     UpdateCheck::Outcome runCheck(UpdateCheck &check, const QString &installed);
@@ -162,6 +167,49 @@ void TestUpdateCheck::missingUpdaterIsReported()
     QCOMPARE(runCheck(check, u"1.00.00"_s), UpdateCheck::Outcome::UpdaterNotStarted);
     QCOMPARE(m_seam.texts().size(), 2);
     QVERIFY(m_seam.texts().last().contains(u"Rellix"_s));
+}
+
+void TestUpdateCheck::timer3ChecksOnceAndStopsPolling_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("OK starts the updater") << true;
+    QTest::newRow("Cancel starts nothing") << false;
+}
+
+void TestUpdateCheck::timer3ChecksOnceAndStopsPolling()
+{
+    QFETCH(bool, answer);
+    const QByteArray body = TextCodec::toGbk(VersionText);
+    m_server->route("/jlo_7dmv_UP.txt", [body](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", body};
+    });
+    TestInstallation inst;
+    inst.addCyclingDraws(20);
+    inst.addFiles({u"00 11"_s});
+    QVERIFY(inst.settings().setValue(u"version"_s, u"1.00.00"_s));
+    QVERIFY(inst.settings().setValue(u"UpdateServer"_s, m_server->baseUrl()));
+    QTemporaryDir programFolder;
+    writeFakeUpdater(programFolder.path());
+    m_seam.setNextAnswer(answer);
+
+    Form1 form(inst.path(), &m_seam);
+    form.updateCheck()->setProgramFolder(programFolder.path());
+    QCOMPARE(form.Timer3->interval(), 15000);
+    QVERIFY(form.Timer3->isActive());
+    QSignalSpy done(form.updateCheck(), &UpdateCheck::finished);
+    form.Timer3_Timer();
+    QVERIFY(!form.Timer3->isActive());
+    QVERIFY(!form.Timer2->isActive());
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(m_seam.texts(), QStringList{u"软件有更新，新版本为：2.00.00"_s});
+    if (answer) {
+        QTRY_COMPARE(startedWith(programFolder.path()),
+                     u"started\n--home\n"_s + inst.settings().home() + u'\n');
+    } else {
+        QTest::qWait(100);
+        QVERIFY(startedWith(programFolder.path()).isEmpty());
+    }
+    QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt"), 1);
 }
 
 QTEST_MAIN(TestUpdateCheck)
