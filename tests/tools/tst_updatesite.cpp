@@ -1,5 +1,7 @@
+#include "Database.h"
 #include "Form1.h"
 #include "HttpServer.h"
+#include "NetC.h"
 #include "ScriptedMessageSeam.h"
 #include "Settings.h"
 #include "TextCodec.h"
@@ -8,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -43,6 +46,7 @@ private slots:
     void refusesFolder_data();
     void refusesFolder();
     void demoUpdateRunsEndToEnd();
+    void siteExecutableServesTheDemoUpdate();
 };
 
 void TestUpdateSite::nextVersion_data()
@@ -139,6 +143,40 @@ void TestUpdateSite::demoUpdateRunsEndToEnd()
              u"版本 1.00.01 的更新说明：本地演示升级。\r\n"_s);
     QVERIFY(read(home.filePath(u"styles/honghonghuohuo.qss"_s)).contains("demo update 1.00.01"));
     QVERIFY(QDir(home.filePath(u"download"_s)).isEmpty());
+}
+
+void TestUpdateSite::siteExecutableServesTheDemoUpdate()
+{
+    QTemporaryDir home;
+    QTemporaryDir updates;
+    QVERIFY(Database(home.path()).ensure().ok());
+    const Settings settings(home.path());
+    QVERIFY(settings.setValue(u"version"_s, u"1.0.0.0"_s));
+
+    QProcess site;
+    site.start(QStringLiteral(QIVTESK_SITE_EXE),
+               {u"--home"_s, home.path(), u"--configure"_s, u"--port"_s, u"0"_s, u"--interval"_s,
+                u"0"_s, u"--updates"_s, updates.path()});
+    QVERIFY(site.waitForStarted());
+    QString output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromUtf8(site.readAllStandardOutput()),
+                              output.contains(u"newest draw"_s)),
+                             20000);
+    QVERIFY2(output.contains(u"demo update to version 1.0.0.1"_s), qPrintable(output));
+
+    const QString server = settings.updateServer();
+    QVERIFY(server.startsWith(u"http://127.0.0.1:"_s));
+    NetC net;
+    const FetchResult text = net.fetchBlocking(server + u"/jlo_7dmv_UP.txt"_s);
+    QVERIFY2(text.ok, qPrintable(text.error));
+    QVERIFY(TextCodec::fromGbk(text.body).startsWith(u"jlo_7dmv-1.0.0.1\r\n本地演示升级"_s));
+    const FetchResult list = net.fetchBlocking(server + u"/download/jlo_7dmv_up/readme.txt"_s);
+    QVERIFY(TextCodec::fromGbk(list.body).startsWith(u"changes.txt@"_s));
+    const FetchResult file = net.fetchBlocking(server + u"/download/jlo_7dmv_up/changes.txt"_s);
+    QCOMPARE(file.body, read(updates.filePath(u"files/changes.txt"_s)));
+
+    site.kill();
+    site.waitForFinished();
 }
 
 QTEST_MAIN(TestUpdateSite)
