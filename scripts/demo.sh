@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs, builds and starts Qiv-Tesk on the demo installation in demo/ (made on first use).
 # The local results site (qivtesk-site) runs beside it on 127.0.0.1: it continues the demo's draws,
-# has published a few more (the catch-up question at start) and adds one every 30 seconds.
+# has published a few more (the catch-up question at start) and adds one every 30 seconds. It is the
+# update server too: demo-update/ holds a newer version of the demo (written on first use), which
+# Qiv-Tesk offers 15 seconds after start.
 # Without a display it catches up with --fetch and prints the grid report instead of the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +14,7 @@ home="$PWD/demo"
 port="${QIVTESK_SITE_PORT:-8080}"
 log="$home/site.log"
 build/bin/qivtesk-site --home "$home" --configure --port "$port" --backlog 5 \
-    --interval "${QIVTESK_SITE_INTERVAL:-30}" >"$log" 2>&1 &
+    --interval "${QIVTESK_SITE_INTERVAL:-30}" --updates "$PWD/demo-update" >"$log" 2>&1 &
 site=$!
 trap 'kill "$site" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -7,6 +7,7 @@
 #include "OnlineController.h"
 #include "QtMessageSeam.h"
 #include "Twips.h"
+#include "UpdateCheck.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -63,6 +64,8 @@ Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
     setWindowTitle(baseCaption());
     createControls();
     createOnline();
+    m_updateCheck = new UpdateCheck(m_settings, *m_messages, this);
+    connect(Timer3, &QTimer::timeout, this, &Form1::Timer3_Timer);
     resize(twips(13470), twips(8355));
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -187,6 +190,14 @@ void Form1::Form1_Load()
     buildGrid();
 
     m_online->armPolling();
+}
+
+void Form1::Timer3_Timer()
+{
+    // Once per start, whatever the outcome; the polling does not run on past this point.
+    Timer3->stop();
+    Timer2->stop();
+    m_updateCheck->run(m_installedVersion);
 }
 
 void Form1::onSelectionModeChosen(int index)

@@ -23,6 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QTextBrowser;
 class QTimer;
+class UpdateCheck;
 
 // The main window: the omission grid, the settings column, the file box and the status line.
 class Form1 : public QWidget
@@ -41,6 +42,9 @@ public:
     bool buildGrid();
     // Rebuild after new draws: the range of fe2[2]..fe2[3] at the pair of cbx1, markers kept.
     bool Resetfg();
+    // The one update check, 15 s after start: stops the polling and asks the update server.
+    void Timer3_Timer();
+    UpdateCheck *updateCheck() const { return m_updateCheck; }
 
     const OmissionGrid &grid() const;
     OmissionModel *model() const { return m_model; }
@@ -129,6 +133,7 @@ private:
     std::unique_ptr<MessageSeam> m_ownMessages;
     MessageSeam *m_messages;
     OmissionModel *m_model;
+    UpdateCheck *m_updateCheck = nullptr;
     QString m_installedVersion;
     OnlineController *m_online = nullptr;
     std::function<void(const QString &)> m_endOtherCopies = endOtherRunningCopies;

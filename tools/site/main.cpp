@@ -3,11 +3,14 @@
 #include "HttpServer.h"
 #include "ResultsSite.h"
 #include "Settings.h"
+#include "UpdateSite.h"
+#include "UpdateText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -75,7 +78,12 @@ int main(int argc, char *argv[])
         u"yyyymmdd-nnn"_s);
     const QCommandLineOption seed(u"seed"_s, u"Seed of the generated results (default 1)."_s,
                                   u"n"_s, u"1"_s);
-    parser.addOptions({port, home, configure, interval, backlog, start, seed});
+    const QCommandLineOption updates(
+        u"updates"_s,
+        u"Also be the update server, serving the update kept in this folder; with --home and no "
+        "version text there, a demo update of that installation is written into it first."_s,
+        u"dir"_s);
+    parser.addOptions({port, home, configure, interval, backlog, start, seed, updates});
     parser.process(app);
 
     bool ok = false;
@@ -119,20 +127,37 @@ int main(int argc, char *argv[])
         return fail(u"cannot listen on 127.0.0.1:%1"_s.arg(portNumber));
     results.install(server);
 
-    // The update server: UpdateSite registers its documents on this same server here, and
-    // --configure below writes UpdateServer beside the two results sites.
+    const QString updatesDir =
+        parser.isSet(updates) ? QDir(parser.value(updates)).absolutePath() : QString();
+    if (!updatesDir.isEmpty()) {
+        if (!homeDir.isEmpty() && !QFile::exists(QDir(updatesDir).filePath(u"jlo_7dmv_UP.txt"_s))) {
+            const auto demo = UpdateSite::writeDemo(updatesDir, homeDir);
+            if (!demo)
+                return fail(demo.error());
+            out() << "wrote a demo update to version " << *demo << " into "
+                  << QDir::toNativeSeparators(updatesDir) << Qt::endl;
+        }
+        const auto site = UpdateSite::load(updatesDir);
+        if (!site)
+            return fail(site.error());
+        site->install(server);
+    }
 
     if (parser.isSet(configure)) {
         const Settings settings(homeDir);
         if (!settings.setValue(u"DrawListSite"_s, server.baseUrl()) ||
-            !settings.setValue(u"ResultsSite"_s, server.baseUrl()))
+            !settings.setValue(u"ResultsSite"_s, server.baseUrl()) ||
+            (!updatesDir.isEmpty() && !settings.setValue(u"UpdateServer"_s, server.baseUrl())))
             return fail(u"cannot write %1"_s.arg(QDir::toNativeSeparators(settings.iniPath())));
         out() << "configured " << QDir::toNativeSeparators(settings.iniPath()) << Qt::endl;
     }
 
     out() << "serving " << server.baseUrl() << ResultsSite::DrawListPath << Qt::endl
-          << "serving " << server.baseUrl() << ResultsSite::ResultsPagePath << Qt::endl
-          << "newest draw " << stream.lastPeriod();
+          << "serving " << server.baseUrl() << ResultsSite::ResultsPagePath << Qt::endl;
+    if (!updatesDir.isEmpty())
+        out() << "serving " << server.baseUrl() << UpdateText::versionTextPath() << Qt::endl
+              << "serving " << server.baseUrl() << UpdateText::fileListPath() << Qt::endl;
+    out() << "newest draw " << stream.lastPeriod();
     if (!stream.draws().isEmpty())
         out() << "  " << stream.draws().last().digits;
     out() << Qt::endl;

@@ -1,0 +1,86 @@
+#include "UpdateCheck.h"
+
+#include "MessageSeam.h"
+#include "NetC.h"
+#include "UpdateText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+UpdateCheck::UpdateCheck(const Settings &settings, MessageSeam &messages, QObject *parent)
+    : QObject(parent), m_settings(settings), m_messages(messages), m_net(new NetC(this)),
+      m_programFolder(QCoreApplication::applicationDirPath())
+{
+}
+
+QString UpdateCheck::updaterFileName()
+{
+#ifdef Q_OS_WIN
+    return u"Rellix.exe"_s;
+#else
+    return u"Rellix"_s;
+#endif
+}
+
+QString UpdateCheck::updaterPath() const
+{
+    return QDir(m_programFolder).filePath(updaterFileName());
+}
+
+void UpdateCheck::run(const QString &installedVersion)
+{
+    if (m_running)
+        return;
+    const QString server = m_settings.updateServer();
+    if (server.isEmpty()) {
+        finish(Outcome::NotConfigured);
+        return;
+    }
+    m_running = true;
+    m_net->setTimeoutMs(m_settings.networkTimeoutMs());
+    m_net->GetBodyFormUrl(
+        UpdateText::url(server, UpdateText::versionTextPath()), u"GB2312"_s, this,
+        [this, installedVersion](const QString &text) { onVersionText(text, installedVersion); });
+}
+
+void UpdateCheck::onVersionText(const QString &text, const QString &installedVersion)
+{
+    const auto offer = UpdateText::newerVersion(text, installedVersion);
+    if (!offer) {
+        finish(Outcome::NoUpdate);
+        return;
+    }
+    if (!m_messages.confirm(MessageSeam::Icon::None,
+                            u"软件有更新，新版本为："_s + offer->newVersion)) {
+        finish(Outcome::Declined);
+        return;
+    }
+    if (!startUpdater()) {
+        m_messages.show(MessageSeam::Icon::Warning,
+                        u"无法启动升级程序："_s + QDir::toNativeSeparators(updaterPath()));
+        finish(Outcome::UpdaterNotStarted);
+        return;
+    }
+    finish(Outcome::UpdaterStarted);
+}
+
+bool UpdateCheck::startUpdater() const
+{
+    // The updater finds its installation beside itself; a program run on another folder
+    // hands that folder on.
+    QStringList arguments;
+    const QString home = QFileInfo(m_settings.home()).canonicalFilePath();
+    if (home != QFileInfo(m_programFolder).canonicalFilePath())
+        arguments << u"--home"_s << m_settings.home();
+    return QProcess::startDetached(updaterPath(), arguments, m_programFolder);
+}
+
+void UpdateCheck::finish(Outcome outcome)
+{
+    m_running = false;
+    emit finished(outcome);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Settings.h"
+
+#include <QObject>
+#include <QString>
+
+class MessageSeam;
+class NetC;
+
+// The main program's one look at the update server after start: offers a newer version listed
+// above the installed one and, when the user agrees, starts the updater beside the program.
+class UpdateCheck : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome { NotConfigured, NoUpdate, Declined, UpdaterStarted, UpdaterNotStarted };
+    Q_ENUM(Outcome)
+
+    UpdateCheck(const Settings &settings, MessageSeam &messages, QObject *parent = nullptr);
+
+    // The folder that holds the updater; the running program's folder unless set.
+    void setProgramFolder(const QString &folder) { m_programFolder = folder; }
+    QString updaterPath() const;
+    static QString updaterFileName();
+
+    // Asynchronous; ends with finished(). Nothing is fetched when UpdateServer is empty.
+    void run(const QString &installedVersion);
+    bool isRunning() const { return m_running; }
+
+signals:
+    void finished(UpdateCheck::Outcome outcome);
+
+private:
+    void onVersionText(const QString &text, const QString &installedVersion);
+    void finish(Outcome outcome);
+    bool startUpdater() const;
+
+    Settings m_settings;
+    MessageSeam &m_messages;
+    NetC *m_net;
+    QString m_programFolder;
+    bool m_running = false;
+};

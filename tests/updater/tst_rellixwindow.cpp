@@ -1,0 +1,477 @@
+#include "Form1.h"
+#include "HttpServer.h"
+#include "ScriptedMessageSeam.h"
+#include "Settings.h"
+#include "TextCodec.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Done = u"已完成"_s;
+const QString NotDone = u"未下载"_s;
+const QString Incomplete = u"发现不完整数据，请重新下载"_s;
+const QString Damaged = u"升级文件以损坏，请重新下载"_s;
+const QString Finished = u"系统升级完毕！请重新启动软件。"_s;
+const QString VersionText =
+    u"jlo_7dmv-2.00.00\r\n新增下载校验\r\njlo_7dmv-1.00.00\r\n首个版本\r\n"_s;
+
+// One file of the served update and how the server answers for it.
+struct Served
+{
+    enum Mode { Normal, NoLength, CloseEarly, NotFound };
+    enum Sum { NoSum, RightSum, WrongSum };
+    QString name;
+    QString folder;
+    QByteArray body;
+    Mode mode = Normal;
+    Sum sum = NoSum;
+};
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QList<Served> threeFiles()
+{
+    return {{u"Qiv-Tesk"_s, u"app"_s, "new main program"},
+            {u"honghonghuohuo.qss"_s, u"\\styles"_s, "QWidget { color: navy; }"},
+            // One byte more than a 1024-byte chunk.
+            {u"changes.txt"_s, u"app"_s, QByteArray(1025, 'c')}};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Served)
+
+class TestRellixWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void windowLayout();
+    void checkFindsNoUpdate_data();
+    void checkFindsNoUpdate();
+    void checkShowsNotesAndList();
+    void checkWithoutServerSetting();
+    void downloadRun_data();
+    void downloadRun();
+    void strayFileRefusesInstall();
+    void unsafeListRefusedBeforeDownload_data();
+    void unsafeListRefusedBeforeDownload();
+    void failedMoveIsReported();
+    void unwritableDownloadShowsNetworkMessage();
+    void closeBeforeDownloadChangesNothing();
+    void emptyListCannotStart();
+
+private:
+    void serve(const QString &versionText, const QList<Served> &files);
+    std::unique_ptr<Rellix::Form1> openWindow();
+    void check(Rellix::Form1 &w);
+    void download(Rellix::Form1 &w);
+    QStringList statuses(const Rellix::Form1 &w) const;
+    QString path(const QString &name) const { return QDir(m_home->path()).filePath(name); }
+    QString version() const { return Settings(m_home->path()).version(); }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<HttpServer> m_server;
+    ScriptedMessageSeam m_seam;
+    int m_ended = 0;
+};
+
+void TestRellixWindow::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    m_server = std::make_unique<HttpServer>();
+    QVERIFY(m_server->listen());
+    m_seam.clear();
+    m_ended = 0;
+    const Settings settings(m_home->path());
+    QVERIFY(settings.setValue(u"version"_s, u"1.00.00"_s));
+    QVERIFY(settings.setValue(u"UpdateServer"_s, m_server->baseUrl()));
+    QVERIFY(QDir(m_home->path()).mkpath(u"styles"_s));
+    write(path(u"Qiv-Tesk"_s), "old main program");
+}
+
+void TestRellixWindow::cleanup()
+{
+    m_server.reset();
+    m_home.reset();
+}
+
+void TestRellixWindow::serve(const QString &versionText, const QList<Served> &files)
+{
+    const QByteArray text = TextCodec::toGbk(versionText);
+    m_server->route("/jlo_7dmv_UP.txt", [text](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", text};
+    });
+    QStringList lines;
+    for (const Served &f : files) {
+        QString line = f.name + u"@1KB@"_s + f.folder;
+        if (f.sum != Served::NoSum) {
+            const QByteArray hashed = f.sum == Served::RightSum ? f.body : f.body + "x";
+            line +=
+                u'@' + QString::fromLatin1(
+                           QCryptographicHash::hash(hashed, QCryptographicHash::Sha256).toHex());
+        }
+        lines << line;
+        if (f.mode == Served::NotFound)
+            continue;
+        const QByteArray url = "/download/jlo_7dmv_up/" + QUrl::toPercentEncoding(f.name);
+        m_server->route(url, [f](const HttpServer::Request &) {
+            HttpServer::Response r{200, "application/octet-stream", f.body};
+            r.sendContentLength = f.mode != Served::NoLength;
+            if (f.mode == Served::CloseEarly)
+                r.closeAfter = f.body.size() / 2;
+            return r;
+        });
+    }
+    const QByteArray list = TextCodec::toGbk(lines.join(u"\r\n"_s) + u"\r\n"_s);
+    m_server->route("/download/jlo_7dmv_up/readme.txt", [list](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", list};
+    });
+}
+
+std::unique_ptr<Rellix::Form1> TestRellixWindow::openWindow()
+{
+    auto w = std::make_unique<Rellix::Form1>(m_home->path(), &m_seam);
+    // Never the real process ending: other programs of this user may be running.
+    w->setMainProgramEnder([this] { ++m_ended; });
+    return w;
+}
+
+void TestRellixWindow::check(Rellix::Form1 &w)
+{
+    QSignalSpy spy(&w, &Rellix::Form1::checkFinished);
+    w.PushButton3->click();
+    QTRY_COMPARE(spy.count(), 1);
+}
+
+void TestRellixWindow::download(Rellix::Form1 &w)
+{
+    QSignalSpy spy(&w, &Rellix::Form1::downloadFinished);
+    w.PushButton1->click();
+    QTRY_COMPARE(spy.count(), 1);
+}
+
+QStringList TestRellixWindow::statuses(const Rellix::Form1 &w) const
+{
+    QStringList s;
+    for (int i = 0; i < w.lv->topLevelItemCount(); ++i)
+        s << w.lv->topLevelItem(i)->text(3);
+    return s;
+}
+
+void TestRellixWindow::windowLayout()
+{
+    QFile::copy(QStringLiteral(QIVTESK_TEST_DATA "/../support/data/multi-image-14.ico"),
+                path(u"qv2.ico"_s));
+    auto w = openWindow();
+    QCOMPARE(w->windowTitle(), u"Brimwell-Rellix"_s);
+    QCOMPARE(w->size(), QSize(445, 255));
+    QCOMPARE(w->fe->geometry(), QRect(152, 8, 289, 177));
+    QCOMPARE(w->lv->geometry(), w->fe->geometry());
+    QCOMPARE(w->pBar->geometry(), QRect(152, 192, 233, 17));
+    QCOMPARE(w->lbl->geometry(), QRect(392, 192, 49, 17));
+    QCOMPARE(w->PushButton2->geometry(), QRect(360, 216, 81, 33));
+    QCOMPARE(w->lbl->text(), u"0.00%"_s);
+    QCOMPARE(w->PushButton3->text(), u"检查更新"_s);
+    QCOMPARE(w->PushButton1->text(), u"开始下载"_s);
+    QCOMPARE(w->PushButton2->text(), u"退    出"_s);
+    QVERIFY(!w->PushButton1->isEnabled());
+    QVERIFY(w->lv->isHidden());
+    QVERIFY(w->fe->toPlainText().isEmpty());
+    const QTreeWidgetItem *header = w->lv->headerItem();
+    QCOMPARE(header->text(0) + header->text(1) + header->text(2) + header->text(3),
+             u"序号文件名文件大小状态"_s);
+    QCOMPARE(w->lv->columnWidth(1), 120);
+    QVERIFY(!w->windowIcon().isNull());
+    QCOMPARE(w->installedVersion(), u"1.00.00"_s);
+}
+
+void TestRellixWindow::checkFindsNoUpdate_data()
+{
+    QTest::addColumn<QString>("versionText");
+    QTest::addColumn<QString>("installed");
+    QTest::newRow("installed is the newest") << VersionText << u"2.00.00"_s;
+    QTest::newRow("installed not listed") << VersionText << u"0.50.00"_s;
+    QTest::newRow("server has no version text") << QString() << u"1.00.00"_s;
+}
+
+void TestRellixWindow::checkFindsNoUpdate()
+{
+    QFETCH(QString, versionText);
+    QFETCH(QString, installed);
+    if (!versionText.isEmpty())
+        serve(versionText, threeFiles());
+    Settings(m_home->path()).setValue(u"version"_s, installed);
+    auto w = openWindow();
+    check(*w);
+    QCOMPARE(w->fe->toPlainText(), u"软件无更新"_s);
+    QVERIFY(!w->PushButton1->isEnabled());
+    QCOMPARE(m_server->requestCount("/download/jlo_7dmv_up/readme.txt"), 0);
+}
+
+void TestRellixWindow::checkShowsNotesAndList()
+{
+    serve(VersionText, threeFiles());
+    auto w = openWindow();
+    check(*w);
+    QCOMPARE(w->newVersion(), u"2.00.00"_s);
+    QCOMPARE(w->fe->toPlainText(),
+             u"发现新版本，版本号为：2.00.00\n\njlo_7dmv-2.00.00\n新增下载校验\n"
+             u"\n\n点击【开始下载】更新软件"_s);
+    QCOMPARE(w->fileList().size(), 3);
+    QCOMPARE(w->fileList()[1].folder, u"\\styles"_s);
+    QVERIFY(w->PushButton1->isEnabled());
+    QVERIFY(w->PushButton3->isEnabled());
+
+    // A second check replaces the list; one that finds no list keeps the last one.
+    m_server->route("/download/jlo_7dmv_up/readme.txt", [](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", "only.txt@1KB@app\r\n"};
+    });
+    check(*w);
+    QCOMPARE(w->fileList().size(), 1);
+    m_server->route("/download/jlo_7dmv_up/readme.txt", [](const HttpServer::Request &) {
+        return HttpServer::Response{404, "text/plain", "gone"};
+    });
+    check(*w);
+    QCOMPARE(w->fileList().size(), 1);
+    QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt"), 3);
+}
+
+void TestRellixWindow::checkWithoutServerSetting()
+{
+    Settings(m_home->path()).setValue(u"UpdateServer"_s, QString());
+    auto w = openWindow();
+    check(*w);
+    QVERIFY(w->fe->toPlainText().contains(u"UpdateServer"_s));
+    QVERIFY(!w->PushButton1->isEnabled());
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestRellixWindow::downloadRun_data()
+{
+    QTest::addColumn<QList<Served>>("files");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("watchMessages");
+    QTest::addColumn<bool>("installed");
+
+    QList<Served> files = threeFiles();
+    files[0].sum = Served::RightSum;
+    QTest::newRow("complete update")
+        << files << QStringList{Done, Done, Done} << QStringList{Finished} << true;
+
+    files = threeFiles();
+    files[1].mode = Served::NotFound;
+    QTest::newRow("a file the server lacks")
+        << files << QStringList{Done, NotDone, Done} << QStringList{Incomplete} << false;
+
+    files = threeFiles();
+    files[2].mode = Served::CloseEarly;
+    QTest::newRow("connection closes early on the last file")
+        << files << QStringList{Done, Done, NotDone} << QStringList{} << false;
+
+    files = threeFiles();
+    for (Served &f : files)
+        f.mode = Served::NoLength;
+    files[2].sum = Served::RightSum;
+    QTest::newRow("no Content-Length")
+        << files << QStringList{Done, Done, Done} << QStringList{Finished} << true;
+
+    files = threeFiles();
+    files[1].sum = Served::WrongSum;
+    QTest::newRow("checksum mismatch")
+        << files << QStringList{Done, NotDone, Done} << QStringList{Incomplete} << false;
+
+    files = threeFiles();
+    files[2].mode = Served::NoLength;
+    files[2].sum = Served::WrongSum;
+    QTest::newRow("checksum mismatch without Content-Length")
+        << files << QStringList{Done, Done, NotDone} << QStringList{} << false;
+}
+
+void TestRellixWindow::downloadRun()
+{
+    QFETCH(QList<Served>, files);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, watchMessages);
+    QFETCH(bool, installed);
+
+    serve(VersionText, files);
+    write(path(u"styles/honghonghuohuo.qss"_s), "old style");
+    auto w = openWindow();
+    check(*w);
+    download(*w);
+
+    QVERIFY(w->fe->isHidden());
+    QVERIFY(w->lv->isVisible() || !w->isVisible());
+    QCOMPARE(statuses(*w), rows);
+    QCOMPARE(w->lv->topLevelItem(2)->text(0), u"3"_s);
+    QCOMPARE(w->lv->topLevelItem(2)->text(1), u"changes.txt"_s);
+    QCOMPARE(w->currentItem(), 3);
+    QCOMPARE(m_seam.texts(), watchMessages);
+    QCOMPARE(m_ended, watchMessages == QStringList{Finished} ? 1 : 0);
+    if (rows.last() == Done) {
+        QCOMPARE(w->lbl->text(), u"100.00%"_s);
+        QCOMPARE(w->pBar->value(), w->pBar->maximum());
+    }
+    // The running program is ended, but its file stays until the install replaces it.
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+
+    m_seam.clear();
+    w->close();
+    if (installed) {
+        QVERIFY(m_seam.texts().isEmpty());
+        QCOMPARE(read(path(u"Qiv-Tesk"_s)), files[0].body);
+        QCOMPARE(read(path(u"styles/honghonghuohuo.qss"_s)), files[1].body);
+        QCOMPARE(read(path(u"changes.txt"_s)), files[2].body);
+        QVERIFY(QDir(path(u"download"_s)).isEmpty());
+        QCOMPARE(version(), u"2.00.00"_s);
+    } else {
+        QCOMPARE(m_seam.texts(), QStringList{Incomplete});
+        QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+        QCOMPARE(read(path(u"styles/honghonghuohuo.qss"_s)), "old style");
+        QVERIFY(!QFile::exists(path(u"changes.txt"_s)));
+        QCOMPARE(version(), u"1.00.00"_s);
+    }
+}
+
+void TestRellixWindow::strayFileRefusesInstall()
+{
+    serve(VersionText, threeFiles());
+    QVERIFY(QDir(m_home->path()).mkpath(u"download"_s));
+    write(path(u"download/left-over.dll"_s), "from an earlier update");
+    auto w = openWindow();
+    check(*w);
+    download(*w);
+    QCOMPARE(statuses(*w), (QStringList{Done, Done, Done}));
+
+    m_seam.clear();
+    w->close();
+    QCOMPARE(m_seam.texts(), QStringList{Damaged});
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+    QVERIFY(QFile::exists(path(u"download/Qiv-Tesk"_s)));
+    QCOMPARE(version(), u"1.00.00"_s);
+}
+
+void TestRellixWindow::unsafeListRefusedBeforeDownload_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("name climbs out") << u"../info.ini"_s << u"app"_s;
+    QTest::newRow("name with backslash") << u"..\\..\\x.exe"_s << u"app"_s;
+    QTest::newRow("name with drive") << u"C:x.exe"_s << u"app"_s;
+    QTest::newRow("folder climbs out") << u"x.exe"_s << u"\\..\\.."_s;
+    QTest::newRow("folder on a drive") << u"x.exe"_s << u"C:\\Windows"_s;
+}
+
+void TestRellixWindow::unsafeListRefusedBeforeDownload()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QList<Served> files = threeFiles();
+    files.append({name, folder, "payload"});
+    serve(VersionText, files);
+    auto w = openWindow();
+    check(*w);
+    w->PushButton1->click();
+    QCOMPARE(m_seam.texts(), QStringList{Damaged});
+    QCOMPARE(w->lv->topLevelItemCount(), 0);
+    QVERIFY(!w->isDownloading());
+    QTest::qWait(50);
+    for (const HttpServer::Request &r : m_server->requests())
+        QVERIFY2(!r.path.startsWith("/download/jlo_7dmv_up/") || r.path.endsWith("readme.txt"),
+                 r.path.constData());
+    m_seam.clear();
+    w->close();
+    QVERIFY(m_seam.texts().isEmpty());
+    QCOMPARE(version(), u"1.00.00"_s);
+}
+
+void TestRellixWindow::failedMoveIsReported()
+{
+    serve(VersionText, threeFiles());
+    // A folder standing where the second file belongs makes its move fail.
+    QVERIFY(QDir(m_home->path()).mkpath(u"styles/honghonghuohuo.qss/keep"_s));
+    auto w = openWindow();
+    check(*w);
+    download(*w);
+
+    m_seam.clear();
+    w->close();
+    QCOMPARE(m_seam.shown().size(), 1);
+    const QString message = m_seam.texts().first();
+    QVERIFY2(message.contains(u"honghonghuohuo.qss"_s), qPrintable(message));
+    QVERIFY2(message.contains(u"已移入的文件：Qiv-Tesk"_s), qPrintable(message));
+    QVERIFY(w->installReport().kind == UpdateInstaller::Report::Kind::Failed);
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "new main program");
+    QVERIFY(QFile::exists(path(u"download/changes.txt"_s)));
+    QCOMPARE(version(), u"1.00.00"_s);
+}
+
+void TestRellixWindow::unwritableDownloadShowsNetworkMessage()
+{
+    serve(VersionText, threeFiles());
+    // A folder where the second download should be written.
+    QVERIFY(QDir(m_home->path()).mkpath(u"download/honghonghuohuo.qss"_s));
+    auto w = openWindow();
+    check(*w);
+    download(*w);
+    QCOMPARE(statuses(*w), (QStringList{Done, NotDone, Done}));
+    QCOMPARE(m_seam.texts(), (QStringList{u"网络状态异常，请检查网络后再试！"_s, Incomplete}));
+    QCOMPARE(m_ended, 0);
+}
+
+void TestRellixWindow::closeBeforeDownloadChangesNothing()
+{
+    serve(VersionText, threeFiles());
+    auto w = openWindow();
+    check(*w);
+    w->PushButton2->click();
+    QVERIFY(m_seam.texts().isEmpty());
+    QCOMPARE(version(), u"1.00.00"_s);
+    QVERIFY(w->installReport().kind == UpdateInstaller::Report::Kind::NothingToDo);
+}
+
+void TestRellixWindow::emptyListCannotStart()
+{
+    serve(VersionText, {});
+    auto w = openWindow();
+    check(*w);
+    QVERIFY(w->PushButton1->isEnabled());
+    w->PushButton1->click();
+    QCOMPARE(m_seam.shown().size(), 1);
+    QCOMPARE(w->lv->topLevelItemCount(), 0);
+    QVERIFY(!w->isDownloading());
+    m_seam.clear();
+    w->close();
+    QVERIFY(m_seam.texts().isEmpty());
+}
+
+QTEST_MAIN(TestRellixWindow)
+#include "tst_rellixwindow.moc"

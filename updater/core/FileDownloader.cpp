@@ -1,0 +1,139 @@
+#include "FileDownloader.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+FileDownloader::FileDownloader(QObject *parent)
+    : QObject(parent), m_manager(new QNetworkAccessManager(this))
+{
+}
+
+FileDownloader::~FileDownloader()
+{
+    cancel();
+}
+
+void FileDownloader::start(const QString &baseUrl, const QList<FileEntry> &entries,
+                           const QString &folder)
+{
+    cancel();
+    m_baseUrl = baseUrl;
+    m_entries = entries;
+    m_folder = folder;
+    startRow(0);
+}
+
+void FileDownloader::cancel()
+{
+    if (m_reply) {
+        QNetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (m_file.isOpen())
+        m_file.close();
+    m_row = -1;
+    ++m_run;
+}
+
+void FileDownloader::startRow(int row)
+{
+    if (row >= m_entries.size()) {
+        m_row = -1;
+        emit finished();
+        return;
+    }
+    m_row = row;
+    m_transfer = Transfer();
+    m_hash.reset();
+    emit fileStarted(row);
+
+    // Names are sent percent-encoded, so that "#", "?" or blanks stay part of the name.
+    const QUrl url(m_baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(m_entries[row].name)));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_timeoutMs);
+    // The body has to arrive as stored, so that its length and checksum can be checked.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &FileDownloader::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &FileDownloader::onFinished);
+}
+
+bool FileDownloader::openTarget()
+{
+    if (m_file.isOpen())
+        return true;
+    // A file of the same name from an earlier run is replaced.
+    m_file.setFileName(QDir(m_folder).filePath(m_entries[m_row].name));
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return true;
+    m_transfer.writeError = true;
+    emit writeFailed(m_row, m_file.errorString());
+    return false;
+}
+
+void FileDownloader::onReadyRead()
+{
+    if (!m_reply || m_transfer.writeError)
+        return;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+        return;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    m_transfer.contentLength = length.isValid() ? length.toLongLong() : -1;
+    if (!openTarget()) {
+        m_reply->abort();
+        return;
+    }
+    while (m_reply->bytesAvailable() > 0) {
+        const QByteArray chunk = m_reply->read(64 * 1024);
+        if (m_file.write(chunk) != chunk.size()) {
+            m_transfer.writeError = true;
+            emit writeFailed(m_row, m_file.errorString());
+            m_reply->abort();
+            return;
+        }
+        m_hash.addData(chunk);
+        m_transfer.bytesWritten += chunk.size();
+    }
+    emit progress(m_row, m_transfer.bytesWritten, m_transfer.contentLength);
+}
+
+void FileDownloader::onFinished()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply || sender() != reply)
+        return;
+    onReadyRead();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_transfer.transferError =
+        reply->error() != QNetworkReply::NoError || status < 200 || status >= 300;
+    if (!m_transfer.transferError && !m_transfer.writeError)
+        openTarget(); // an empty body still makes an (empty) file
+    if (m_file.isOpen()) {
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError)
+            m_transfer.writeError = true;
+    }
+    m_transfer.sha256 = QString::fromLatin1(m_hash.result().toHex());
+    m_reply = nullptr;
+    reply->deleteLater();
+
+    const int row = m_row;
+    const int run = m_run;
+    emit fileFinished(row, DownloadCheck::isComplete(m_transfer, m_entries[row].sha256));
+    // The next transfer starts from the event loop, after the handlers of this one have run.
+    QTimer::singleShot(0, this, [this, row, run] {
+        if (m_run == run && m_row == row)
+            startRow(row + 1);
+    });
+}

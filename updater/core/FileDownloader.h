@@ -1,0 +1,57 @@
+#pragma once
+
+#include "DownloadCheck.h"
+#include "FileList.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Fetches the listed files one after the other into a folder, streaming each body to its file.
+// A file that fails does not stop the run; the next one starts when the previous transfer ended.
+class FileDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FileDownloader(QObject *parent = nullptr);
+    ~FileDownloader() override;
+
+    // Longest silence of a transfer before it is given up.
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // `baseUrl` is the folder address the names are appended to ("http://host/download/.../").
+    void start(const QString &baseUrl, const QList<FileEntry> &entries, const QString &folder);
+    void cancel();
+    bool isRunning() const { return m_row >= 0; }
+
+signals:
+    void fileStarted(int row);
+    // `total` is -1 when the server announced no length.
+    void progress(int row, qint64 written, qint64 total);
+    void fileFinished(int row, bool complete);
+    void writeFailed(int row, const QString &error);
+    void finished();
+
+private:
+    void startRow(int row);
+    void onReadyRead();
+    void onFinished();
+    bool openTarget();
+
+    QNetworkAccessManager *m_manager;
+    QPointer<QNetworkReply> m_reply;
+    QString m_baseUrl;
+    QList<FileEntry> m_entries;
+    QString m_folder;
+    int m_row = -1;
+    int m_run = 0; // tells a stale hand-over of an ended run from the current one
+    int m_timeoutMs = 10000;
+    QFile m_file;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    Transfer m_transfer;
+};

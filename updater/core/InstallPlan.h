@@ -1,0 +1,55 @@
+#pragma once
+
+#include "FileList.h"
+#include "Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class FileC;
+
+// Where each downloaded file goes. Files are paired with their list lines by name, never by the
+// order a folder listing happens to give, and every path stays inside the installation folder.
+class InstallPlan
+{
+public:
+    struct Move
+    {
+        QString name;
+        QString source; // download/<name>
+        QString target; // <home>[/<folder>]/<name>
+    };
+
+    struct Outcome
+    {
+        bool ok = false;
+        QStringList moved; // names moved before a failure stopped the run
+        QString message;   // why it stopped; empty when ok
+    };
+
+    static QString damagedText();
+
+    // A plain file name: no separator, no drive, not "." or "..", no control characters.
+    static bool isSafeName(const QString &name);
+    // "" for "app", the cleaned relative path ("styles/sub") for a subfolder, nullopt when the
+    // value would leave the installation folder.
+    static std::optional<QString> relativeFolder(const QString &folder);
+    // Every line safe and every name listed once.
+    static Status checkEntries(const QList<FileEntry> &entries);
+
+    // Refused with damagedText() for an unsafe line, a listed file that was not downloaded or a
+    // stray file in download/.
+    static Result<InstallPlan> make(const QList<FileEntry> &entries, const QStringList &downloaded,
+                                    const QString &home);
+
+    const QList<Move> &moves() const { return m_moves; }
+
+    // Checks that every target folder exists, then moves in list order, replacing older copies;
+    // stops at the first move that fails.
+    Outcome run(const FileC &files) const;
+
+private:
+    QList<Move> m_moves;
+};

@@ -1,0 +1,351 @@
+#include "Form1.h"
+
+#include "ClsIcon.h"
+#include "DownloadCheck.h"
+#include "FileC.h"
+#include "FileDownloader.h"
+#include "InstallPlan.h"
+#include "NetC.h"
+#include "QtMessageSeam.h"
+#include "SystemClass.h"
+#include "UpdateText.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <climits>
+
+using namespace Qt::StringLiterals;
+
+namespace Rellix {
+
+namespace {
+
+// Places in the window's design are in twips.
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+const QString crlf = u"\r\n"_s;
+
+} // namespace
+
+QString Form1::notDownloadedText()
+{
+    return u"未下载"_s;
+}
+
+QString Form1::completeText()
+{
+    return u"已完成"_s;
+}
+
+Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
+    : QWidget(parent), m_settings(home), m_net(new NetC(this)),
+      m_downloader(new FileDownloader(this)),
+      m_endMainProgram([] { SystemClass::TerminateProcessByName(u"qiv-te"_s); })
+{
+    if (!messages) {
+        m_ownMessages = std::make_unique<QtMessageSeam>(this);
+        messages = m_ownMessages.get();
+    }
+    m_messages = messages;
+    createControls();
+
+    connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
+    connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(PushButton2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(m_downloader, &FileDownloader::fileStarted, this, &Form1::onFileStarted);
+    connect(m_downloader, &FileDownloader::progress, this, &Form1::onProgress);
+    connect(m_downloader, &FileDownloader::fileFinished, this, &Form1::onFileFinished);
+    connect(m_downloader, &FileDownloader::writeFailed, this, [this] {
+        m_messages->show(MessageSeam::Icon::Information, u"网络状态异常，请检查网络后再试！"_s);
+    });
+    connect(m_downloader, &FileDownloader::finished, this, &Form1::onDownloadFinished);
+
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    setWindowTitle(u"Brimwell-Rellix"_s);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twips(0, 0, 6675, 3825).size());
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(u"Picture1"_s);
+    Picture1->setGeometry(twips(120, 120, 2055, 3615));
+    Picture1->setStyleSheet(u"QLabel#Picture1 { background: qlineargradient(x1:0, y1:0, x2:0, "
+                            "y2:1, stop:0 #7a0d0d, stop:0.6 #c0392b, stop:1 #f0b27a); }"_s);
+    Label1 = new QLabel(u"Brimwell"_s, Picture1);
+    Label1->setGeometry(twips(1200, 3280, 735, 255));
+    Label1->setStyleSheet(u"color: white;"_s);
+    // The two narrow labels were placed for a small bitmap font.
+    QFont small = font();
+    small.setPixelSize(11);
+    Label1->setFont(small);
+
+    fe = new QPlainTextEdit(this);
+    fe->setGeometry(twips(2280, 120, 4335, 2655));
+    fe->setReadOnly(true);
+    fe->setFrameShape(QFrame::Box);
+
+    lv = new QTreeWidget(this);
+    lv->setGeometry(twips(2280, 120, 4335, 2655));
+    lv->setRootIsDecorated(false);
+    lv->hide();
+
+    pBar = new QProgressBar(this);
+    pBar->setGeometry(twips(2280, 2880, 3495, 255));
+    pBar->setTextVisible(false);
+    pBar->setRange(0, 100);
+    pBar->setValue(0);
+
+    lbl = new QLabel(u"0.00%"_s, this);
+    lbl->setGeometry(twips(5880, 2880, 735, 255));
+    lbl->setFont(small);
+
+    PushButton3 = new QPushButton(u"检查更新"_s, this);
+    PushButton3->setGeometry(twips(2280, 3240, 1455, 495));
+    PushButton1 = new QPushButton(u"开始下载"_s, this);
+    PushButton1->setGeometry(twips(3840, 3240, 1455, 495));
+    PushButton1->setEnabled(false);
+    PushButton2 = new QPushButton(u"退    出"_s, this);
+    PushButton2->setGeometry(twips(5400, 3240, 1215, 495));
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(10);
+
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form1::Form_Load()
+{
+    // A missing or small icon file leaves the window its own icon.
+    ClsIcon icon;
+    icon.LoadFromFile(m_settings.filePath(u"qv2.ico"_s));
+    icon.SetWndIcon(this, 7);
+
+    lv->setColumnCount(4);
+    lv->setHeaderLabels({u"序号"_s, u"文件名"_s, u"文件大小"_s, u"状态"_s});
+    const int widths[] = {600, 1800, 1000, 800};
+    for (int i = 0; i < 4; ++i)
+        lv->setColumnWidth(i, widths[i] / 15);
+
+    m_installedVersion = m_settings.version();
+}
+
+bool Form1::isDownloading() const
+{
+    return m_downloader->isRunning();
+}
+
+void Form1::setFeText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(crlf, u"\n"_s);
+    fe->setPlainText(shown);
+}
+
+void Form1::PushButton3_Click()
+{
+    if (m_checking || isDownloading())
+        return;
+    m_server = m_settings.updateServer();
+    if (m_server.isEmpty()) {
+        setFeText(u"没有设置升级服务器地址（info.ini 中 sys 节的 UpdateServer），无法检查更新。"_s);
+        emit checkFinished();
+        return;
+    }
+    m_checking = true;
+    PushButton3->setEnabled(false);
+    m_net->setTimeoutMs(m_settings.networkTimeoutMs());
+    m_net->GetBodyFormUrl(UpdateText::url(m_server, UpdateText::versionTextPath()), u"GB2312"_s,
+                          this, [this](const QString &text) { onVersionText(text); });
+}
+
+void Form1::onVersionText(const QString &text)
+{
+    const std::optional<UpdateText::Offer> offer =
+        UpdateText::newerVersion(text, m_installedVersion);
+    if (!offer) {
+        setFeText(u"软件无更新"_s);
+        endCheck();
+        return;
+    }
+    m_newVersion = offer->newVersion;
+    setFeText(u"发现新版本，版本号为："_s + m_newVersion + crlf + crlf + offer->notes + crlf +
+              crlf + u"点击【开始下载】更新软件"_s);
+    m_net->GetBodyFormUrl(UpdateText::url(m_server, UpdateText::fileListPath()), u"GB2312"_s, this,
+                          [this](const QString &text) { onFileList(text); });
+}
+
+void Form1::onFileList(const QString &text)
+{
+    // An empty or unreachable list keeps what an earlier check found.
+    const QList<FileEntry> entries = FileList::parse(text);
+    if (!entries.isEmpty())
+        m_entries = entries;
+    PushButton1->setEnabled(true);
+    endCheck();
+}
+
+void Form1::endCheck()
+{
+    m_checking = false;
+    PushButton3->setEnabled(!isDownloading());
+    emit checkFinished();
+}
+
+void Form1::PushButton1_Click()
+{
+    if (m_checking || isDownloading())
+        return;
+    lv->clear();
+    if (m_entries.isEmpty()) {
+        m_messages->show(MessageSeam::Icon::None,
+                         u"没有取得升级文件列表，无法开始下载，请重新检查更新。"_s);
+        return;
+    }
+    // Names and folders come from the server: an update that would write outside the
+    // installation folder is refused before anything is fetched.
+    if (!InstallPlan::checkEntries(m_entries)) {
+        m_messages->show(MessageSeam::Icon::Information, InstallPlan::damagedText());
+        return;
+    }
+    const FileC files;
+    const QString folder = m_settings.downloadPath();
+    if (!files.PD_FolderExist(folder))
+        files.CreateFolderSimple(folder);
+    if (!QFileInfo(folder).isDir()) {
+        m_messages->show(MessageSeam::Icon::Warning, u"无法建立下载目录："_s + folder);
+        return;
+    }
+
+    m_runEntries = m_entries;
+    m_runVersion = m_newVersion;
+    m_runServer = m_server;
+    m_watchDone = false;
+    for (const FileEntry &entry : std::as_const(m_runEntries)) {
+        lv->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{QString::number(lv->topLevelItemCount() + 1),
+                                            entry.name, entry.sizeText, notDownloadedText()}));
+    }
+    Timer1->start();
+    fe->hide();
+    lv->show();
+    PushButton1->setEnabled(false);
+    PushButton3->setEnabled(false);
+    m_downloader->setTimeoutMs(m_settings.networkTimeoutMs());
+    m_downloader->start(UpdateText::url(m_runServer, UpdateText::filesPath()), m_runEntries,
+                        folder);
+}
+
+void Form1::onFileStarted(int row)
+{
+    m_currentItem = row + 1;
+    pBar->setRange(0, 100);
+    pBar->setValue(0);
+    lbl->setText(DownloadCheck::percentText(0, 0));
+}
+
+void Form1::onProgress(int, qint64 written, qint64 total)
+{
+    if (total <= 0) {
+        // No announced length: the bar only shows that bytes are arriving.
+        pBar->setRange(0, 0);
+        return;
+    }
+    if (total <= INT_MAX) {
+        pBar->setRange(0, int(total));
+        pBar->setValue(int(qMin(written, total)));
+    } else {
+        pBar->setRange(0, 10000);
+        pBar->setValue(int(qMin(written, total) * 10000 / total));
+    }
+    lbl->setText(DownloadCheck::percentText(written, total));
+}
+
+void Form1::onFileFinished(int row, bool complete)
+{
+    if (!complete)
+        return;
+    if (QTreeWidgetItem *item = lv->topLevelItem(row))
+        item->setText(3, completeText());
+    if (pBar->maximum() == 0) {
+        pBar->setRange(0, 1);
+        pBar->setValue(1);
+        lbl->setText(DownloadCheck::percentText(1, 1));
+    }
+}
+
+void Form1::onDownloadFinished()
+{
+    PushButton1->setEnabled(true);
+    PushButton3->setEnabled(true);
+    // The watch gets its last look; a run whose last row failed has nothing more to watch.
+    Timer1_Timer();
+    Timer1->stop();
+    emit downloadFinished();
+}
+
+void Form1::Timer1_Timer()
+{
+    const int rows = lv->topLevelItemCount();
+    if (m_watchDone || rows == 0 || lv->topLevelItem(rows - 1)->text(3) != completeText())
+        return;
+    m_watchDone = true;
+    Timer1->stop();
+    bool all = true;
+    for (int i = 0; i < rows; ++i)
+        all = all && lv->topLevelItem(i)->text(3) == completeText();
+    if (!all) {
+        // Nothing will be installed, so the main program keeps running.
+        m_messages->show(MessageSeam::Icon::Information, UpdateInstaller::incompleteText());
+        return;
+    }
+    m_messages->show(MessageSeam::Icon::Information, u"系统升级完毕！请重新启动软件。"_s);
+    // The old main executable stays until the verified files replace it on close.
+    if (m_endMainProgram)
+        m_endMainProgram();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void Form1::Form_Unload()
+{
+    m_downloader->cancel();
+    Timer1->stop();
+    QList<bool> complete;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        complete.append(lv->topLevelItem(i)->text(3) == completeText());
+    m_installReport = UpdateInstaller::install(m_runEntries, complete, m_runVersion, m_settings);
+    if (m_installReport.message.isEmpty())
+        return;
+    const bool failed = m_installReport.kind == UpdateInstaller::Report::Kind::Failed;
+    m_messages->show(failed ? MessageSeam::Icon::Warning : MessageSeam::Icon::Information,
+                     m_installReport.message);
+}
+
+} // namespace Rellix

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "FileList.h"
+#include "Settings.h"
+#include "UpdateInstaller.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class FileDownloader;
+class MessageSeam;
+class NetC;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+
+namespace Rellix {
+
+// The updater's window: checks the update server, downloads the listed files into download/ and
+// installs them when it closes.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+public:
+    // `messages` is the message-box seam; null gives real message boxes.
+    explicit Form1(const QString &home, MessageSeam *messages = nullptr, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // How the running main program is ended once every file is downloaded.
+    void setMainProgramEnder(std::function<void()> ender) { m_endMainProgram = std::move(ender); }
+
+    QString installedVersion() const { return m_installedVersion; }
+    QString newVersion() const { return m_newVersion; }
+    const QList<FileEntry> &fileList() const { return m_entries; }
+    int currentItem() const { return m_currentItem; }
+    bool isChecking() const { return m_checking; }
+    bool isDownloading() const;
+    // What the install on close did.
+    const UpdateInstaller::Report &installReport() const { return m_installReport; }
+
+    static QString notDownloadedText();
+    static QString completeText();
+
+    void PushButton3_Click();
+    void PushButton1_Click();
+    void Timer1_Timer();
+
+    // Controls, named as in the design of the window.
+    QLabel *Picture1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPlainTextEdit *fe = nullptr;
+    QTreeWidget *lv = nullptr;
+    QProgressBar *pBar = nullptr;
+    QLabel *lbl = nullptr;
+    QPushButton *PushButton3 = nullptr;
+    QPushButton *PushButton1 = nullptr;
+    QPushButton *PushButton2 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+signals:
+    // Both fetches of a check have ended (or the check could not start).
+    void checkFinished();
+    // The download run has gone through every row.
+    void downloadFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void Form_Load();
+    void Form_Unload();
+    void onVersionText(const QString &text);
+    void onFileList(const QString &text);
+    void endCheck();
+    void onFileStarted(int row);
+    void onProgress(int row, qint64 written, qint64 total);
+    void onFileFinished(int row, bool complete);
+    void onDownloadFinished();
+    void setFeText(const QString &text);
+
+    Settings m_settings;
+    std::unique_ptr<MessageSeam> m_ownMessages;
+    MessageSeam *m_messages;
+    NetC *m_net;
+    FileDownloader *m_downloader;
+    std::function<void()> m_endMainProgram;
+
+    QString m_installedVersion;
+    QString m_newVersion;
+    QString m_server; // the address the last check used
+    QList<FileEntry> m_entries;
+    // What the current (or last) download run works on; the install uses these.
+    QList<FileEntry> m_runEntries;
+    QString m_runVersion;
+    QString m_runServer;
+    int m_currentItem = 0;
+    bool m_checking = false;
+    bool m_watchDone = false;
+    bool m_unloaded = false;
+    UpdateInstaller::Report m_installReport;
+};
+
+} // namespace Rellix
