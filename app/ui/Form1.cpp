@@ -189,6 +189,7 @@ void Form1::Form1_Load()
 
     buildGrid();
 
+    loadMakerPage();
     m_online->armPolling();
 }
 

@@ -99,6 +99,7 @@ public:
     void storeManualDraw();
     void saveRefreshInterval();
     // Window services: Form1Services.cpp.
+    void loadMakerPage();
     void openMakerSite();
     // Ends the other running copies whose match name holds one of the tokens.
     static void endOtherRunningCopies(const QString &tokens);

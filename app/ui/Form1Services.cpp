@@ -6,6 +6,7 @@
 #include "NetC.h"
 #include "RefreshInterval.h"
 #include "SystemClass.h"
+#include "UpdateText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTextBrowser>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +62,21 @@ void Form1::loadServices()
     const QString site = m_settings.makerSite();
     Label2->setText(site.isEmpty() ? QString() : u"访问官方网站"_s);
     Label2->setToolTip(site);
+}
+
+void Form1::loadMakerPage()
+{
+    // The maker's page is fetched into the hidden browser at every load; nothing reads it.
+    const QString site = m_settings.makerSite();
+    if (site.isEmpty())
+        return;
+    auto *net = new NetC(this);
+    net->setTimeoutMs(m_settings.networkTimeoutMs());
+    net->fetch(UpdateText::url(site, u"/hou2.html"_s), this, [this, net](const FetchResult &page) {
+        if (page.ok)
+            web->setHtml(QString::fromUtf8(page.body));
+        net->deleteLater();
+    });
 }
 
 void Form1::openMakerSite()

@@ -3,6 +3,7 @@
 #include "Form1.h"
 #include "Form3.h"
 #include "FrozenTableView.h"
+#include "HttpServer.h"
 #include "IconFile.h"
 #include "ScriptedMessageSeam.h"
 #include "SystemClass.h"
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
@@ -206,6 +208,27 @@ private slots:
         QDesktopServices::unsetUrlHandler(u"http"_s);
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl(u"http://127.0.0.1:8089"_s)});
         QVERIFY(seam.shown().isEmpty());
+    }
+
+    void loadFetchesTheMakersPageUnseen()
+    {
+        Installation inst;
+        HttpServer server;
+        QVERIFY(server.listen());
+        server.route("/hou2.html", [](const HttpServer::Request &) {
+            HttpServer::Response r;
+            r.contentType = "text/html";
+            r.body = "<p>hou2</p>";
+            return r;
+        });
+        ScriptedMessageSeam seam;
+        QVERIFY(inst.settings().setValue(u"MakerSite"_s, server.baseUrl()));
+        Form1 form(inst.path(), &seam);
+        QTRY_COMPARE(server.requestCount("/hou2.html"), 1);
+        QTRY_VERIFY(form.web->toPlainText().contains(u"hou2"_s));
+        QVERIFY(form.web->isHidden());
+        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        QTRY_COMPARE(server.requestCount("/hou2.html"), 2);
     }
 
     void closingEndsTheOtherCopies()
