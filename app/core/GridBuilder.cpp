@@ -13,6 +13,22 @@ Result<qint64> wholeNumber(const QString &text, const QString &what)
     return n;
 }
 
+Result<FileRangeRequest> fileRangeRequest(const QString &lowText, const QString &highText,
+                                          const QString &pairText)
+{
+    using R = Result<FileRangeRequest>;
+    const auto low = wholeNumber(lowText, u"起始文件号"_s);
+    if (!low)
+        return R::failure(low.error());
+    const auto high = wholeNumber(highText, u"结束文件号"_s);
+    if (!high)
+        return R::failure(high.error());
+    const auto pair = PositionPair::parse(pairText);
+    if (!pair)
+        return R::failure(u"参考位置“%1”无效。"_s.arg(pairText));
+    return FileRangeRequest{*low, *high, *pair};
+}
+
 Result<QList<Draw>> loadDraws(const Database &db, const QString &drawCountText)
 {
     auto count = wholeNumber(drawCountText, u"最近开奖期数"_s);
@@ -60,27 +76,21 @@ Result<OmissionGrid> rebuild(const Database &db, const QString &drawCountText,
                              const QString &lowText, const QString &highText,
                              const QString &pairText, const std::set<int> &markersBefore)
 {
-    auto low = wholeNumber(lowText, u"起始文件号"_s);
-    if (!low)
-        return Result<OmissionGrid>::failure(low.error());
-    auto high = wholeNumber(highText, u"结束文件号"_s);
-    if (!high)
-        return Result<OmissionGrid>::failure(high.error());
-    const auto pair = PositionPair::parse(pairText);
-    if (!pair)
-        return Result<OmissionGrid>::failure(u"参考位置“%1”无效。"_s.arg(pairText));
+    const auto range = fileRangeRequest(lowText, highText, pairText);
+    if (!range)
+        return Result<OmissionGrid>::failure(range.error());
     auto draws = loadDraws(db, drawCountText);
     if (!draws)
         return Result<OmissionGrid>::failure(draws.error());
-    auto files = db.fileRange(*low, *high);
+    auto files = db.fileRange(range->low, range->high);
     if (!files)
         return Result<OmissionGrid>::failure(files.error());
     if (files->isEmpty())
         return Result<OmissionGrid>::failure(
-            u"第 %1 到 %2 组之间没有号码文件。"_s.arg(*low).arg(*high));
+            u"第 %1 到 %2 组之间没有号码文件。"_s.arg(range->low).arg(range->high));
     OmissionGrid grid;
     grid.draws = *draws;
-    grid.files = fileColumns(grid.draws, *files, *pair);
+    grid.files = fileColumns(grid.draws, *files, range->pair);
     for (int col : markersBefore) {
         if (grid.isFileColumn(col))
             grid.markers.insert(col);

@@ -12,6 +12,16 @@ namespace GridBuilder {
 // A whole number typed into a box; `what` names the box in the error text.
 Result<qint64> wholeNumber(const QString &text, const QString &what);
 
+// A range of file numbers and a position pair as typed into the boxes of the window.
+struct FileRangeRequest
+{
+    qint64 low = 0;
+    qint64 high = 0;
+    PositionPair pair;
+};
+Result<FileRangeRequest> fileRangeRequest(const QString &lowText, const QString &highText,
+                                          const QString &pairText);
+
 // The newest draws of the window; fails on a count that is not a whole number above 0 or an
 // empty window.
 Result<QList<Draw>> loadDraws(const Database &db, const QString &drawCountText);

@@ -49,23 +49,17 @@ Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const QList
                                                  const QString &pairText)
 {
     using R = Result<std::vector<OmissionColumn>>;
-    const auto low = GridBuilder::wholeNumber(lowText, u"起始文件号"_s);
-    if (!low)
-        return R::failure(low.error());
-    const auto high = GridBuilder::wholeNumber(highText, u"结束文件号"_s);
-    if (!high)
-        return R::failure(high.error());
-    if (*high < *low)
+    const auto range = GridBuilder::fileRangeRequest(lowText, highText, pairText);
+    if (!range)
+        return R::failure(range.error());
+    if (range->high < range->low)
         return R::failure(u"结束文件号不能小于起始文件号，请重新指定！"_s);
-    const auto files = db.fileRange(*low, *high);
+    const auto files = db.fileRange(range->low, range->high);
     if (!files)
         return R::failure(files.error());
-    if (files->size() < *high - *low + 1)
+    if (files->size() < range->high - range->low + 1)
         return R::failure(tooFewFilesMessage());
-    const auto pair = PositionPair::parse(pairText);
-    if (!pair)
-        return R::failure(u"参考位置“%1”无效。"_s.arg(pairText));
-    return GridBuilder::fileColumns(draws, *files, *pair);
+    return GridBuilder::fileColumns(draws, *files, range->pair);
 }
 
 std::optional<CustomFile> prepare(const QString &typed)
