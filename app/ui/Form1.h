@@ -101,10 +101,11 @@ public:
     // Window services: Form1Services.cpp.
     void loadMakerPage();
     void openMakerSite();
-    // Ends the other running copies whose match name holds one of the tokens.
-    static void endOtherRunningCopies(const QString &tokens);
-    // How closing ends the other copies; tests limit it to processes they started.
-    void setEndOtherCopies(std::function<void(const QString &tokens)> end)
+    // Ends the copy of the main program that holds the lock of the installation `home`, unless
+    // that is this process.
+    static void endOtherRunningCopies(const QString &home);
+    // How closing ends the other copy; tests may replace it.
+    void setEndOtherCopies(std::function<void(const QString &home)> end)
     {
         m_endOtherCopies = std::move(end);
     }
