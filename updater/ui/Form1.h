@@ -81,6 +81,7 @@ private:
     void onProgress(int row, qint64 written, qint64 total);
     void onFileFinished(int row, bool complete);
     void onDownloadFinished();
+    QList<bool> rowsComplete() const;
     void setFeText(const QString &text);
 
     Settings m_settings;
