@@ -50,11 +50,19 @@ QString Settings::dbPassword() const
     return v.isEmpty() ? defaultDbPassword() : v;
 }
 
+int Settings::clampedTimeoutSeconds(const QString &text)
+{
+    // Any count of seconds is bounded, so that a huge one cannot overflow into no time-out.
+    bool ok = false;
+    const qlonglong seconds = text.trimmed().toLongLong(&ok);
+    if (!ok || seconds <= 0)
+        return DefaultTimeoutSeconds;
+    return int(qMin<qlonglong>(seconds, MaxTimeoutSeconds));
+}
+
 int Settings::networkTimeoutMs() const
 {
-    bool ok = false;
-    const int seconds = value(u"TimeoutSeconds"_s).toInt(&ok);
-    return ok && seconds > 0 ? seconds * 1000 : 10000;
+    return clampedTimeoutSeconds(value(u"TimeoutSeconds"_s)) * 1000;
 }
 
 QString Settings::readXdt() const

@@ -30,8 +30,12 @@ public:
     QString makerSite() const { return value(u"MakerSite"_s); }
     QString updateServer() const { return value(u"UpdateServer"_s); }
     QString dbPassword() const;
-    // Network time-out in milliseconds (key TimeoutSeconds, default 10 s).
+    // Network time-out in milliseconds (key TimeoutSeconds, default 10 s, at most an hour).
     int networkTimeoutMs() const;
+    static constexpr int DefaultTimeoutSeconds = 10;
+    static constexpr int MaxTimeoutSeconds = 3600;
+    // The setting's text as seconds: the default when it is no positive number.
+    static int clampedTimeoutSeconds(const QString &text);
 
     static QString defaultDbPassword();
 
