@@ -10,7 +10,6 @@
 #include "UpdateText.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -218,8 +217,7 @@ void Form1::PushButton1_Click()
         m_messages->show(MessageSeam::Icon::None, UpdateInstaller::noFileListText());
         return;
     }
-    // Names and folders come from the server: an update that would write outside the
-    // installation folder is refused before anything is fetched.
+    // Names and folders come from the server: refused before anything is fetched.
     if (!InstallPlan::checkEntries(m_entries)) {
         m_messages->show(MessageSeam::Icon::Information, InstallPlan::damagedText());
         return;
@@ -296,8 +294,7 @@ QList<bool> Form1::rowsComplete() const
 
 void Form1::onDownloadFinished()
 {
-    // A finished download is not thrown away by another start: only closing (installing) is
-    // left then.
+    // Once every file is in, only closing (which installs) is left: nothing throws it away.
     const bool allComplete = !rowsComplete().contains(false);
     PushButton1->setEnabled(!allComplete);
     PushButton3->setEnabled(!allComplete);
@@ -318,9 +315,7 @@ void Form1::Timer1_Timer()
     const UpdateInstaller::Report ready =
         UpdateInstaller::check(m_runEntries, rowsComplete(), m_settings);
     if (ready.kind != UpdateInstaller::Report::Kind::Ready) {
-        const bool failed = ready.kind == UpdateInstaller::Report::Kind::Failed;
-        m_messages->show(failed ? MessageSeam::Icon::Warning : MessageSeam::Icon::Information,
-                         ready.message);
+        showReport(ready);
         return;
     }
     m_messages->show(MessageSeam::Icon::Information, u"系统升级完毕！请重新启动软件。"_s);
@@ -344,11 +339,16 @@ void Form1::Form_Unload()
     Timer1->stop();
     m_installReport =
         UpdateInstaller::install(m_runEntries, rowsComplete(), m_runVersion, m_settings);
-    if (m_installReport.message.isEmpty())
+    showReport(m_installReport);
+}
+
+void Form1::showReport(const UpdateInstaller::Report &report)
+{
+    if (report.message.isEmpty())
         return;
-    const bool failed = m_installReport.kind == UpdateInstaller::Report::Kind::Failed;
+    const bool failed = report.kind == UpdateInstaller::Report::Kind::Failed;
     m_messages->show(failed ? MessageSeam::Icon::Warning : MessageSeam::Icon::Information,
-                     m_installReport.message);
+                     report.message);
 }
 
 } // namespace Rellix

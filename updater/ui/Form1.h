@@ -82,6 +82,7 @@ private:
     void onFileFinished(int row, bool complete);
     void onDownloadFinished();
     QList<bool> rowsComplete() const;
+    void showReport(const UpdateInstaller::Report &report);
     void setFeText(const QString &text);
 
     Settings m_settings;
