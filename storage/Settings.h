@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileC.h"
+#include "Result.h"
 #include "SystemClass.h"
 
 #include <QString>
@@ -39,7 +40,13 @@ public:
 
     static QString defaultDbPassword();
 
-    // The refresh interval file as stored (raw text, line break included).
+    // info.ini and xdt.txt hold a few short lines each; one larger than MaxFileBytes is damaged,
+    // is not read, and keeps the program from starting (the failure says which file).
+    static constexpr qint64 MaxFileBytes = SystemClass::MaxIniFileBytes;
+    Status checkFileSizes() const;
+
+    // The refresh interval file as stored (raw text, line break included); empty when it is
+    // larger than MaxFileBytes.
     QString readXdt() const;
     bool writeXdt(const QString &text) const;
 
