@@ -8,8 +8,10 @@
 #include "QtMessageSeam.h"
 #include "Twips.h"
 #include "UpdateCheck.h"
+#include "WatchedMessageSeam.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -59,11 +61,16 @@ Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
         m_ownMessages = std::make_unique<QtMessageSeam>(this);
         m_messages = m_ownMessages.get();
     }
+    m_watched = std::make_unique<WatchedMessageSeam>(*m_messages);
+    m_messages = m_watched.get();
     setObjectName(u"Form1"_s);
     setWindowTitle(baseCaption());
     createControls();
     createOnline();
     m_updateCheck = new UpdateCheck(m_settings, *m_messages, this);
+    // The offer waits for the window's open question (the catch-up, say) to be answered.
+    m_updateCheck->setQuestionOpen(
+        [this] { return m_watched->isOpen() || QApplication::activeModalWidget(); });
     connect(Timer3, &QTimer::timeout, this, &Form1::Timer3_Timer);
     // Small enough to share a screen, large enough that the settings column, a usable grid and
     // the newest draw of the status line stay on the window.

@@ -24,6 +24,7 @@ class QPushButton;
 class QTextBrowser;
 class QTimer;
 class UpdateCheck;
+class WatchedMessageSeam;
 
 // The main window: the omission grid, the settings column, the file box and the status line.
 class Form1 : public QWidget
@@ -136,6 +137,7 @@ private:
     QString m_home;
     Settings m_settings;
     std::unique_ptr<MessageSeam> m_ownMessages;
+    std::unique_ptr<WatchedMessageSeam> m_watched;
     MessageSeam *m_messages;
     OmissionModel *m_model;
     UpdateCheck *m_updateCheck = nullptr;
