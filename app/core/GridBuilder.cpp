@@ -13,6 +13,14 @@ Result<qint64> wholeNumber(const QString &text, const QString &what)
     return n;
 }
 
+Result<qint64> drawCount(const QString &text)
+{
+    auto count = wholeNumber(text, u"最近开奖期数"_s);
+    if (count && *count <= 0)
+        return Result<qint64>::failure(u"最近开奖期数必须大于0。"_s);
+    return count;
+}
+
 Result<FileRangeRequest> fileRangeRequest(const QString &lowText, const QString &highText,
                                           const QString &pairText)
 {
@@ -29,17 +37,20 @@ Result<FileRangeRequest> fileRangeRequest(const QString &lowText, const QString 
     return FileRangeRequest{*low, *high, *pair};
 }
 
-Result<QList<Draw>> loadDraws(const Database &db, const QString &drawCountText)
+Result<QList<Draw>> loadDraws(const Database &db, qint64 drawCount)
 {
-    auto count = wholeNumber(drawCountText, u"最近开奖期数"_s);
-    if (!count)
-        return Result<QList<Draw>>::failure(count.error());
-    if (*count <= 0)
-        return Result<QList<Draw>>::failure(u"最近开奖期数必须大于0。"_s);
-    auto draws = db.recentWindow(*count);
+    auto draws = db.recentWindow(drawCount);
     if (draws && draws->isEmpty())
         return Result<QList<Draw>>::failure(u"数据库中没有开奖数据。"_s);
     return draws;
+}
+
+Result<QList<Draw>> loadDraws(const Database &db, const QString &drawCountText)
+{
+    const auto count = drawCount(drawCountText);
+    if (!count)
+        return Result<QList<Draw>>::failure(count.error());
+    return loadDraws(db, *count);
 }
 
 std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<NumberFile> &files,
@@ -56,19 +67,56 @@ std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<Nu
     return columns;
 }
 
-Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText)
+Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const QList<Draw> &draws,
+                                                const FileRangeRequest &range)
 {
-    auto draws = loadDraws(db, drawCountText);
+    const auto files = db.fileRange(range.low, range.high);
+    if (!files)
+        return Result<std::vector<OmissionColumn>>::failure(files.error());
+    return fileColumns(draws, *files, range.pair);
+}
+
+Result<OmissionGrid> fullBuild(const Database &db, qint64 drawCount)
+{
+    auto draws = loadDraws(db, drawCount);
     if (!draws)
         return Result<OmissionGrid>::failure(draws.error());
     auto files = db.allFiles();
     if (!files)
         return Result<OmissionGrid>::failure(files.error());
-    if (files->isEmpty())
-        return Result<OmissionGrid>::failure(u"数据库中没有号码文件。"_s);
     OmissionGrid grid;
     grid.draws = *draws;
-    grid.files = fileColumns(grid.draws, *files, PositionPair{4, 5});
+    // Files copied from an old installation may have gaps: the range ends at the largest number.
+    grid.range = FileRangeRequest{1, files->isEmpty() ? 0 : files->back().id, PositionPair{4, 5}};
+    grid.files = fileColumns(grid.draws, *files, grid.range.pair);
+    return grid;
+}
+
+Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText)
+{
+    const auto count = drawCount(drawCountText);
+    if (!count)
+        return Result<OmissionGrid>::failure(count.error());
+    return fullBuild(db, *count);
+}
+
+Result<OmissionGrid> rebuild(const Database &db, qint64 drawCount, const FileRangeRequest &range,
+                             const std::set<int> &markersBefore)
+{
+    auto draws = loadDraws(db, drawCount);
+    if (!draws)
+        return Result<OmissionGrid>::failure(draws.error());
+    auto columns = fileColumns(db, *draws, range);
+    if (!columns)
+        return Result<OmissionGrid>::failure(columns.error());
+    OmissionGrid grid;
+    grid.draws = *draws;
+    grid.range = range;
+    grid.files = std::move(columns.value());
+    for (int col : markersBefore) {
+        if (grid.isFileColumn(col))
+            grid.markers.insert(col);
+    }
     return grid;
 }
 
@@ -79,23 +127,10 @@ Result<OmissionGrid> rebuild(const Database &db, const QString &drawCountText,
     const auto range = fileRangeRequest(lowText, highText, pairText);
     if (!range)
         return Result<OmissionGrid>::failure(range.error());
-    auto draws = loadDraws(db, drawCountText);
-    if (!draws)
-        return Result<OmissionGrid>::failure(draws.error());
-    auto files = db.fileRange(range->low, range->high);
-    if (!files)
-        return Result<OmissionGrid>::failure(files.error());
-    if (files->isEmpty())
-        return Result<OmissionGrid>::failure(
-            u"第 %1 到 %2 组之间没有号码文件。"_s.arg(range->low).arg(range->high));
-    OmissionGrid grid;
-    grid.draws = *draws;
-    grid.files = fileColumns(grid.draws, *files, range->pair);
-    for (int col : markersBefore) {
-        if (grid.isFileColumn(col))
-            grid.markers.insert(col);
-    }
-    return grid;
+    const auto count = drawCount(drawCountText);
+    if (!count)
+        return Result<OmissionGrid>::failure(count.error());
+    return rebuild(db, *count, *range, markersBefore);
 }
 
 } // namespace GridBuilder

@@ -73,17 +73,25 @@ int runReport(const CommandLine &options, QString *out, QString *error)
             low = options.range->left(dash);
             high = options.range->mid(dash + 1);
         } else {
-            auto count = db.countFiles();
-            if (!count) {
-                *error = count.error();
+            // Files copied from an old installation may have gaps: all of them end at the largest.
+            auto largest = db.maxFileId();
+            if (!largest) {
+                *error = largest.error();
                 return 2;
             }
-            high = QString::number(*count);
+            high = QString::number(*largest);
         }
         grid = GridBuilder::rebuild(db, options.draws, low, high, options.pair.value_or(u"4,5"_s));
     }
     if (!grid) {
         *error = grid.error();
+        return 2;
+    }
+    if (grid->files.empty()) {
+        *error =
+            options.range
+                ? u"第 %1 到 %2 组之间没有号码文件。"_s.arg(grid->range.low).arg(grid->range.high)
+                : u"数据库中没有号码文件。"_s;
         return 2;
     }
     *out = gridReport(*grid);

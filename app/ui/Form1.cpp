@@ -1,15 +1,17 @@
 #include "Form1.h"
 
-#include "Database.h"
+#include "FontFit.h"
 #include "FrozenTableView.h"
-#include "GridBuilder.h"
+#include "GridDelegate.h"
 #include "OmissionModel.h"
 #include "OnlineController.h"
 #include "QtMessageSeam.h"
 #include "Twips.h"
 #include "UpdateCheck.h"
+#include "WatchedMessageSeam.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -23,7 +25,6 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -60,12 +61,20 @@ Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
         m_ownMessages = std::make_unique<QtMessageSeam>(this);
         m_messages = m_ownMessages.get();
     }
+    m_watched = std::make_unique<WatchedMessageSeam>(*m_messages);
+    m_messages = m_watched.get();
     setObjectName(u"Form1"_s);
     setWindowTitle(baseCaption());
     createControls();
     createOnline();
     m_updateCheck = new UpdateCheck(m_settings, *m_messages, this);
+    // The offer waits for the window's open question (the catch-up, say) to be answered.
+    m_updateCheck->setQuestionOpen(
+        [this] { return m_watched->isOpen() || QApplication::activeModalWidget(); });
     connect(Timer3, &QTimer::timeout, this, &Form1::Timer3_Timer);
+    // Small enough to share a screen, large enough that the settings column, a usable grid and
+    // the newest draw of the status line stay on the window.
+    setMinimumSize(twips(11055), twips(6000));
     resize(twips(13470), twips(8355));
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -97,6 +106,7 @@ void Form1::createControls()
     fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fg->setStyleSheet(u"QTableView { gridline-color: #8000ff; }"_s);
     fg->setContextMenuPolicy(Qt::NoContextMenu);
+    fg->setItemDelegate(new GridDelegate(fg));
 
     GroupBox1 = place(new QGroupBox(u"综合设置"_s, this), 11040, 120, 2415, 7815);
     GroupBox5 = place(new QGroupBox(GroupBox1), 0, 240, 2415, 2055);
@@ -119,7 +129,7 @@ void Form1::createControls()
     QFont plusFont(u"Arial"_s);
     plusFont.setPointSizeF(14.25);
     plusFont.setBold(true);
-    PushButton7->setFont(plusFont);
+    PushButton7->setFont(fittedFont(plusFont, u"+"_s, PushButton7->size() - QSize(4, 4)));
     Label8 = label(GroupBox5, u"选择模式："_s, 120, 1680, 975, 300);
     cbx2 = place(new QComboBox(GroupBox5), 960, 1680, 1335, 315);
 
@@ -212,56 +222,6 @@ void Form1::onSelectionModeChosen(int index)
     fg->setSelectionMode(index == 2 ? QAbstractItemView::ExtendedSelection
                                     : QAbstractItemView::SingleSelection);
     fg->refreshFrozenColumns();
-}
-
-const OmissionGrid &Form1::grid() const
-{
-    return m_model->grid();
-}
-
-QString Form1::lastStoredPeriod() const
-{
-    return grid().lastStoredPeriod();
-}
-
-bool Form1::buildGrid()
-{
-    auto built = GridBuilder::fullBuild(Database(m_home), fe2[4]->text());
-    if (!built) {
-        m_messages->show(MessageSeam::Icon::Critical, built.error());
-        return false;
-    }
-    fe2[3]->setText(QString::number(built->files.size()));
-    showGrid(std::move(built.value()));
-    return true;
-}
-
-bool Form1::Resetfg()
-{
-    auto built = GridBuilder::rebuild(Database(m_home), fe2[4]->text(), fe2[2]->text(),
-                                      fe2[3]->text(), cbx1->currentText(), grid().fileMarkers());
-    if (!built) {
-        m_messages->show(MessageSeam::Icon::Critical, built.error());
-        return false;
-    }
-    showGrid(std::move(built.value()));
-    return true;
-}
-
-void Form1::showGrid(OmissionGrid built)
-{
-    m_model->setGrid(std::move(built));
-    // Wide enough for a whole period in the font at hand.
-    fg->setColumnWidth(
-        0,
-        std::max(twips(1200), fg->fontMetrics().horizontalAdvance(u"20110713-046"_s) + twips(180)));
-    for (int col = 1; col < OmissionGrid::FixedColumns; ++col)
-        fg->setColumnWidth(col, twips(300));
-    for (int col = OmissionGrid::FixedColumns; col < m_model->columnCount(); ++col)
-        fg->setColumnWidth(col, twips(450));
-    fg->refreshFrozenColumns();
-    fg->scrollToBottom();
-    Label5->setText(grid().statusText());
 }
 
 void Form1::recordBaselines()

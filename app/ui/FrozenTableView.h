@@ -23,8 +23,10 @@ protected:
 
 private:
     void updateFrozenGeometry();
+    void syncFrozenRows();
     void onSectionResized(int logicalIndex, int oldSize, int newSize);
 
     int m_frozenColumns;
     QTableView *m_frozen;
+    bool m_syncing = false;
 };
