@@ -1,29 +1,33 @@
-// Form1: what comes from the settings files (caption, refresh interval, icon, style sheet, the
-// maker's site) and the closing of the window.
+#include "WindowServices.h"
+
 #include "ClsIcon.h"
 #include "EventHook.h"
-#include "Form1.h"
 #include "InstallationLock.h"
 #include "NetC.h"
-#include "RefreshInterval.h"
+#include "UpdateCheck.h"
 #include "UpdateText.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
-void Form1::connectServices()
+WindowServices::WindowServices(const QString &home, MessageSeam &messages, QWidget &window,
+                               const Controls &controls, std::function<bool()> questionOpen)
+    : QObject(&window), m_home(home), m_settings(home), m_window(window), m_c(controls),
+      m_updateCheck(new UpdateCheck(m_settings, messages, this))
 {
-    Label2->setObjectName(u"Label2"_s);
-    Label2->setCursor(Qt::PointingHandCursor);
-    EventHook::install(Label2, [this](QEvent *e) {
+    m_updateCheck->setQuestionOpen(std::move(questionOpen));
+    connect(m_c.Timer3, &QTimer::timeout, this, &WindowServices::Timer3_Timer);
+    m_c.Timer3->start();
+
+    m_c.Label2->setCursor(Qt::PointingHandCursor);
+    EventHook::install(m_c.Label2, [this](QEvent *e) {
         if (e->type() != QEvent::MouseButtonRelease ||
             static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton)
             return false;
@@ -32,39 +36,40 @@ void Form1::connectServices()
     });
 }
 
-void Form1::loadCaption()
+QString WindowServices::baseCaption()
 {
-    m_installedVersion = m_settings.version();
-    setWindowTitle(baseCaption() + u" Version "_s + m_installedVersion + u' ' +
-                   m_settings.buildDate());
+    return u"Qiv-Tesk"_s;
 }
 
-void Form1::loadServices()
+void WindowServices::loadCaption()
 {
-    const QString interval = RefreshInterval::inForce(m_settings.readXdt());
-    fe2[5]->setText(interval);
-    Timer1->setInterval(qRound(RefreshInterval::seconds(interval).value_or(25) * 1000));
+    m_installedVersion = m_settings.version();
+    m_window.setWindowTitle(baseCaption() + u" Version "_s + m_installedVersion + u' ' +
+                            m_settings.buildDate());
+}
 
+void WindowServices::loadLook()
+{
     // A missing or short icon file leaves the window its built-in icon.
     ClsIcon icon;
     icon.LoadFromFile(m_settings.filePath(u"qv2.ico"_s));
-    icon.SetWndIcon(this, 7);
+    icon.SetWndIcon(&m_window, 7);
 
     QFile sheet(m_settings.filePath(u"styles/honghonghuohuo.qss"_s));
     const QString look =
         sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
-    if (look != styleSheet()) {
+    if (look != m_window.styleSheet()) {
         // Under a style sheet the controls take the application's font, not the window's.
-        QApplication::setFont(font());
-        setStyleSheet(look);
+        QApplication::setFont(m_window.font());
+        m_window.setStyleSheet(look);
     }
 
     const QString site = m_settings.makerSite();
-    Label2->setText(site.isEmpty() ? QString() : u"访问官方网站"_s);
-    Label2->setToolTip(site);
+    m_c.Label2->setText(site.isEmpty() ? QString() : u"访问官方网站"_s);
+    m_c.Label2->setToolTip(site);
 }
 
-void Form1::loadMakerPage()
+void WindowServices::loadMakerPage()
 {
     // The maker's page is fetched into the hidden browser at every load; nothing reads it.
     const QString site = m_settings.makerSite();
@@ -74,28 +79,35 @@ void Form1::loadMakerPage()
     net->setTimeoutMs(m_settings.networkTimeoutMs());
     net->fetch(UpdateText::url(site, u"/hou2.html"_s), this, [this, net](const FetchResult &page) {
         if (page.ok)
-            web->setHtml(QString::fromUtf8(page.body));
+            m_c.web->setHtml(QString::fromUtf8(page.body));
         net->deleteLater();
     });
 }
 
-void Form1::openMakerSite()
+void WindowServices::openMakerSite()
 {
     const QString site = m_settings.makerSite();
     if (!site.isEmpty())
         NetC::NavigateUrl(site);
 }
 
-void Form1::endOtherRunningCopies(const QString &home)
+void WindowServices::Timer3_Timer()
+{
+    // Once per start, whatever the outcome.
+    m_c.Timer3->stop();
+    emit updateCheckStarting();
+    m_updateCheck->run(m_installedVersion);
+}
+
+void WindowServices::endOtherRunningCopies(const QString &home)
 {
     // Only this installation's copy, never another folder's; never this process, which quits
     // normally once the window is closed.
     InstallationLock::endHolder(home);
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void WindowServices::windowClosing()
 {
     if (m_endOtherCopies)
         m_endOtherCopies(m_home);
-    QWidget::closeEvent(event);
 }
