@@ -65,7 +65,7 @@ void fullBuildFromDatabase(benchmark::State &state)
     (void)db.storeDraws(makeDraws(int(state.range(0))));
     for (const NumberFile &f : makeFiles(int(state.range(1))))
         (void)db.addFile(f.id, f.haoma);
-    const QString count = QString::number(state.range(0));
+    const DrawCount count{state.range(0)};
     for (auto _ : state)
         benchmark::DoNotOptimize(GridBuilder::fullBuild(db, count));
 }

@@ -4,53 +4,17 @@ using namespace Qt::StringLiterals;
 
 namespace GridBuilder {
 
-Result<qint64> wholeNumber(const QString &text, const QString &what)
+QString noDrawsMessage()
 {
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        return Result<qint64>::failure(u"%1必须是整数，现在是“%2”。"_s.arg(what, text.trimmed()));
-    return n;
+    return u"数据库中没有开奖数据。"_s;
 }
 
-Result<qint64> drawCount(const QString &text)
+Result<QList<Draw>> loadDraws(const Database &db, DrawCount count)
 {
-    auto count = wholeNumber(text, u"最近开奖期数"_s);
-    if (count && *count <= 0)
-        return Result<qint64>::failure(u"最近开奖期数必须大于0。"_s);
-    return count;
-}
-
-Result<FileRangeRequest> fileRangeRequest(const QString &lowText, const QString &highText,
-                                          const QString &pairText)
-{
-    using R = Result<FileRangeRequest>;
-    const auto low = wholeNumber(lowText, u"起始文件号"_s);
-    if (!low)
-        return R::failure(low.error());
-    const auto high = wholeNumber(highText, u"结束文件号"_s);
-    if (!high)
-        return R::failure(high.error());
-    const auto pair = PositionPair::parse(pairText);
-    if (!pair)
-        return R::failure(u"参考位置“%1”无效。"_s.arg(pairText));
-    return FileRangeRequest{*low, *high, *pair};
-}
-
-Result<QList<Draw>> loadDraws(const Database &db, qint64 drawCount)
-{
-    auto draws = db.recentWindow(drawCount);
+    auto draws = db.recentWindow(count.value);
     if (draws && draws->isEmpty())
-        return Result<QList<Draw>>::failure(u"数据库中没有开奖数据。"_s);
+        return Result<QList<Draw>>::failure(noDrawsMessage(), ErrorCode::OutOfRange);
     return draws;
-}
-
-Result<QList<Draw>> loadDraws(const Database &db, const QString &drawCountText)
-{
-    const auto count = drawCount(drawCountText);
-    if (!count)
-        return Result<QList<Draw>>::failure(count.error());
-    return loadDraws(db, *count);
 }
 
 std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<NumberFile> &files,
@@ -72,18 +36,18 @@ Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const QList<
 {
     const auto files = db.fileRange(range.low, range.high);
     if (!files)
-        return Result<std::vector<OmissionColumn>>::failure(files.error());
+        return Result<std::vector<OmissionColumn>>::failure(files);
     return fileColumns(draws, *files, range.pair);
 }
 
-Result<OmissionGrid> fullBuild(const Database &db, qint64 drawCount)
+Result<OmissionGrid> fullBuild(const Database &db, DrawCount count)
 {
-    auto draws = loadDraws(db, drawCount);
+    auto draws = loadDraws(db, count);
     if (!draws)
-        return Result<OmissionGrid>::failure(draws.error());
+        return Result<OmissionGrid>::failure(draws);
     auto files = db.allFiles();
     if (!files)
-        return Result<OmissionGrid>::failure(files.error());
+        return Result<OmissionGrid>::failure(files);
     OmissionGrid grid;
     grid.draws = *draws;
     // Files copied from an old installation may have gaps: the range ends at the largest number.
@@ -92,23 +56,15 @@ Result<OmissionGrid> fullBuild(const Database &db, qint64 drawCount)
     return grid;
 }
 
-Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText)
-{
-    const auto count = drawCount(drawCountText);
-    if (!count)
-        return Result<OmissionGrid>::failure(count.error());
-    return fullBuild(db, *count);
-}
-
-Result<OmissionGrid> rebuild(const Database &db, qint64 drawCount, const FileRangeRequest &range,
+Result<OmissionGrid> rebuild(const Database &db, DrawCount count, const FileRangeRequest &range,
                              const std::set<int> &markersBefore)
 {
-    auto draws = loadDraws(db, drawCount);
+    auto draws = loadDraws(db, count);
     if (!draws)
-        return Result<OmissionGrid>::failure(draws.error());
+        return Result<OmissionGrid>::failure(draws);
     auto columns = fileColumns(db, *draws, range);
     if (!columns)
-        return Result<OmissionGrid>::failure(columns.error());
+        return Result<OmissionGrid>::failure(columns);
     OmissionGrid grid;
     grid.draws = *draws;
     grid.range = range;
@@ -118,19 +74,6 @@ Result<OmissionGrid> rebuild(const Database &db, qint64 drawCount, const FileRan
             grid.markers.insert(col);
     }
     return grid;
-}
-
-Result<OmissionGrid> rebuild(const Database &db, const QString &drawCountText,
-                             const QString &lowText, const QString &highText,
-                             const QString &pairText, const std::set<int> &markersBefore)
-{
-    const auto range = fileRangeRequest(lowText, highText, pairText);
-    if (!range)
-        return Result<OmissionGrid>::failure(range.error());
-    const auto count = drawCount(drawCountText);
-    if (!count)
-        return Result<OmissionGrid>::failure(count.error());
-    return rebuild(db, *count, *range, markersBefore);
 }
 
 } // namespace GridBuilder

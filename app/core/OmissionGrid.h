@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Draw.h"
+#include "GridInputs.h"
 #include "OmissionColumn.h"
 #include "PositionPair.h"
 
@@ -8,14 +9,6 @@
 #include <QString>
 #include <set>
 #include <vector>
-
-// The number files a grid shows: numbers low to high, tested at the pair.
-struct FileRangeRequest
-{
-    qint64 low = 1;
-    qint64 high = 0;
-    PositionPair pair;
-};
 
 // What the omission grid shows, addressed by grid row and column: row 0 the header, rows 1 to
 // R-6 the draws (oldest first), R-5 the largest omissions, R-4 the markers, three empty rows;

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "GridBuilder.h"
+#include "GridInputs.h"
 #include "GridReport.h"
 
 using namespace Qt::StringLiterals;
@@ -51,6 +52,50 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &defa
     return c;
 }
 
+namespace {
+
+// The command line's --range and --pair as a typed range; without --range, every file up to the
+// largest number (files copied from an old installation may have gaps).
+Result<FileRangeRequest> reportRange(const CommandLine &options, const Database &db)
+{
+    using R = Result<FileRangeRequest>;
+    auto range = R::failure(QString());
+    if (options.range) {
+        const qsizetype dash = options.range->indexOf(u'-', 1);
+        if (dash < 0)
+            return R::failure(u"范围“%1”无效，应写作 起始-结束，例如 11-20。"_s.arg(*options.range),
+                              ErrorCode::Invalid);
+        range = FileRangeRequest::parse(options.range->left(dash), options.range->mid(dash + 1),
+                                        PositionPair());
+    } else {
+        const auto largest = db.maxFileId();
+        if (!largest)
+            return R::failure(largest);
+        range = FileRangeRequest{1, *largest, PositionPair()};
+    }
+    const auto pair = GridInputs::positionPair(options.pair.value_or(u"4,5"_s));
+    if (!range || !pair)
+        return range ? R::failure(pair) : range;
+    range->pair = *pair;
+    return range;
+}
+
+Result<OmissionGrid> reportGrid(const CommandLine &options, const Database &db)
+{
+    using R = Result<OmissionGrid>;
+    if (!options.pair && !options.range) {
+        const auto count = DrawCount::parse(options.draws);
+        return count ? GridBuilder::fullBuild(db, *count) : R::failure(count);
+    }
+    const auto range = reportRange(options, db);
+    if (!range)
+        return R::failure(range);
+    const auto count = DrawCount::parse(options.draws);
+    return count ? GridBuilder::rebuild(db, *count, *range) : R::failure(count);
+}
+
+} // namespace
+
 int runReport(const CommandLine &options, QString *out, QString *error)
 {
     const Database db(options.home);
@@ -58,31 +103,7 @@ int runReport(const CommandLine &options, QString *out, QString *error)
         *error = s.error();
         return 2;
     }
-    Result<OmissionGrid> grid = Result<OmissionGrid>::failure({});
-    if (!options.pair && !options.range) {
-        grid = GridBuilder::fullBuild(db, options.draws);
-    } else {
-        QString low = u"1"_s;
-        QString high;
-        if (options.range) {
-            const qsizetype dash = options.range->indexOf(u'-', 1);
-            if (dash < 0) {
-                *error = u"范围“%1”无效，应写作 起始-结束，例如 11-20。"_s.arg(*options.range);
-                return 2;
-            }
-            low = options.range->left(dash);
-            high = options.range->mid(dash + 1);
-        } else {
-            // Files copied from an old installation may have gaps: all of them end at the largest.
-            auto largest = db.maxFileId();
-            if (!largest) {
-                *error = largest.error();
-                return 2;
-            }
-            high = QString::number(*largest);
-        }
-        grid = GridBuilder::rebuild(db, options.draws, low, high, options.pair.value_or(u"4,5"_s));
-    }
+    const auto grid = reportGrid(options, db);
     if (!grid) {
         *error = grid.error();
         return 2;

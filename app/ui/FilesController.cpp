@@ -2,8 +2,8 @@
 
 #include "Database.h"
 #include "Form3.h"
-#include "GridBuilder.h"
 #include "GridController.h"
+#include "GridInputs.h"
 #include "MessageSeam.h"
 #include "NumberFiles.h"
 #include "OmissionModel.h"
@@ -43,10 +43,19 @@ void FilesController::takeRangeOfFullBuild()
     m_c.high->setText(QString::number(m_grid.grid().range.high));
 }
 
+Result<PositionPair> FilesController::chosenPair() const
+{
+    return GridInputs::positionPair(m_c.cbx1->currentText());
+}
+
 void FilesController::showFile(int column)
 {
-    const auto shown = NumberFiles::display(Database(m_home), m_grid.grid().cellText(0, column),
-                                            m_c.cbx1->currentText());
+    bool ok = false;
+    const qint64 id = m_grid.grid().cellText(0, column).toLongLong(&ok);
+    const auto pair = chosenPair();
+    if (!ok || !pair)
+        return;
+    const auto shown = NumberFiles::display(Database(m_home), id, *pair);
     if (!shown)
         return;
     m_c.fe->setPlainText(shown->codes);
@@ -88,17 +97,19 @@ void FilesController::deleteFile(int column)
 
 void FilesController::showFileRange()
 {
-    const QString pair = m_c.cbx1->currentText();
-    const auto range = GridBuilder::fileRangeRequest(m_c.low->text(), m_c.high->text(), pair);
+    const auto pair = chosenPair();
+    const auto range = pair ? FileRangeRequest::parse(m_c.low->text(), m_c.high->text(), *pair)
+                            : Result<FileRangeRequest>::failure(pair);
     auto columns = range ? NumberFiles::rangeColumns(Database(m_home), m_grid.grid().draws, *range)
-                         : Result<std::vector<OmissionColumn>>::failure(range.error());
+                         : Result<std::vector<OmissionColumn>>::failure(range);
     if (!columns) {
-        const bool tooFew = columns.error() == NumberFiles::tooFewFilesMessage();
+        // Too few files is a notice; anything else an error.
+        const bool tooFew = columns.errorCode() == ErrorCode::OutOfRange;
         m_messages.show(tooFew ? MessageSeam::Icon::None : MessageSeam::Icon::Critical,
                         columns.error());
         return;
     }
-    m_c.Label7->setText(NumberFiles::rangeCaption(pair));
+    m_c.Label7->setText(NumberFiles::rangeCaption(range->pair));
     OmissionGrid shown = m_grid.grid();
     shown.range = *range;
     shown.files = std::move(columns.value());

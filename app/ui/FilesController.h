@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PositionPair.h"
+#include "Result.h"
+
 #include <QObject>
 #include <QString>
 
@@ -38,6 +41,7 @@ public:
     void resetPairs();
 
 private:
+    Result<PositionPair> chosenPair() const;
     void showFile(int column);
     void showFileRange();
     void deleteFile(int column);

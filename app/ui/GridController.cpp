@@ -64,7 +64,7 @@ void GridController::onSelectionModeChosen(int index)
 
 bool GridController::buildGrid()
 {
-    const auto count = GridBuilder::drawCount(m_c.drawCount->text());
+    const auto count = DrawCount::parse(m_c.drawCount->text());
     if (!count) {
         m_messages.show(MessageSeam::Icon::Critical, count.error());
         return false;

@@ -78,5 +78,5 @@ private:
     Controls m_c;
     OmissionModel *m_model;
     QPoint m_rightCell{-1, -1}; // grid column and row of the last right press
-    qint64 m_drawCount = 120;   // recent draws of the grid on screen, as the last load asked
+    DrawCount m_drawCount;      // recent draws of the grid on screen, as the last load asked
 };

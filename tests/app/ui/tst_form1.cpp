@@ -205,7 +205,8 @@ private slots:
         QVERIFY(form.Resetfg());
         QVERIFY(messages.shown().isEmpty());
         QCOMPARE(form.lastStoredPeriod(), u"20110714-081"_s);
-        const auto expected = GridBuilder::rebuild(inst.db(), u"120"_s, u"11"_s, u"20"_s, u"1,2"_s);
+        const auto expected =
+            GridBuilder::rebuild(inst.db(), DrawCount{120}, FileRangeRequest{11, 20, {1, 2}});
         QCOMPARE(form.grid().draws, expected->draws);
         QCOMPARE(form.grid().files.size(), size_t(10));
         for (size_t k = 0; k < expected->files.size(); ++k) {

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(ui.Label7->text(), u"前二 56 注"_s);
         QCOMPARE(w.grid().markers, std::set<int>{2});
         const auto expected =
-            GridBuilder::rebuild(w.inst.db(), u"120"_s, u"11"_s, u"20"_s, u"1,2"_s);
+            GridBuilder::rebuild(w.inst.db(), DrawCount{120}, FileRangeRequest{11, 20, {1, 2}});
         QCOMPARE(w.grid().files[0].cells, expected->files[0].cells);
 
         GridClicks::click(f, 1, 6);
@@ -283,7 +283,8 @@ private slots:
         const QString newHigh = QString::number(high.toInt() - 1);
         QCOMPARE(ui.fe2[3]->text(), newHigh);
         // Every header names the file under it again.
-        const auto expected = GridBuilder::rebuild(w.inst.db(), u"120"_s, low, newHigh, u"4,5"_s);
+        const auto expected = GridBuilder::rebuild(
+            w.inst.db(), DrawCount{120}, FileRangeRequest{low.toInt(), newHigh.toInt(), {4, 5}});
         QCOMPARE(w.grid().files.size(), expected->files.size());
         for (size_t k = 0; k < expected->files.size(); ++k) {
             QCOMPARE(w.grid().files[k].header, expected->files[k].header);
@@ -339,8 +340,8 @@ private slots:
         QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         ui.fe2[2]->setText(low);
         ui.fe2[3]->setText(high);
-        const auto expected = GridBuilder::rebuild(w.inst.db(), u"120"_s, u"6"_s,
-                                                   QString::number(5 + headers.size()), u"4,5"_s);
+        const auto expected = GridBuilder::rebuild(w.inst.db(), DrawCount{120},
+                                                   FileRangeRequest{6, 5 + headers.size(), {4, 5}});
         GridClicks::rightPress(f, 2, 6);
         ui.delthis->trigger();
         QCOMPARE(w.messages.texts(),
