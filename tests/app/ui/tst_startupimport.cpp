@@ -21,6 +21,7 @@ class TestStartupImport : public QObject
 private slots:
     void copiesThenTellsCounts();
     void failureShownAndNothingCreated();
+    void readerCrashShownAndNothingCreated();
     void newFolderGetsEmptyDatabaseSilently();
     void importCommandCopiesIntoNewFolderOnly();
     void importCommandFailure_data();
@@ -88,6 +89,27 @@ void TestStartupImport::failureShownAndNothingCreated()
     QVERIFY2(messages.texts().first().contains(u"中没有表 dd"_s),
              qPrintable(messages.texts().first()));
     QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"db.mdb"_s});
+}
+
+void TestStartupImport::readerCrashShownAndNothingCreated()
+{
+    QTemporaryDir home;
+    QVERIFY(writeInstallation(home.path(), 10, true).isEmpty());
+    ScriptedMessageSeam messages;
+    qputenv("QIVTESK_TEST_WORKER", "crash");
+    const bool ok = prepareDatabaseShowingProgress(home.path(), messages);
+    qunsetenv("QIVTESK_TEST_WORKER");
+    QVERIFY(!ok);
+    QCOMPARE(messages.texts(),
+             QStringList{u"导入 db.mdb 失败：读取 Access 数据库文件 %1 时读取程序异常终止，"
+                         "文件可能已损坏。没有创建 db.sqlite3，db.mdb 保持原样。"_s.arg(
+                             QDir::toNativeSeparators(home.filePath(u"db.mdb"_s)))});
+    QCOMPARE(messages.shown().first().icon, MessageSeam::Icon::Critical);
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"db.mdb"_s});
+
+    // The next start reads the file again, and copies it.
+    QVERIFY(prepareDatabaseShowingProgress(home.path(), messages));
+    QCOMPARE(*Database(home.path()).countDraws(), 10);
 }
 
 void TestStartupImport::newFolderGetsEmptyDatabaseSilently()
