@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -50,11 +51,24 @@ QString Settings::dbPassword() const
     return v.isEmpty() ? defaultDbPassword() : v;
 }
 
+int Settings::timeoutSecondsFrom(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qlonglong seconds = t.toLongLong(&ok);
+    if (!ok) {
+        // Too many digits for a number is still a very long time.
+        static const QRegularExpression manyDigits(u"^\\+?[0-9]+$"_s);
+        return manyDigits.match(t).hasMatch() ? MaxTimeoutSeconds : DefaultTimeoutSeconds;
+    }
+    if (seconds < 1)
+        return DefaultTimeoutSeconds;
+    return int(qMin<qlonglong>(seconds, MaxTimeoutSeconds));
+}
+
 int Settings::networkTimeoutMs() const
 {
-    bool ok = false;
-    const int seconds = value(u"TimeoutSeconds"_s).toInt(&ok);
-    return ok && seconds > 0 ? seconds * 1000 : 10000;
+    return timeoutSecondsFrom(value(u"TimeoutSeconds"_s)) * 1000;
 }
 
 QString Settings::readXdt() const
