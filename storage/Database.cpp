@@ -171,6 +171,14 @@ Result<std::optional<Draw>> Database::lastDraw() const
     return std::optional<Draw>(rows->first());
 }
 
+Result<QString> Database::lastPeriod() const
+{
+    auto last = lastDraw();
+    if (!last)
+        return Result<QString>::failure(last.error());
+    return last->has_value() ? (*last)->period : QString();
+}
+
 Result<bool> Database::hasPeriod(const QString &period) const
 {
     auto n = selectValue<qint64>(m_path, u"select count(*) from db where qihao=?"_s, {period});

@@ -1,5 +1,6 @@
 // Form1: what comes from the settings files (caption, refresh interval, icon, style sheet, the
 // maker's site) and the closing of the window.
+#include "BrowserPage.h"
 #include "ClsIcon.h"
 #include "EventHook.h"
 #include "Form1.h"
@@ -74,7 +75,7 @@ void Form1::loadMakerPage()
     net->setTimeoutMs(m_settings.networkTimeoutMs());
     net->fetch(UpdateText::url(site, u"/hou2.html"_s), this, [this, net](const FetchResult &page) {
         if (page.ok)
-            web->setHtml(QString::fromUtf8(page.body));
+            BrowserPage::show(web, QString::fromUtf8(page.body));
         net->deleteLater();
     });
 }
