@@ -7,11 +7,14 @@ cd "$(dirname "$0")/.."
 
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
 seconds="${FUZZ_SECONDS:-6}"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# QIVTESK_WERROR=1 turns warnings into errors here too.
+options=(-DCMAKE_COMPILE_WARNING_AS_ERROR="$([[ "${QIVTESK_WERROR:-0}" == 1 ]] && echo ON || echo OFF)")
+if command -v ccache >/dev/null; then
+    options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQIVTESK_FUZZ=ON "${launcher[@]}" >/dev/null
+    -DQIVTESK_FUZZ=ON "${options[@]}" >/dev/null
 cmake --build "$build" -j2
 
 targets=("$@")
