@@ -1,15 +1,17 @@
 #include "FetchCommand.h"
 #include "Form1.h"
 #include "ImportCommand.h"
+#include "InstanceLock.h"
 #include "MdbImport.h"
+#include "MdbWorker.h"
 #include "QtMessageSeam.h"
 #include "ReportCommand.h"
+#include "Settings.h"
 #include "StartupDuties.h"
 #include "StartupImport.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 #include <QTextStream>
 #include <cstdio>
 
@@ -17,10 +19,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString defaultHome(const char *argv0)
+// The executable's real folder (links resolved), whatever the current folder or argv[0] say;
+// --home names another one. Needs the application object.
+QString installationFolder(const CommandLine &options)
 {
-    // The installation folder is the executable's own folder.
-    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
+    return QDir(options.home.isEmpty() ? QCoreApplication::applicationDirPath() : options.home)
+        .absolutePath();
 }
 
 void writeOut(FILE *stream, const QString &text)
@@ -52,25 +56,42 @@ int runCommand(const CommandLine &options, int (*run)(const CommandLine &, QStri
     return status;
 }
 
+// The window cannot start: one line for a terminal, a message for a desktop.
+int refuseStart(const QString &text)
+{
+    writeOut(stderr, text + u'\n');
+    QtMessageSeam(nullptr).show(MessageSeam::Icon::Critical, text);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // The program reads an Access file in a child of itself: a crash in libmdb ends only that.
+    if (MdbWorker::requested(argc, argv))
+        return MdbWorker::run(argc, argv);
+
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine options = CommandLine::parse(arguments, defaultHome(argv[0]));
+    CommandLine options = CommandLine::parse(arguments, QString());
     if (!options.error.isEmpty()) {
         writeOut(stderr, options.error + u'\n');
         return 2;
     }
     if (options.importMdb) {
         QCoreApplication app(argc, argv);
+        options.home = installationFolder(options);
         return runCommand(options, runImportMdb);
     }
     if (options.fetch) {
         QCoreApplication app(argc, argv);
-        const QString home = QDir(options.home).absolutePath();
+        const QString home = installationFolder(options);
+        if (Status s = Settings(home).checkFileSizes(); !s) {
+            writeOut(stderr, s.error() + u'\n');
+            return FetchCommand::Failed;
+        }
         if (!prepareForCommand(home))
             return FetchCommand::Failed;
         QTextStream out(stdout);
@@ -79,6 +100,7 @@ int main(int argc, char *argv[])
     }
     if (options.report) {
         QCoreApplication app(argc, argv);
+        options.home = installationFolder(options);
         if (!prepareForCommand(options.home))
             return 2;
         return runCommand(options, runReport);
@@ -86,11 +108,19 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Qiv-Tesk"_s);
-    const QString home = QDir(options.home).absolutePath();
-    // One copy per installation; a copy that crashed leaves a stale lock that is taken over.
-    QLockFile lock(QDir(home).filePath(u"Qiv-Tesk.lock"_s));
-    if (!lock.tryLock(0))
+    const QString home = installationFolder(options);
+    InstanceLock lock(home);
+    switch (lock.acquire()) {
+    case InstanceLock::Outcome::Taken:
+        break;
+    case InstanceLock::Outcome::OtherCopy:
+        writeOut(stderr, lock.message() + u'\n');
         return 0;
+    case InstanceLock::Outcome::Unusable:
+        return refuseStart(lock.message());
+    }
+    if (Status s = Settings(home).checkFileSizes(); !s)
+        return refuseStart(s.error());
     // The program itself needs neither the download folder nor the keys: report and go on.
     if (Status s = StartupDuties::run(home, QCoreApplication::applicationFilePath()); !s)
         writeOut(stderr, s.error() + u'\n');

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileC.h"
+#include "Result.h"
 #include "SystemClass.h"
 
 #include <QString>
@@ -30,12 +31,22 @@ public:
     QString makerSite() const { return value(u"MakerSite"_s); }
     QString updateServer() const { return value(u"UpdateServer"_s); }
     QString dbPassword() const;
-    // Network time-out in milliseconds (key TimeoutSeconds, default 10 s).
+    // Network time-out in milliseconds (key TimeoutSeconds, default 10 s, at most an hour).
     int networkTimeoutMs() const;
+    static constexpr int DefaultTimeoutSeconds = 10;
+    static constexpr int MaxTimeoutSeconds = 3600;
+    // The setting's text as seconds: the default when it is no positive number.
+    static int clampedTimeoutSeconds(const QString &text);
 
     static QString defaultDbPassword();
 
-    // The refresh interval file as stored (raw text, line break included).
+    // info.ini and xdt.txt hold a few short lines each; one larger than MaxFileBytes is damaged,
+    // is not read, and keeps the program from starting (the failure says which file).
+    static constexpr qint64 MaxFileBytes = SystemClass::MaxIniFileBytes;
+    Status checkFileSizes() const;
+
+    // The refresh interval file as stored (raw text, line break included); empty when it is
+    // larger than MaxFileBytes.
     QString readXdt() const;
     bool writeXdt(const QString &text) const;
 

@@ -3,6 +3,7 @@
 #include "OmissionGrid.h"
 #include "Settings.h"
 
+#include <QDate>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -98,13 +99,16 @@ public:
     // Manual draw and refresh interval: Form1Draws.cpp.
     void storeManualDraw();
     void saveRefreshInterval();
+    // The local date manual entry checks periods against; tests set their own.
+    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
     // Window services: Form1Services.cpp.
     void loadMakerPage();
     void openMakerSite();
-    // Ends the other running copies whose match name holds one of the tokens.
-    static void endOtherRunningCopies(const QString &tokens);
-    // How closing ends the other copies; tests limit it to processes they started.
-    void setEndOtherCopies(std::function<void(const QString &tokens)> end)
+    // Ends the copy of the main program that holds the lock of the installation `home`, unless
+    // that is this process.
+    static void endOtherRunningCopies(const QString &home);
+    // How closing ends the other copy; tests may replace it.
+    void setEndOtherCopies(std::function<void(const QString &home)> end)
     {
         m_endOtherCopies = std::move(end);
     }
@@ -138,6 +142,7 @@ private:
     QString m_installedVersion;
     OnlineController *m_online = nullptr;
     std::function<void(const QString &)> m_endOtherCopies = endOtherRunningCopies;
+    std::function<QDate()> m_today = [] { return QDate::currentDate(); };
     QPoint m_rightCell{-1, -1}; // grid column and row of the last right press
 
     // Sizes taken at load; every resize is measured from them.

@@ -3,9 +3,9 @@
 #include "ClsIcon.h"
 #include "EventHook.h"
 #include "Form1.h"
+#include "InstallationLock.h"
 #include "NetC.h"
 #include "RefreshInterval.h"
-#include "SystemClass.h"
 #include "UpdateText.h"
 
 #include <QApplication>
@@ -86,16 +86,16 @@ void Form1::openMakerSite()
         NetC::NavigateUrl(site);
 }
 
-void Form1::endOtherRunningCopies(const QString &tokens)
+void Form1::endOtherRunningCopies(const QString &home)
 {
-    // Never ends this process: it quits normally once the window is closed.
-    SystemClass::TerminateProcessByName(tokens);
+    // Only this installation's copy, never another folder's; never this process, which quits
+    // normally once the window is closed.
+    InstallationLock::endHolder(home);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // "-tesk" matches the main program's match name "qiv-tesk.".
     if (m_endOtherCopies)
-        m_endOtherCopies(u"-tesk"_s);
+        m_endOtherCopies(m_home);
     QWidget::closeEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "MdbFixture.h"
+#include "MdbWorkerTestMain.h"
 #include "QivTeskProcess.h"
 #include "ScriptedMessageSeam.h"
 #include "StartupImport.h"
@@ -205,5 +206,5 @@ void TestStartupImport::fetchCopiesFirstAndSaysSo()
     QCOMPARE(*Database(home.path()).countDraws(), 4);
 }
 
-QTEST_MAIN(TestStartupImport)
+QIVTESK_TEST_MAIN_WITH_MDB_WORKER(TestStartupImport, QApplication)
 #include "tst_startupimport.moc"
