@@ -1,9 +1,11 @@
 // Period texts as typed into the window or read from the draw list, and the typed draw.
-// Input: lines of text (UTF-8): a period, the typed digits, the last stored period.
+// Input: lines of text (UTF-8): a period, the typed digits, the last stored period, today's date
+// (yyyyMMdd).
 #include "FuzzSupport.h"
 #include "ManualEntry.h"
 #include "Periods.h"
 
+#include <QDate>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -19,10 +21,11 @@ void checkPeriod(const QString &text)
     check(valid == (number >= 1 && number <= Periods::DrawsPerDay),
           "only a valid period has a number");
     check(valid == (shortForm.size() == 9), "only a valid period has a short form");
-    // The short form drops the century; within this century it reads back as it was.
-    if (valid && text.startsWith(u"20"_s)) {
+    check(valid == Periods::drawDate(text).isValid(), "only a valid period has a date");
+    // The years are those the short form can tell apart, so a period survives its short form.
+    if (valid) {
         const auto back = Periods::periodFromShort(shortForm);
-        check(back && *back == text, "a period of this century survives its short form");
+        check(back && *back == text, "a period survives its short form");
     }
     const QString next = Periods::nextExpectedPeriod(text);
     if (valid && number < Periods::DrawsPerDay)
@@ -47,10 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString period = lines.value(0);
     const QString digits = lines.value(1);
     const QString reference = lines.value(2);
-    const ManualEntry::Verdict verdict = ManualEntry::check(period, digits, reference);
+    QDate today = QDate::fromString(lines.value(3).trimmed(), u"yyyyMMdd"_s);
+    if (!today.isValid())
+        today = QDate(2011, 7, 13);
+    const ManualEntry::Verdict verdict = ManualEntry::check(period, digits, reference, today);
     if (verdict == ManualEntry::Verdict::Store || verdict == ManualEntry::Verdict::AskFirst) {
         check(Periods::isValidPeriod(period), "a stored draw has a valid period");
         check(ManualEntry::isDrawText(digits), "a stored draw has five digits");
+        check(Periods::drawDate(period) <= today.addDays(1),
+              "a stored draw is not from the future");
     }
     return 0;
 }
