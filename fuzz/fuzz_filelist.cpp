@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const InstallPlan::Move &move : plan->moves()) {
             check(QDir::cleanPath(move.target) == move.target, "a target is a clean path");
             check(move.target.startsWith(Home + u'/'), "a target lies in the installation");
+            check(!move.target.startsWith(Home + u"/download/"_s, Qt::CaseInsensitive),
+                  "a target lies outside download/");
             check(move.source == Home + u"/download/"_s + move.name, "a source lies in download/");
         }
     }
