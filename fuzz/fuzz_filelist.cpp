@@ -1,5 +1,6 @@
 // The update's file list, as Rellix reads it before downloading and installing.
 // Input: the list's bytes (GBK).
+#include "DownloadCheck.h"
 #include "FileList.h"
 #include "FuzzSupport.h"
 #include "InstallPlan.h"
@@ -25,6 +26,17 @@ void checkFolder(const QString &folder)
         check(!part.isEmpty() && part != u"." && part != u"..", "a folder stays inside");
 }
 
+// Without a length from the server or a checksum, only the list's byte count can confirm a file.
+void checkSize(const QString &sizeText)
+{
+    const std::optional<qint64> listed = DownloadCheck::listedBytes(sizeText);
+    check(!listed || *listed >= 0, "a listed size is a count of bytes");
+    Transfer transfer;
+    transfer.bytesWritten = listed.value_or(0);
+    check(DownloadCheck::isComplete(transfer, sizeText, QString()) == listed.has_value(),
+          "a file is complete only when its listed size confirms it");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -42,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (InstallPlan::isSafeName(entry.name))
             check(!entry.name.contains(u'/') && !entry.name.contains(u'\\'), "a name is plain");
         checkFolder(entry.folder);
+        checkSize(entry.sizeText);
         names.append(entry.name);
     }
 
