@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test. SANITIZE=1 builds with ASan/UBSan into build-asan/.
+# Then, when clang is there, runs each fuzz target briefly (scripts/fuzz.sh); FUZZ=0 skips that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ "${SANITIZE:-0}" == 1 ]]; then
@@ -8,4 +9,13 @@ if [[ "${SANITIZE:-0}" == 1 ]]; then
 fi
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j2 "$@"
+status=0
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j2 "$@" || status=$?
+if [[ "${FUZZ:-1}" == 0 ]]; then
+    echo "Fuzz targets skipped (FUZZ=0)"
+elif command -v clang++ >/dev/null; then
+    scripts/fuzz.sh || status=1
+else
+    echo "Fuzz targets skipped: clang++ not found"
+fi
+exit "$status"

@@ -103,8 +103,8 @@ QString Database::fileName()
 Status Database::createSchema(QSqlDatabase &db)
 {
     static const char *const statements[] = {
-        "CREATE TABLE IF NOT EXISTS db (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "qihao TEXT NOT NULL, wan TEXT, qian TEXT, bai TEXT, shi TEXT, ge TEXT)",
+        ("CREATE TABLE IF NOT EXISTS db (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+         "qihao TEXT NOT NULL, wan TEXT, qian TEXT, bai TEXT, shi TEXT, ge TEXT)"),
         "CREATE UNIQUE INDEX IF NOT EXISTS db_qihao ON db(qihao)",
         "CREATE TABLE IF NOT EXISTS dd (id INTEGER PRIMARY KEY, haoma TEXT NOT NULL)",
     };
