@@ -1,6 +1,7 @@
 #include "FetchCommand.h"
 #include "Form1.h"
 #include "ImportCommand.h"
+#include "InstallationFolder.h"
 #include "MdbImport.h"
 #include "QtMessageSeam.h"
 #include "ReportCommand.h"
@@ -16,12 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString defaultHome(const char *argv0)
-{
-    // The installation folder is the executable's own folder.
-    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
-}
 
 void writeOut(FILE *stream, const QString &text)
 {
@@ -59,11 +54,19 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine options = CommandLine::parse(arguments, defaultHome(argv[0]));
+    CommandLine options = CommandLine::parse(arguments, QString());
     if (!options.error.isEmpty()) {
         writeOut(stderr, options.error + u'\n');
         return 2;
     }
+    // An installed copy works in a per-user folder: never in a shared bin/, nor the current one.
+    const auto folder =
+        InstallationFolder::resolve(options.home, InstallationFolder::programFolder(argv[0]));
+    if (!folder) {
+        writeOut(stderr, folder.error() + u'\n');
+        return 2;
+    }
+    options.home = *folder;
     if (options.importMdb) {
         QCoreApplication app(argc, argv);
         return runCommand(options, runImportMdb);
@@ -86,6 +89,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Qiv-Tesk"_s);
+    QGuiApplication::setDesktopFileName(u"qiv-tesk"_s);
     const QString home = QDir(options.home).absolutePath();
     // One copy per installation; a copy that crashed leaves a stale lock that is taken over.
     QLockFile lock(QDir(home).filePath(u"Qiv-Tesk.lock"_s));

@@ -1,5 +1,6 @@
 #include "InstallationFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -12,6 +13,19 @@ QString userFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         .filePath(u"Qiv-Tesk"_s);
+}
+
+QString programFolder(const char *argv0)
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // argv[0] of a program started through PATH has no folder: never take the current one for it.
+    const QFileInfo self(u"/proc/self/exe"_s);
+    if (self.exists())
+        return QFileInfo(self.canonicalFilePath()).absolutePath();
+    const QString name = QString::fromLocal8Bit(argv0);
+    const QString found = name.contains(u'/') ? name : QStandardPaths::findExecutable(name);
+    return QFileInfo(found.isEmpty() ? name : found).absolutePath();
 }
 
 bool isInstalledPrefix(const QString &programFolder)

@@ -17,6 +17,10 @@ inline constexpr char16_t DesktopId[] = u"qiv-tesk";
 // Qiv-Tesk and Rellix, so it does not follow the application name.
 QString userFolder();
 
+// The folder of the running executable, symbolic links resolved; works before the application
+// object exists. argv0 is the fallback where the system cannot tell.
+QString programFolder(const char *argv0);
+
 // True when the folder is the bin/ of an installed prefix (its share/ holds our desktop entry).
 bool isInstalledPrefix(const QString &programFolder);
 

@@ -10,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Rellix"_s);
+    QGuiApplication::setDesktopFileName(u"rellix"_s);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Downloads and installs an update of Qiv-Tesk."_s);
