@@ -3,6 +3,7 @@
 #include "IniFile.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,7 +61,7 @@ std::optional<int> parse(QCommandLineParser &parser, const QStringList &argument
     if (!parser.parse(arguments))
         return fail(program, parser.errorText() + u" ("_s + program + u" --help)"_s);
     if (parser.isSet(help)) {
-        write(stdout, parser.helpText());
+        write(stdout, helpText(parser, arguments));
         return ExitOk;
     }
     if (parser.isSet(version)) {
@@ -68,6 +69,15 @@ std::optional<int> parse(QCommandLineParser &parser, const QStringList &argument
         return ExitOk;
     }
     return std::nullopt;
+}
+
+QString helpText(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    QString text = parser.helpText();
+    // Without an application object Qt cannot name the program.
+    if (!QCoreApplication::instance() && !arguments.isEmpty())
+        text.replace(u"<executable_name>"_s, arguments.first());
+    return text;
 }
 
 int fail(const QString &program, const QString &message)

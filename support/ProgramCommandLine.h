@@ -27,6 +27,9 @@ QString versionText(const QString &program, const QString &installationFolder = 
 std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments,
                          const std::function<QString()> &versionText);
 
+// The parser's help, naming the program as started also before the application object exists.
+QString helpText(const QCommandLineParser &parser, const QStringList &arguments);
+
 // Prints "<program>: <message>" to standard error and gives the failure status.
 int fail(const QString &program, const QString &message);
 

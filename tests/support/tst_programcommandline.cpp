@@ -1,6 +1,7 @@
 #include "ProgramCommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ private slots:
     void versionText();
     void parse_data();
     void parse();
+    void helpNamesTheProgram();
     void failSaysTwo();
 };
 
@@ -96,10 +98,24 @@ void TestProgramCommandLine::parse()
         QCOMPARE(parser.value(daysOption), days);
 }
 
+void TestProgramCommandLine::helpNamesTheProgram()
+{
+    // The programs with windows parse before any application object exists, as this test does.
+    QVERIFY(!QCoreApplication::instance());
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Does things."_s);
+    parser.addOption({u"days"_s, u"Days."_s, u"n"_s});
+    parser.addHelpOption();
+    const QString help = ProgramCommandLine::helpText(parser, {u"bin/qivtesk-x"_s});
+    QVERIFY2(help.startsWith(u"Usage: bin/qivtesk-x [options]\nDoes things.\n"_s),
+             qPrintable(help));
+    QVERIFY2(help.contains(u"--days <n>"_s), qPrintable(help));
+}
+
 void TestProgramCommandLine::failSaysTwo()
 {
     QCOMPARE(ProgramCommandLine::fail(u"qivtesk-x"_s, u"went wrong"_s), 2);
 }
 
-QTEST_GUILESS_MAIN(TestProgramCommandLine)
+QTEST_APPLESS_MAIN(TestProgramCommandLine)
 #include "tst_programcommandline.moc"
