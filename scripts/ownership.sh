@@ -9,13 +9,19 @@ run_as_tree_owner()
     local owner
     owner=$(stat -c %u .)
     ((EUID == 0 && owner != 0)) || return 0
+    # Root's files from an earlier run go back to the owner first.
+    local dir group
+    group=$(stat -c %g .)
+    for dir in build build-asan "${BUILD_DIR:-build}" demo demo-update; do
+        [[ "$dir" != /* && -e "$dir" ]] && chown -R --from=0 "$owner:$group" "$dir"
+    done
     local name
     if name=$(id -nu "$owner" 2>/dev/null); then
         echo "Going on as $name, the owner of $PWD."
         exec runuser -u "$name" -- "$@"
     fi
     echo "Going on as user $owner, the owner of $PWD."
-    exec setpriv --reuid="$owner" --regid="$(stat -c %g .)" --clear-groups -- "$@"
+    exec setpriv --reuid="$owner" --regid="$group" --clear-groups -- "$@"
 }
 
 # Takes back folders that an earlier run as root left with root's files in them.
