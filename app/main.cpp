@@ -6,6 +6,7 @@
 #include "MdbImport.h"
 #include "MdbWorker.h"
 #include "QtMessageSeam.h"
+#include "QtTranslation.h"
 #include "ReportCommand.h"
 #include "Settings.h"
 #include "StartupDuties.h"
@@ -108,6 +109,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Qiv-Tesk"_s);
     QGuiApplication::setDesktopFileName(u"qiv-tesk"_s);
+    QtTranslation::installChinese();
     const QString home = options.home;
     InstanceLock lock(home);
     switch (lock.acquire()) {
