@@ -3,6 +3,7 @@
 #include "FontFit.h"
 #include "FrozenTableView.h"
 #include "GridDelegate.h"
+#include "GridKeyboard.h"
 #include "OmissionModel.h"
 #include "OnlineController.h"
 #include "QtMessageSeam.h"
@@ -120,12 +121,15 @@ void Form1::createControls()
     fe2[5]->setToolTip(u"在此处设置完在线数据更新的时间间隔之后，请点击其右侧的“+”按钮并重启"_s);
     PushButton5 = button(GroupBox5, u"+"_s, 2040, 960, 255, 255);
     fe3[0] = edit(GroupBox5, u"手工输入期号"_s, 120, 1320, 1215, 255);
+    fe3[0]->setObjectName(u"fe3(0)"_s);
     fe3[0]->setToolTip(u"此处输入期号"_s);
     fe3[0]->setMaxLength(12);
     fe3[1] = edit(GroupBox5, u"开奖号"_s, 1440, 1320, 615, 255);
+    fe3[1]->setObjectName(u"fe3(1)"_s);
     fe3[1]->setToolTip(u"此处输入开奖号"_s);
     fe3[1]->setMaxLength(5);
     PushButton7 = button(GroupBox5, u"+"_s, 2040, 1320, 255, 255);
+    PushButton7->setObjectName(u"PushButton7"_s);
     QFont plusFont(u"Arial"_s);
     plusFont.setPointSizeF(14.25);
     plusFont.setBold(true);
@@ -140,9 +144,12 @@ void Form1::createControls()
     PushButton2 = button(GroupBox4, u"添加自定义验证号码"_s, 120, 720, 2175, 300);
 
     fe = place(new QPlainTextEdit(GroupBox1), 0, 3600, 2415, 3855);
+    fe->setObjectName(u"fe"_s);
     fe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Label6 = label(GroupBox1, QString(), 0, 7440, 855, 375);
+    Label6->setObjectName(u"Label6"_s);
     Label7 = label(GroupBox1, QString(), 840, 7440, 1575, 375);
+    Label7->setObjectName(u"Label7"_s);
 
     pbar = place(new QProgressBar(this), 120, 8040, 8055, 255);
     pbar->setTextVisible(false);
@@ -167,13 +174,20 @@ void Form1::createControls()
     Timer3->start();
 
     menuoffg = new QMenu(u"menuoffg"_s, this);
+    menuoffg->setObjectName(u"menuoffg"_s);
     delthis = menuoffg->addAction(u"删除该数据"_s);
+    delthis->setObjectName(u"delthis"_s);
 
     connect(PushButton4, &QPushButton::clicked, this, &Form1::Form1_Load);
     connect(cbx2, &QComboBox::currentIndexChanged, this, &Form1::onSelectionModeChosen);
     connectFileHandlers();
     connectDrawHandlers();
     connectServices();
+    // The keys for what the mouse does.
+    new GridKeyboard({fg, m_model, menuoffg, fe3[1], PushButton7},
+                     {[this] { showCurrentFile(); },
+                      [this](int gridRow, int column) { return menuWantedAt(gridRow, column); }},
+                     this);
 }
 
 void Form1::Form1_Load()
