@@ -94,6 +94,8 @@ private slots:
             << 9 << int(Qt::Key_Down) << 9 << u"第 4 组"_s << u"33 94 "_s;
         QTest::newRow("up in a file column")
             << 9 << int(Qt::Key_Up) << 9 << u"第 4 组"_s << u"33 94 "_s;
+        QTest::newRow("tab") << 7 << int(Qt::Key_Tab) << 8 << u"第 3 组"_s << u"22 93 "_s;
+        QTest::newRow("backtab") << 8 << int(Qt::Key_Backtab) << 7 << u"第 2 组"_s << u"11 92 "_s;
         QTest::newRow("end") << 7 << int(Qt::Key_End) << 17 << u"第 12 组"_s << u"11 92 "_s;
         // Columns without a file change nothing.
         QTest::newRow("home") << 9 << int(Qt::Key_Home) << 0 << QString() << QString();
