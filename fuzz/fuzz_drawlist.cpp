@@ -36,10 +36,10 @@ void checkDraws(const QList<Draw> &draws, const QString &after)
     }
 }
 
-void checkStep(const FetchResult &answer, const QString &lastStored)
+void checkStep(const FetchResult &answer, const QString &lastStored, bool anyDraw)
 {
     const Polling::Plan plan = Polling::plan(answer, lastStored);
-    if (!DrawList::newest(TextCodec::fromGbk(answer.body)))
+    if (!anyDraw)
         check(plan.failure == Polling::Failure::ListMalformed,
               "a list without any draw is malformed");
     if (plan.failure != Polling::Failure::None) {
@@ -75,20 +75,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const FetchResult answer{true, 200, in.body, QString()};
     const QString text = TextCodec::fromGbk(in.body);
 
-    checkStep(answer, lastStored);
-    checkStep(answer, QString());
-
-    const QString head = DrawList::head(text, Periods::shortPeriod(lastStored));
-    check(head.size() <= text.size(), "the head is part of the text");
-
+    bool anyDraw = false;
     for (const QString &line : text.split(u"\r\n"_s)) {
         const auto draw = DrawList::parseLine(line);
         if (draw) {
             check(Periods::isValidPeriod(draw->period), "a parsed line has a valid period");
             check(isDrawText(draw->digits), "a parsed line has five digits");
+            anyDraw = true;
         } else {
             check(!draw.error().isEmpty(), "a refused line says why");
         }
     }
+    check(anyDraw == DrawList::newest(text).has_value(), "the newest draw is one of the lines");
+
+    checkStep(answer, lastStored, anyDraw);
+    checkStep(answer, QString(), anyDraw);
+
+    const QString head = DrawList::head(text, Periods::shortPeriod(lastStored));
+    check(head.size() <= text.size(), "the head is part of the text");
     return 0;
 }
