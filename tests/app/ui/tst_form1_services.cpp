@@ -273,9 +273,9 @@ private slots:
             QCOMPARE(parts[i]->geometry(), before[i].translated(0, 40));
         QCOMPARE(form.PushButton7->geometry(), before[9]);
 
-        // Any way to the same size ends in the same layout, a size too small for it included.
+        // Any way to the same size ends in the same layout, a try at a size too small included.
         form.resize(200, 150);
-        QTRY_COMPARE(form.size(), QSize(200, 150));
+        QTRY_COMPARE(form.size(), form.minimumSize());
         form.resize(designed);
         QTRY_COMPARE(form.size(), designed);
         for (int i = 0; i < parts.size(); ++i)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -51,11 +52,13 @@ private slots:
         QVERIFY(full.out.contains(u"20110713-001\t9\t0\t8\t1\t7\t中\t1\t1\n"_s));
         QVERIFY(full.out.endsWith(u"最大遗漏\t\t\t\t\t\t2\t4\t2\n"_s));
 
+        form.fe2[4]->setText(u"3"_s);
+        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
         form.fe2[2]->setText(u"2"_s);
         form.fe2[3]->setText(u"3"_s);
         form.cbx1->setCurrentText(u"1,3"_s);
-        form.fe2[4]->setText(u"3"_s);
-        QVERIFY(form.Resetfg());
+        QTest::mouseClick(form.PushButton3, Qt::LeftButton);
+        QVERIFY(messages.shown().isEmpty());
         const ProgramRun range =
             runQivTesk({u"--home"_s, inst.path(), u"--report"_s, u"--draws"_s, u"3"_s, u"--pair"_s,
                         u"1,3"_s, u"--range"_s, u"2-3"_s});

@@ -151,6 +151,11 @@ void TestStartup::lockThatCannotBeMade()
         home = root.filePath(u"inst"_s);
         const QString installed = install(home);
         QVERIFY(!installed.isEmpty());
+        // Its info.ini makes it the installation; without one a per-user folder would be used.
+        QFile ini(home + u"/info.ini"_s);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[sys]\r\n");
+        ini.close();
         const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         QVERIFY(QFile::setPermissions(root.path(), readable | QFile::WriteOwner));
