@@ -54,7 +54,7 @@ int refuseStart(const QString &text)
 {
     writeOut(stderr, text + u'\n');
     QtMessageSeam(nullptr).show(MessageSeam::Icon::Critical, text);
-    return 1;
+    return 2;
 }
 
 } // namespace
@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
         writeOut(stderr, s.error() + u'\n');
     QtMessageSeam messages(nullptr);
     if (!prepareDatabaseShowingProgress(home, messages))
-        return 1;
+        return 2;
     Form1 window(home);
     window.show();
     return app.exec();
