@@ -55,7 +55,7 @@ int refuseStart(const QString &text)
 {
     writeOut(stderr, text + u'\n');
     QtMessageSeam(nullptr).show(MessageSeam::Icon::Critical, text);
-    return 1;
+    return 2;
 }
 
 } // namespace
@@ -128,7 +128,7 @@ int main(int argc, char *argv[])
         writeOut(stderr, s.error() + u'\n');
     QtMessageSeam messages(nullptr);
     if (!prepareDatabaseShowingProgress(home, messages))
-        return 1;
+        return 2;
     Form1 window(home);
     window.show();
     return app.exec();
