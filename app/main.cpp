@@ -1,10 +1,12 @@
 #include "FetchCommand.h"
 #include "Form1.h"
 #include "ImportCommand.h"
+#include "InstallationFolder.h"
 #include "InstanceLock.h"
 #include "MdbImport.h"
 #include "MdbWorker.h"
 #include "QtMessageSeam.h"
+#include "QtTranslation.h"
 #include "ReportCommand.h"
 #include "Settings.h"
 #include "StartupDuties.h"
@@ -18,14 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The executable's real folder (links resolved), whatever the current folder or argv[0] say;
-// --home names another one. Needs the application object.
-QString installationFolder(const CommandLine &options)
-{
-    return QDir(options.home.isEmpty() ? QCoreApplication::applicationDirPath() : options.home)
-        .absolutePath();
-}
 
 void writeOut(FILE *stream, const QString &text)
 {
@@ -61,7 +55,7 @@ int refuseStart(const QString &text)
 {
     writeOut(stderr, text + u'\n');
     QtMessageSeam(nullptr).show(MessageSeam::Icon::Critical, text);
-    return 1;
+    return 2;
 }
 
 } // namespace
@@ -80,14 +74,21 @@ int main(int argc, char *argv[])
         writeOut(stderr, options.error + u'\n');
         return 2;
     }
+    // An installed copy works in a per-user folder: never in a shared bin/, nor the current one.
+    const auto folder =
+        InstallationFolder::resolve(options.home, InstallationFolder::programFolder(argv[0]));
+    if (!folder) {
+        writeOut(stderr, folder.error() + u'\n');
+        return 2;
+    }
+    options.home = *folder;
     if (options.importMdb) {
         QCoreApplication app(argc, argv);
-        options.home = installationFolder(options);
         return runCommand(options, runImportMdb);
     }
     if (options.fetch) {
         QCoreApplication app(argc, argv);
-        const QString home = installationFolder(options);
+        const QString home = options.home;
         if (Status s = Settings(home).checkFileSizes(); !s) {
             writeOut(stderr, s.error() + u'\n');
             return FetchCommand::Failed;
@@ -100,7 +101,6 @@ int main(int argc, char *argv[])
     }
     if (options.report) {
         QCoreApplication app(argc, argv);
-        options.home = installationFolder(options);
         if (!prepareForCommand(options.home))
             return 2;
         return runCommand(options, runReport);
@@ -108,7 +108,9 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Qiv-Tesk"_s);
-    const QString home = installationFolder(options);
+    QGuiApplication::setDesktopFileName(u"qiv-tesk"_s);
+    QtTranslation::installChinese();
+    const QString home = options.home;
     InstanceLock lock(home);
     switch (lock.acquire()) {
     case InstanceLock::Outcome::Taken:
@@ -126,7 +128,7 @@ int main(int argc, char *argv[])
         writeOut(stderr, s.error() + u'\n');
     QtMessageSeam messages(nullptr);
     if (!prepareDatabaseShowingProgress(home, messages))
-        return 1;
+        return 2;
     Form1 window(home);
     window.show();
     return app.exec();

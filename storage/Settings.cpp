@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -54,19 +55,24 @@ QString Settings::dbPassword() const
     return v.isEmpty() ? defaultDbPassword() : v;
 }
 
-int Settings::clampedTimeoutSeconds(const QString &text)
+int Settings::timeoutSecondsFrom(const QString &text)
 {
-    // Any count of seconds is bounded, so that a huge one cannot overflow into no time-out.
+    const QString t = text.trimmed();
     bool ok = false;
-    const qlonglong seconds = text.trimmed().toLongLong(&ok);
-    if (!ok || seconds <= 0)
+    const qlonglong seconds = t.toLongLong(&ok);
+    if (!ok) {
+        // Too many digits for a number is still a very long time.
+        static const QRegularExpression manyDigits(u"^\\+?[0-9]+$"_s);
+        return manyDigits.match(t).hasMatch() ? MaxTimeoutSeconds : DefaultTimeoutSeconds;
+    }
+    if (seconds < 1)
         return DefaultTimeoutSeconds;
     return int(qMin<qlonglong>(seconds, MaxTimeoutSeconds));
 }
 
 int Settings::networkTimeoutMs() const
 {
-    return clampedTimeoutSeconds(value(u"TimeoutSeconds"_s)) * 1000;
+    return timeoutSecondsFrom(value(u"TimeoutSeconds"_s)) * 1000;
 }
 
 Status Settings::checkFileSizes() const

@@ -31,12 +31,16 @@ public:
     QString makerSite() const { return value(u"MakerSite"_s); }
     QString updateServer() const { return value(u"UpdateServer"_s); }
     QString dbPassword() const;
-    // Network time-out in milliseconds (key TimeoutSeconds, default 10 s, at most an hour).
+    // How long one request of either program may take in all, in milliseconds: key
+    // TimeoutSeconds through timeoutSecondsFrom.
     int networkTimeoutMs() const;
     static constexpr int DefaultTimeoutSeconds = 10;
+    // An hour: long enough for a large update file on a slow line.
     static constexpr int MaxTimeoutSeconds = 3600;
-    // The setting's text as seconds: the default when it is no positive number.
-    static int clampedTimeoutSeconds(const QString &text);
+    // A TimeoutSeconds text as whole seconds, 1 to MaxTimeoutSeconds: larger numbers count as
+    // the largest (no value may switch the time-out off); empty text, 0, negative numbers and
+    // anything that is no whole number give the default.
+    static int timeoutSecondsFrom(const QString &text);
 
     static QString defaultDbPassword();
 

@@ -1,4 +1,6 @@
 #include "Form1.h"
+#include "InstallationFolder.h"
+#include "QtTranslation.h"
 #include "Settings.h"
 #include "UnattendedUpdate.h"
 
@@ -45,9 +47,10 @@ int main(int argc, char *argv[])
     if (parser.isSet(home) && !QFileInfo(parser.value(home)).isDir())
         return usageError(u"no such folder: %1"_s.arg(parser.value(home)));
 
+    // An installed copy works in the same per-user folder as Qiv-Tesk, never the current one.
     const auto installation = [&] {
-        return parser.isSet(home) ? QDir(parser.value(home)).absolutePath()
-                                  : QCoreApplication::applicationDirPath();
+        return InstallationFolder::resolve(parser.value(home),
+                                           InstallationFolder::programFolder(argv[0]));
     };
     if (parser.isSet(help) || parser.isSet(version) || parser.isSet(unattended)) {
         QCoreApplication app(argc, argv);
@@ -57,19 +60,27 @@ int main(int argc, char *argv[])
             out << parser.helpText();
             return 0;
         }
+        const auto folder = installation();
+        if (!folder)
+            return usageError(folder.error());
         if (parser.isSet(version)) {
-            const QString installed = Settings(installation()).version();
+            const QString installed = Settings(*folder).version();
             out << u"Rellix "_s
                 << (installed.isEmpty() ? QStringLiteral(QIVTESK_VERSION) : installed) << Qt::endl;
             return 0;
         }
         QTextStream err(stderr);
-        return UnattendedUpdate(installation()).run(out, err);
+        return UnattendedUpdate(*folder).run(out, err);
     }
 
+    const auto folder = installation();
+    if (!folder)
+        return usageError(folder.error());
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Rellix"_s);
-    Rellix::Form1 window(installation());
+    QGuiApplication::setDesktopFileName(u"rellix"_s);
+    QtTranslation::installChinese();
+    Rellix::Form1 window(*folder);
     window.show();
     return app.exec();
 }

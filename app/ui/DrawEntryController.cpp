@@ -29,6 +29,8 @@ DrawEntryController::DrawEntryController(const QString &home, MessageSeam &messa
         });
     }
     connect(m_c.PushButton7, &QPushButton::clicked, this, &DrawEntryController::storeManualDraw);
+    // Enter in the result box stores the draw as the red + does.
+    connect(m_c.fe3[1], &QLineEdit::returnPressed, m_c.PushButton7, &QPushButton::click);
     connect(m_c.PushButton5, &QPushButton::clicked, this,
             &DrawEntryController::saveRefreshInterval);
 }

@@ -4,6 +4,7 @@
 #include "EventHook.h"
 #include "FrozenTableView.h"
 #include "GridBuilder.h"
+#include "GridKeyboard.h"
 #include "KeptSelection.h"
 #include "MessageSeam.h"
 #include "OmissionModel.h"
@@ -32,6 +33,11 @@ GridController::GridController(const QString &home, MessageSeam &messages, const
             &GridController::onSelectionModeChosen);
     connect(m_c.delthis, &QAction::triggered, this, &GridController::requestDeletion);
     connectMouse();
+    // The keys for what the mouse does.
+    new GridKeyboard({m_c.fg, m_model, m_c.menuoffg},
+                     {[this] { chooseCurrentCell(); },
+                      [this](int gridRow, int column) { return menuWantedAt(gridRow, column); }},
+                     this);
 }
 
 const OmissionGrid &GridController::grid() const

@@ -1,5 +1,6 @@
 #include "WindowServices.h"
 
+#include "BrowserPage.h"
 #include "ClsIcon.h"
 #include "EventHook.h"
 #include "InstallationLock.h"
@@ -79,7 +80,7 @@ void WindowServices::loadMakerPage()
     net->setTimeoutMs(m_settings.networkTimeoutMs());
     net->fetch(UpdateText::url(site, u"/hou2.html"_s), this, [this, net](const FetchResult &page) {
         if (page.ok)
-            m_c.web->setHtml(QString::fromUtf8(page.body));
+            BrowserPage::show(m_c.web, QString::fromUtf8(page.body));
         net->deleteLater();
     });
 }

@@ -5,17 +5,12 @@
 #include <QTest>
 #include <QThread>
 
-#include <cstdlib>
-
 // A test program that copies Access files is its own reading child, as the program is. With
-// QIVTESK_TEST_WORKER set to "crash" or "hang" that child crashes or hangs instead of reading, so
-// tests can show what the parent does then.
+// QIVTESK_TEST_WORKER set to "hang" that child hangs instead of reading, so tests can show what
+// the parent does then.
 inline int runTestMdbWorker(int argc, char **argv)
 {
-    const QByteArray mode = qgetenv("QIVTESK_TEST_WORKER");
-    if (mode == "crash")
-        std::abort();
-    if (mode == "hang") {
+    if (qgetenv("QIVTESK_TEST_WORKER") == "hang") {
         for (;;)
             QThread::sleep(1);
     }

@@ -219,7 +219,7 @@ enum class Bad {
     DamagedCatalog,
     MoreRowsDeclared,
     FewerRowsDeclared,
-    ReaderCrashes,
+    LibmdbCrashes,
 };
 
 void TestMdbImport::badInput_data()
@@ -243,8 +243,9 @@ void TestMdbImport::badInput_data()
                                << u"表 db 的定义写明有 310 行，却读出了 300 行，文件可能已损坏。"_s;
     QTest::newRow("rows beyond the count")
         << Bad::FewerRowsDeclared << u"表 dd 的定义写明有 3 行，却读出了 4 行，文件可能已损坏。"_s;
-    QTest::newRow("reader crashes")
-        << Bad::ReaderCrashes
+    // One byte: libmdb reads past its buffer and crashes; only the reading child ends.
+    QTest::newRow("libmdb crashes")
+        << Bad::LibmdbCrashes
         << u"读取 Access 数据库文件 %1 时读取程序异常终止，文件可能已损坏。"_s;
 }
 
@@ -331,9 +332,9 @@ void TestMdbImport::badInput()
         QVERIFY(writeMdb({db, declared}).isEmpty());
         break;
     }
-    case Bad::ReaderCrashes:
+    case Bad::LibmdbCrashes:
         QVERIFY(writeMdb({db, dd}).isEmpty());
-        qputenv("QIVTESK_TEST_WORKER", "crash");
+        QVERIFY(MdbFixture::breakFirstTableDefinition(mdbPath()));
         message = message.arg(QDir::toNativeSeparators(mdbPath()));
         break;
     case Bad::DuplicateFileIds: {
@@ -346,7 +347,6 @@ void TestMdbImport::badInput()
     const QByteArray before = readAll(mdbPath());
 
     const auto counts = importMdb(mdbPath(), sqlitePath());
-    qunsetenv("QIVTESK_TEST_WORKER");
     QVERIFY(!counts.ok());
     QVERIFY2(counts.error().contains(message), qPrintable(counts.error()));
     QCOMPARE(readAll(mdbPath()), before);

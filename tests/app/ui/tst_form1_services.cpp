@@ -281,7 +281,7 @@ private slots:
             QCOMPARE(parts[i]->geometry(), before[i].translated(0, 40));
         QCOMPARE(ui.PushButton7->geometry(), before[9]);
 
-        // Any way to the same size ends in the same layout; a size below the minimum stops there.
+        // Any way to the same size ends in the same layout, a try at a size too small included.
         form.resize(200, 150);
         QTRY_COMPARE(form.size(), form.minimumSize());
         form.resize(designed);

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +62,7 @@ private slots:
     void secondCopyEndsWithANotice();
     void lockThatCannotBeMade_data();
     void lockThatCannotBeMade();
+    void settingsFileTooLarge_data();
     void settingsFileTooLarge();
 
 private:
@@ -141,16 +144,25 @@ void TestStartup::lockThatCannotBeMade()
     QString program = Program;
     QStringList arguments{u"--home"_s, home};
     if (folder == Folder::ReadOnly) {
+#ifndef Q_OS_UNIX
+        QSKIP("folder rights are set for Unix here");
+#endif
         // The program in a folder that its user may read but not write.
         home = root.filePath(u"inst"_s);
         const QString installed = install(home);
         QVERIFY(!installed.isEmpty());
+        // Its info.ini makes it the installation; without one a per-user folder would be used.
+        QFile ini(home + u"/info.ini"_s);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[sys]\r\n");
+        ini.close();
         const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         QVERIFY(QFile::setPermissions(root.path(), readable | QFile::WriteOwner));
         QVERIFY(QFile::setPermissions(home, readable));
         program = installed;
         arguments.clear();
+#ifdef Q_OS_UNIX
         if (geteuid() == 0) {
             // Root writes anywhere: run as nobody.
             arguments =
@@ -160,6 +172,7 @@ void TestStartup::lockThatCannotBeMade()
                 QSKIP("running as root without setpriv");
             QVERIFY(chown(QFile::encodeName(runtime.path()).constData(), 65534, 65534) == 0);
         }
+#endif
     }
     QProcess p;
     p.setProcessEnvironment(offscreen(runtime.path()));
@@ -176,16 +189,30 @@ void TestStartup::lockThatCannotBeMade()
     QVERIFY(!QFileInfo::exists(home + u"/download"_s));
 }
 
+void TestStartup::settingsFileTooLarge_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    const QString rest = u"可能已损坏，程序不读取它。请检查该文件，改好或删除后重新启动。\n"_s;
+    QTest::newRow("info.ini") << u"info.ini"_s
+                              << "[sys]\r\nversion=1.0\r\n" + QByteArray(3 * 1024 * 1024, ';')
+                              << u"设置文件 %1 太大（3073 KB，上限为 64 KB），"_s + rest;
+    QTest::newRow("xdt.txt") << u"xdt.txt"_s << "45\r\n" + QByteArray(100 * 1024, ' ')
+                             << u"设置文件 %1 太大（101 KB，上限为 64 KB），"_s + rest;
+}
+
 void TestStartup::settingsFileTooLarge()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
     QTemporaryDir home;
-    QFile ini(home.filePath(u"info.ini"_s));
+    QFile ini(home.filePath(name));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[sys]\r\nversion=1.0\r\n" + QByteArray(3 * 1024 * 1024, ';'));
+    ini.write(content);
     ini.close();
-    const QString message =
-        u"设置文件 %1 太大（3073 KB，上限为 64 KB），可能已损坏，程序不读取它。"
-        "请检查该文件，改好或删除后重新启动。\n"_s.arg(QDir::toNativeSeparators(ini.fileName()));
+    message = message.arg(QDir::toNativeSeparators(ini.fileName()));
 
     const ProgramRun fetch = runQivTesk({u"--home"_s, home.path(), u"--fetch"_s});
     QCOMPARE(fetch.status, 2);
@@ -201,7 +228,7 @@ void TestStartup::settingsFileTooLarge()
     QCOMPARE(firstErrorLine(p, Program, {u"--home"_s, home.path()}), message);
     QVERIFY(!p.waitForFinished(500));
     QVERIFY(!QFileInfo::exists(home.filePath(u"db.sqlite3"_s)));
-    QCOMPARE(ini.size(), 3 * 1024 * 1024 + 20);
+    QCOMPARE(ini.size(), content.size());
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
