@@ -25,6 +25,7 @@ std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<Nu
     columns.reserve(size_t(files.size()));
     for (const NumberFile &file : files) {
         OmissionColumn c = OmissionColumn::compute(codes, CodeSet::fromText(file.haoma));
+        c.fileId = file.id;
         c.header = QString::number(file.id);
         columns.push_back(std::move(c));
     }
@@ -57,7 +58,7 @@ Result<OmissionGrid> fullBuild(const Database &db, DrawCount count)
 }
 
 Result<OmissionGrid> rebuild(const Database &db, DrawCount count, const FileRangeRequest &range,
-                             const std::set<int> &markersBefore)
+                             const std::set<int> &markedFiles)
 {
     auto draws = loadDraws(db, count);
     if (!draws)
@@ -69,9 +70,9 @@ Result<OmissionGrid> rebuild(const Database &db, DrawCount count, const FileRang
     grid.draws = *draws;
     grid.range = range;
     grid.files = std::move(columns.value());
-    for (int col : markersBefore) {
-        if (grid.isFileColumn(col))
-            grid.markers.insert(col);
+    for (int id : markedFiles) {
+        if (grid.columnOf(id) >= 0)
+            grid.markedFiles.insert(id);
     }
     return grid;
 }

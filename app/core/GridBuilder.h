@@ -27,8 +27,8 @@ Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const QList<
 // files); markers dropped.
 Result<OmissionGrid> fullBuild(const Database &db, DrawCount count);
 
-// The files of the range at its pair; the file-column markers of `before` kept by column.
+// The files of the range at its pair; the stars of the marked files it shows kept.
 Result<OmissionGrid> rebuild(const Database &db, DrawCount count, const FileRangeRequest &range,
-                             const std::set<int> &markersBefore = {});
+                             const std::set<int> &markedFiles = {});
 
 } // namespace GridBuilder

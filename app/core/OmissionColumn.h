@@ -28,6 +28,7 @@ std::vector<qint16> twoCodes(const QList<Draw> &draws, PositionPair pair);
 // largest omission (a run still going on at the newest draw included).
 struct OmissionColumn
 {
+    int fileId = 0; // the number file the column shows: what markers and deletion follow
     QString header;
     std::vector<qint32> cells;
     qint32 largest = 0;

@@ -26,7 +26,7 @@ QString OmissionGrid::cellText(int row, int col) const
         return col < FixedColumns ? QString()
                                   : QString::number(files[size_t(col - FixedColumns)].largest);
     }
-    if (row == markerRow() && markers.count(col))
+    if (row == markerRow() && isMarked(col))
         return u"★"_s;
     return {};
 }
@@ -37,12 +37,44 @@ bool OmissionGrid::isHit(int row, int col) const
            files[size_t(col - FixedColumns)].cells[size_t(row - 1)] == 0;
 }
 
+int OmissionGrid::fileId(int col) const
+{
+    return isFileColumn(col) ? files[size_t(col - FixedColumns)].fileId : 0;
+}
+
+int OmissionGrid::columnOf(int fileId) const
+{
+    for (size_t k = 0; k < files.size(); ++k) {
+        if (files[k].fileId == fileId)
+            return FixedColumns + int(k);
+    }
+    return -1;
+}
+
+bool OmissionGrid::isMarked(int col) const
+{
+    return isFileColumn(col) ? markedFiles.count(fileId(col)) > 0
+                             : markedDrawColumns.count(col) > 0;
+}
+
 void OmissionGrid::toggleMarker(int col)
 {
     if (col < 0 || col >= columnCount())
         return;
-    if (!markers.erase(col))
-        markers.insert(col);
+    std::set<int> &marks = isFileColumn(col) ? markedFiles : markedDrawColumns;
+    const int key = isFileColumn(col) ? fileId(col) : col;
+    if (!marks.erase(key))
+        marks.insert(key);
+}
+
+std::set<int> OmissionGrid::markedColumns() const
+{
+    std::set<int> columns;
+    for (int col = 0; col < columnCount(); ++col) {
+        if (isMarked(col))
+            columns.insert(col);
+    }
+    return columns;
 }
 
 QString OmissionGrid::lastStoredPeriod() const
@@ -55,34 +87,23 @@ QString OmissionGrid::statusText() const
     return draws.isEmpty() ? QString() : draws.back().period + u"  "_s + draws.back().digits;
 }
 
-std::set<int> OmissionGrid::fileMarkers() const
+void OmissionGrid::removeDeletedFile(int deleted)
 {
-    std::set<int> result;
-    for (int col : markers) {
-        if (isFileColumn(col))
-            result.insert(col);
-    }
-    return result;
-}
-
-void OmissionGrid::removeDeletedFile(int col)
-{
-    if (!isFileColumn(col))
-        return;
-    const qint64 deleted = files[size_t(col - FixedColumns)].header.toLongLong();
-    files.erase(files.begin() + (col - FixedColumns));
+    const int col = columnOf(deleted);
+    if (col >= 0)
+        files.erase(files.begin() + (col - FixedColumns));
     for (OmissionColumn &c : files) {
-        bool ok = false;
-        const qint64 id = c.header.toLongLong(&ok);
-        if (ok && id > deleted)
-            c.header = QString::number(id - 1);
+        if (c.fileId > deleted) {
+            --c.fileId;
+            c.header = QString::number(c.fileId);
+        }
     }
     std::set<int> kept;
-    for (int m : markers) {
-        if (m != col)
-            kept.insert(m > col ? m - 1 : m);
+    for (int id : markedFiles) {
+        if (id != deleted)
+            kept.insert(id > deleted ? id - 1 : id);
     }
-    markers = std::move(kept);
+    markedFiles = std::move(kept);
     if (range.high >= deleted)
         --range.high;
 }

@@ -23,7 +23,7 @@ FilesController::FilesController(const QString &home, MessageSeam &messages,
     : QObject(parent), m_home(home), m_messages(messages), m_dialogMessages(dialogMessages),
       m_grid(grid), m_c(controls)
 {
-    connect(&m_grid, &GridController::fileColumnChosen, this, &FilesController::showFile);
+    connect(&m_grid, &GridController::fileChosen, this, &FilesController::showFile);
     connect(&m_grid, &GridController::deleteRequested, this, &FilesController::deleteFile);
     connect(&m_grid, &GridController::fullBuildShown, this, &FilesController::takeRangeOfFullBuild);
     connect(m_c.PushButton3, &QPushButton::clicked, this, &FilesController::showFileRange);
@@ -48,14 +48,12 @@ Result<PositionPair> FilesController::chosenPair() const
     return GridInputs::positionPair(m_c.cbx1->currentText());
 }
 
-void FilesController::showFile(int column)
+void FilesController::showFile(int fileId)
 {
-    bool ok = false;
-    const qint64 id = m_grid.grid().cellText(0, column).toLongLong(&ok);
     const auto pair = chosenPair();
-    if (!ok || !pair)
+    if (!pair)
         return;
-    const auto shown = NumberFiles::display(Database(m_home), id, *pair);
+    const auto shown = NumberFiles::display(Database(m_home), fileId, *pair);
     if (!shown)
         return;
     m_c.fe->setPlainText(shown->codes);
@@ -70,19 +68,16 @@ void FilesController::clearFileBox()
     m_c.Label7->clear();
 }
 
-void FilesController::deleteFile(int column)
+void FilesController::deleteFile(int fileId)
 {
-    bool ok = false;
-    const int id = m_grid.grid().cellText(0, column).toInt(&ok);
-    if (!ok)
-        return;
     if (!m_messages.confirm(MessageSeam::Icon::Information,
                             u"该操作会删除该条数据，请检查无误后，再行删除"_s))
         return;
-    if (Status s = Database(m_home).deleteFile(id); !s) {
+    if (Status s = Database(m_home).deleteFile(fileId); !s) {
         m_messages.show(MessageSeam::Icon::Critical, s.error());
         return;
     }
+    bool ok = false;
     const qint64 high = m_c.high->text().trimmed().toLongLong(&ok);
     if (ok)
         m_c.high->setText(QString::number(high - 1));
@@ -91,7 +86,7 @@ void FilesController::deleteFile(int column)
     // Every later file moved down by one: the grid keeps the files it shows, under their new
     // numbers, so that each header names the file under it. Nothing typed into the boxes counts.
     OmissionGrid shown = m_grid.grid();
-    shown.removeDeletedFile(column);
+    shown.removeDeletedFile(fileId);
     m_grid.show(std::move(shown), false);
 }
 
@@ -113,7 +108,7 @@ void FilesController::showFileRange()
     OmissionGrid shown = m_grid.grid();
     shown.range = *range;
     shown.files = std::move(columns.value());
-    std::erase_if(shown.markers, [](int col) { return col >= OmissionGrid::FixedColumns; });
+    shown.markedFiles.clear();
     m_grid.show(std::move(shown), false);
 }
 

@@ -42,9 +42,9 @@ public:
 
 private:
     Result<PositionPair> chosenPair() const;
-    void showFile(int column);
+    void showFile(int fileId);
     void showFileRange();
-    void deleteFile(int column);
+    void deleteFile(int fileId);
     void addCustomFile();
     void takeRangeOfFullBuild();
     void clearFileBox();

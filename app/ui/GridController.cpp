@@ -97,7 +97,7 @@ bool GridController::Resetfg()
     if (grid().draws.isEmpty())
         return showFullBuild();
     auto built =
-        GridBuilder::rebuild(Database(m_home), m_drawCount, grid().range, grid().fileMarkers());
+        GridBuilder::rebuild(Database(m_home), m_drawCount, grid().range, grid().markedFiles);
     if (!built) {
         m_messages.show(MessageSeam::Icon::Critical, built.error());
         return false;
@@ -199,9 +199,8 @@ void GridController::makeCellCurrent(int gridRow, int column)
 
 void GridController::chooseCurrentCell()
 {
-    const int column = m_c.fg->currentIndex().column();
-    if (grid().isFileColumn(column))
-        emit fileColumnChosen(column);
+    if (const int id = grid().fileId(m_c.fg->currentIndex().column()))
+        emit fileChosen(id);
 }
 
 void GridController::rightRelease(const QPoint &globalPos)
@@ -227,7 +226,6 @@ void GridController::toggleCurrentMarker()
 void GridController::requestDeletion()
 {
     // The file is the one the column shows now, before anything can rebuild the grid.
-    const int column = m_c.fg->currentIndex().column();
-    if (grid().isFileColumn(column))
-        emit deleteRequested(column);
+    if (const int id = grid().fileId(m_c.fg->currentIndex().column()))
+        emit deleteRequested(id);
 }

@@ -55,10 +55,10 @@ signals:
     void fullBuildShown();
     // Any grid is on screen.
     void gridShown();
-    // A cell of a file column became current by the mouse: the file is to be shown.
-    void fileColumnChosen(int column);
+    // A cell of a file column became current by the mouse or the keys: the file is to be shown.
+    void fileChosen(int fileId);
     // The user chose 删除该数据 for the file of the current column.
-    void deleteRequested(int column);
+    void deleteRequested(int fileId);
 
 private:
     void onSelectionModeChosen(int index);

@@ -104,21 +104,28 @@ private slots:
         QCOMPARE(range->cellText(0, 7), u"5"_s);
     }
 
-    void markersStayByColumn()
+    void markersStayWithTheirFiles()
     {
         TestInstallation inst;
         inst.addCyclingDraws(5);
         inst.addFiles(QStringList(40, u"00"_s));
         auto before = GridBuilder::fullBuild(inst.db(), DrawCount{120});
         QVERIFY(before.ok());
-        before->toggleMarker(8);
-        before->toggleMarker(40);
-        before->toggleMarker(2); // a draw column: never carried over
-        auto after = GridBuilder::rebuild(inst.db(), DrawCount{120},
-                                          FileRangeRequest{1, 30, {4, 5}}, before->fileMarkers());
-        QVERIFY(after.ok());
-        QCOMPARE(after->cellText(after->markerRow(), 8), u"★"_s);
-        QCOMPARE(after->markers, (std::set<int>{8}));
+        before->toggleMarker(8);  // file 3
+        before->toggleMarker(40); // file 35
+        before->toggleMarker(2);  // a draw column: never carried over
+        QCOMPARE(before->markedFiles, (std::set<int>{3, 35}));
+        auto same = GridBuilder::rebuild(inst.db(), DrawCount{120}, FileRangeRequest{1, 30, {4, 5}},
+                                         before->markedFiles);
+        QVERIFY(same.ok());
+        QCOMPARE(same->cellText(same->markerRow(), 8), u"★"_s);
+        QCOMPARE(same->markedColumns(), (std::set<int>{8}));
+        // A range that starts later shows file 3 further left: the star goes with it.
+        auto later = GridBuilder::rebuild(inst.db(), DrawCount{120},
+                                          FileRangeRequest{3, 30, {4, 5}}, before->markedFiles);
+        QVERIFY(later.ok());
+        QCOMPARE(later->markedColumns(), (std::set<int>{6}));
+        QCOMPARE(later->fileId(6), 3);
     }
 
     void fewerDrawsLeaveNothingBelow()

@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(ui.fg->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(ui.fe2[3]->text(), u"2"_s);
         QCOMPARE(form.grid().draws.size(), 30);
-        QVERIFY(form.grid().markers.empty()); // a full build drops the markers
+        QVERIFY(form.grid().markedColumns().empty()); // a full build drops the markers
     }
 
     void selectionModes_data()
@@ -213,7 +213,7 @@ private slots:
             QCOMPARE(form.grid().files[k].header, expected->files[k].header);
             QCOMPARE(form.grid().files[k].cells, expected->files[k].cells);
         }
-        QCOMPARE(form.grid().markers, std::set<int>{8});
+        QCOMPARE(form.grid().markedColumns(), std::set<int>{8});
         QCOMPARE(ui.fe2[3]->text(), u"2x"_s);
     }
 

@@ -148,7 +148,7 @@ private slots:
         QVERIFY(seam.shown().isEmpty());
         QCOMPARE(form.lastStoredPeriod(), u"20110713-012"_s);
         QCOMPARE(form.grid().draws.size(), 12);
-        QCOMPARE(form.grid().markers, std::set<int>{6}); // the rebuild keeps the markers
+        QCOMPARE(form.grid().markedColumns(), std::set<int>{6}); // the rebuild keeps the markers
     }
 
     void firstDrawOfAnEmptyTable()

@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(w.grid().cellText(0, 6), u"11"_s);
         QCOMPARE(w.grid().cellText(0, 15), u"20"_s);
         QCOMPARE(ui.Label7->text(), u"前二 56 注"_s);
-        QCOMPARE(w.grid().markers, std::set<int>{2});
+        QCOMPARE(w.grid().markedColumns(), std::set<int>{2});
         const auto expected =
             GridBuilder::rebuild(w.inst.db(), DrawCount{120}, FileRangeRequest{11, 20, {1, 2}});
         QCOMPARE(w.grid().files[0].cells, expected->files[0].cells);
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(w.grid().cellText(markerRow, 7), u"★"_s);
         GridClicks::doubleClick(f, markerRow, 9);
         GridClicks::doubleClick(f, markerRow, 7);
-        QCOMPARE(w.grid().markers, std::set<int>{9});
+        QCOMPARE(w.grid().markedColumns(), std::set<int>{9});
         // Every column of the marker row, the draw columns too.
         GridClicks::doubleClick(f, markerRow, 1);
         QCOMPARE(w.grid().cellText(markerRow, 1), u"★"_s);
@@ -230,7 +230,7 @@ private slots:
         GridClicks::doubleClick(f, markerRow - 2, 9);
         GridClicks::doubleClick(f, markerRow + 1, 9);
         GridClicks::doubleClick(f, 0, 9);
-        QCOMPARE(w.grid().markers, (std::set<int>{1, 9}));
+        QCOMPARE(w.grid().markedColumns(), (std::set<int>{1, 9}));
     }
 
     void deletion_data()
@@ -290,7 +290,7 @@ private slots:
             QCOMPARE(w.grid().files[k].header, expected->files[k].header);
             QCOMPARE(w.grid().files[k].cells, expected->files[k].cells);
         }
-        QCOMPARE(w.grid().fileMarkers(), std::set<int>{other > column ? other - 1 : other});
+        QCOMPARE(w.grid().markedColumns(), std::set<int>{other > column ? other - 1 : other});
         QVERIFY(ui.fe->toPlainText().isEmpty());
     }
 

@@ -155,17 +155,17 @@ private slots:
         const int markerRow = w.grid().markerRow();
         w.setCurrent(w.row(row), column);
         QTest::keyClick(w.fg, Qt::Key_Space);
-        QCOMPARE(w.grid().markers, star ? std::set<int>{column} : std::set<int>{});
+        QCOMPARE(w.grid().markedColumns(), star ? std::set<int>{column} : std::set<int>{});
         QCOMPARE(w.grid().cellText(markerRow, column), star ? u"★"_s : QString());
         // The current cell stays where it was.
         QCOMPARE(GridClicks::current(*w.form), QPoint(column, w.row(row)));
         QTest::keyClick(w.fg, Qt::Key_Space);
-        QVERIFY(w.grid().markers.empty());
+        QVERIFY(w.grid().markedColumns().empty());
         // Another star stays when this one comes and goes.
         w.form->model()->toggleMarker(15);
         QTest::keyClick(w.fg, Qt::Key_Space);
         QTest::keyClick(w.fg, Qt::Key_Space);
-        QCOMPARE(w.grid().markers, std::set<int>{15});
+        QCOMPARE(w.grid().markedColumns(), std::set<int>{15});
     }
 
     void menuKeys_data()
