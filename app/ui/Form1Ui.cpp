@@ -4,6 +4,8 @@
 #include "FrozenTableView.h"
 #include "GridDelegate.h"
 #include "OmissionGrid.h"
+#include "OnlineController.h"
+#include "RefreshInterval.h"
 #include "Twips.h"
 
 #include <QAction>
@@ -97,7 +99,8 @@ void Form1Ui::setupSettings()
     Label3[1] = label(GroupBox5, u"Label3(1)"_s, u"指定参考位置："_s, 120, 600, 1455, 300);
     cbx1 = place(new QComboBox(GroupBox5), u"cbx1"_s, 1320, 560, 975, 300);
     Label3[2] = label(GroupBox5, u"Label3(2)"_s, u"指定数据更新间隔："_s, 120, 960, 1695, 300);
-    fe2[5] = edit(GroupBox5, u"fe2(5)"_s, u"25"_s, 1680, 960, 375, 255);
+    fe2[5] = edit(GroupBox5, u"fe2(5)"_s, QString::number(RefreshInterval::DefaultSeconds), 1680,
+                  960, 375, 255);
     fe2[5]->setToolTip(u"在此处设置完在线数据更新的时间间隔之后，请点击其右侧的“+”按钮并重启"_s);
     PushButton5 = button(GroupBox5, u"PushButton5"_s, u"+"_s, 2040, 960, 255, 255);
     fe3[0] = edit(GroupBox5, u"fe3(0)"_s, u"手工输入期号"_s, 120, 1320, 1215, 255);
@@ -144,8 +147,8 @@ void Form1Ui::setupStatusLine(QWidget *window)
 
 void Form1Ui::setupTimersAndMenu(QWidget *window)
 {
-    Timer1 = timer(window, u"Timer1"_s, 25000);
-    Timer2 = timer(window, u"Timer2"_s, 2000);
+    Timer1 = timer(window, u"Timer1"_s, RefreshInterval::DefaultSeconds * 1000);
+    Timer2 = timer(window, u"Timer2"_s, OnlineController::PollingIntervalMs);
     Timer3 = timer(window, u"Timer3"_s, 15000);
     Timer3->setSingleShot(true);
 

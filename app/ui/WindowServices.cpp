@@ -3,6 +3,7 @@
 #include "BrowserPage.h"
 #include "ClsIcon.h"
 #include "EventHook.h"
+#include "InstallationFiles.h"
 #include "InstallationLock.h"
 #include "NetC.h"
 #include "UpdateCheck.h"
@@ -53,10 +54,10 @@ void WindowServices::loadLook()
 {
     // A missing or short icon file leaves the window its built-in icon.
     ClsIcon icon;
-    icon.LoadFromFile(m_settings.filePath(u"qv2.ico"_s));
-    icon.SetWndIcon(&m_window, 7);
+    icon.LoadFromFile(m_settings.filePath(InstallationFiles::icon()));
+    icon.SetWndIcon(&m_window, InstallationFiles::WindowIconIndex);
 
-    QFile sheet(m_settings.filePath(u"styles/honghonghuohuo.qss"_s));
+    QFile sheet(m_settings.filePath(InstallationFiles::styleSheet()));
     const QString look =
         sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
     if (look != m_window.styleSheet()) {

@@ -5,9 +5,11 @@
 #include "DownloadListModel.h"
 #include "FileDownloader.h"
 #include "InstallPlan.h"
+#include "InstallationFiles.h"
 #include "InstallationLock.h"
 #include "NetC.h"
 #include "QtMessageSeam.h"
+#include "Twips.h"
 #include "UpdateText.h"
 
 #include <QCloseEvent>
@@ -26,12 +28,6 @@ using namespace Qt::StringLiterals;
 namespace Rellix {
 
 namespace {
-
-// Places in the window's design are in twips.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 const QString crlf = u"\r\n"_s;
 
@@ -127,12 +123,12 @@ void Form1::Form_Load()
 {
     // A missing or small icon file leaves the window its own icon.
     ClsIcon icon;
-    icon.LoadFromFile(m_settings.filePath(u"qv2.ico"_s));
-    icon.SetWndIcon(this, 7);
+    icon.LoadFromFile(m_settings.filePath(InstallationFiles::icon()));
+    icon.SetWndIcon(this, InstallationFiles::WindowIconIndex);
 
     const int widths[DownloadListModel::ColumnCount] = {600, 1800, 1000, 800};
     for (int i = 0; i < DownloadListModel::ColumnCount; ++i)
-        lv->setColumnWidth(i, widths[i] / 15);
+        lv->setColumnWidth(i, twips(widths[i]));
 
     m_installedVersion = m_settings.version();
 }

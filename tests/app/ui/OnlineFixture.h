@@ -17,8 +17,6 @@
 #include <QTimer>
 #include <memory>
 
-using namespace Qt::StringLiterals;
-
 // An installation in a temporary folder with draws up to a given period, the two results sites
 // on a local HttpServer, the main window's online controls and a controller over them.
 struct OnlineFixture
@@ -39,7 +37,7 @@ struct OnlineFixture
     std::unique_ptr<OnlineController> controller;
 
     // Draws stored: the stream's draws from the first of the day of `lastStored` up to it.
-    explicit OnlineFixture(const QString &lastStored = u"20110713-045"_s,
+    explicit OnlineFixture(const QString &lastStored = QStringLiteral("20110713-045"),
                            MessageSeam *seam = nullptr)
     {
         if (seam)
@@ -47,12 +45,12 @@ struct OnlineFixture
         QVERIFY(home.isValid());
         QVERIFY(db().ensure().ok());
         if (!lastStored.isEmpty()) {
-            stream.setStartAfter(lastStored.left(9) + u"000"_s);
+            stream.setStartAfter(lastStored.left(9) + QStringLiteral("000"));
             while (stream.lastPeriod() != lastStored)
                 stream.publish();
             QVERIFY(db().storeDraws(stream.draws()).ok());
         } else {
-            stream.setStartAfter(u"20110713-000"_s);
+            stream.setStartAfter(QStringLiteral("20110713-000"));
         }
         QVERIFY(server.listen());
         configure(server.baseUrl(), server.baseUrl());
@@ -69,8 +67,8 @@ struct OnlineFixture
     void configure(const QString &drawListSite, const QString &resultsSite)
     {
         const Settings settings(home.path());
-        QVERIFY(settings.setValue(u"DrawListSite"_s, drawListSite));
-        QVERIFY(settings.setValue(u"ResultsSite"_s, resultsSite));
+        QVERIFY(settings.setValue(QStringLiteral("DrawListSite"), drawListSite));
+        QVERIFY(settings.setValue(QStringLiteral("ResultsSite"), resultsSite));
     }
 
     // Adds the stream's next `count` draws (to neither document yet) and returns them. Read
@@ -127,7 +125,7 @@ struct OnlineFixture
         QStringList out;
         const auto draws = db().recentDraws(fromId);
         for (const Draw &d : *draws)
-            out << u"%1:%2=%3"_s.arg(d.id).arg(d.period, d.digits);
+            out << QStringLiteral("%1:%2=%3").arg(d.id).arg(d.period, d.digits);
         return out;
     }
 
@@ -135,7 +133,7 @@ struct OnlineFixture
     {
         QStringList out;
         for (const Draw &d : draws)
-            out << u"%1:%2=%3"_s.arg(firstId++).arg(d.period, d.digits);
+            out << QStringLiteral("%1:%2=%3").arg(firstId++).arg(d.period, d.digits);
         return out;
     }
 };

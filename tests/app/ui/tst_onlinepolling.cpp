@@ -3,6 +3,8 @@
 #include "OnlineFixture.h"
 #include "TextCodec.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString Failed = u"开奖数据更新有误，请临时使用【手动更新】功能更新开奖数据"_s;

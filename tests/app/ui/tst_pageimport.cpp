@@ -3,6 +3,8 @@
 
 #include "TextCodec.h"
 
+using namespace Qt::StringLiterals;
+
 class PageImportTest : public QObject
 {
     Q_OBJECT
