@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DrawStream.h"
+#include "FixtureCheck.h"
 #include "HttpServer.h"
 #include "OnlineController.h"
 #include "ResultsSite.h"
@@ -42,18 +43,17 @@ struct OnlineFixture
     {
         if (seam)
             seamOwner.reset(seam);
-        QVERIFY(home.isValid());
-        QVERIFY(db().ensure().ok());
+        requireFixture(home.isValid() && db().ensure().ok(), "the installation folder");
         if (!lastStored.isEmpty()) {
             stream.setStartAfter(lastStored.left(9) + QStringLiteral("000"));
             while (stream.lastPeriod() != lastStored)
                 stream.publish();
-            QVERIFY(db().storeDraws(stream.draws()).ok());
+            requireFixture(db().storeDraws(stream.draws()).ok(), "the stored draws");
         } else {
             stream.setStartAfter(QStringLiteral("20110713-000"));
         }
-        QVERIFY(server.listen());
-        configure(server.baseUrl(), server.baseUrl());
+        requireFixture(server.listen(), "the local results sites");
+        requireFixture(configure(server.baseUrl(), server.baseUrl()), "the sites in info.ini");
         Timer1.setInterval(25000);
         controller = std::make_unique<OnlineController>(
             home.path(), *seamOwner,
@@ -64,11 +64,12 @@ struct OnlineFixture
     ScriptedMessageSeam &seam() { return static_cast<ScriptedMessageSeam &>(*seamOwner); }
     Database db() const { return Database(home.path()); }
 
-    void configure(const QString &drawListSite, const QString &resultsSite)
+    // False when info.ini could not be written.
+    [[nodiscard]] bool configure(const QString &drawListSite, const QString &resultsSite)
     {
         const Settings settings(home.path());
-        QVERIFY(settings.setValue(QStringLiteral("DrawListSite"), drawListSite));
-        QVERIFY(settings.setValue(QStringLiteral("ResultsSite"), resultsSite));
+        return settings.setValue(QStringLiteral("DrawListSite"), drawListSite) &&
+               settings.setValue(QStringLiteral("ResultsSite"), resultsSite);
     }
 
     // Adds the stream's next `count` draws (to neither document yet) and returns them. Read

@@ -3,6 +3,7 @@
 #include "Form3.h"
 #include "FrozenTableView.h"
 #include "GridBuilder.h"
+#include "ModalDialog.h"
 #include "OmissionModel.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
@@ -258,9 +259,7 @@ private slots:
         QCOMPARE(form.grid().draws.size(), 11);
 
         // The first file added is the range 1 to 1.
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        whenModal<Form3>(this, [&](Form3 *dialog) {
             dialog->fe->setPlainText(u"45 67"_s);
             dialog->addFile();
         });

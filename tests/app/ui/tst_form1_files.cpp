@@ -1,8 +1,10 @@
+#include "FixtureCheck.h"
 #include "Form1.h"
 #include "Form1Parts.h"
 #include "Form3.h"
 #include "GridBuilder.h"
 #include "GridClicks.h"
+#include "ModalDialog.h"
 #include "NumberFiles.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
@@ -52,7 +54,7 @@ struct Window
         ui = std::make_unique<Form1Parts>(*form);
         form->setEndOtherCopies([](const QString &) {});
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
     }
     const OmissionGrid &grid() const { return form->grid(); }
 
@@ -365,9 +367,8 @@ private slots:
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         QPointer<Form3> seen;
-        QTimer::singleShot(0, this, [&] {
-            seen = qobject_cast<Form3 *>(QApplication::activeModalWidget());
-            QVERIFY(seen);
+        whenModal<Form3>(this, [&](Form3 *dialog) {
+            seen = dialog;
             QCOMPARE(seen->windowTitle(), u"添加自定义号码"_s);
             QVERIFY(!(seen->windowFlags() & Qt::WindowMaximizeButtonHint));
             // Nor by the window manager's other ways.
@@ -399,9 +400,7 @@ private slots:
     {
         Window w(numberedFiles(3));
         const Form1Parts &ui = *w.ui;
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        whenModal<Form3>(this, [&](Form3 *dialog) {
             for (const QString &text : {u"5"_s, u",,;"_s, u"ab"_s}) {
                 dialog->fe->setPlainText(text);
                 QTest::mouseClick(dialog->PushButton1, Qt::LeftButton);
@@ -433,9 +432,7 @@ private slots:
         Form1 f(inst.path(), &messages); // no files: the build says so
         const Form1Parts ui(f);
         ui.fe2[3]->setText(u"none"_s);
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        whenModal<Form3>(this, [&](Form3 *dialog) {
             dialog->fe->setPlainText(u"00 11"_s);
             dialog->addFile();
         });

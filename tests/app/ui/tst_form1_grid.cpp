@@ -1,3 +1,4 @@
+#include "FixtureCheck.h"
 #include "FontFit.h"
 #include "Form1.h"
 #include "Form1Parts.h"
@@ -39,7 +40,7 @@ struct Window
         ui = std::make_unique<Form1Parts>(*form);
         form->setEndOtherCopies([](const QString &) {});
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
     }
     // A draw arrives and the grid follows it, as after every stored draw.
     void newDraw()

@@ -7,6 +7,7 @@
 #include "HttpServer.h"
 #include "IconFile.h"
 #include "LockHolder.h"
+#include "ModalDialog.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
 
@@ -157,9 +158,7 @@ private slots:
         QCOMPARE(QColor(shown.pixel(gold)), QColor(IconFile::demoImage(size).pixel(gold)));
 
         // The custom file dialog takes the same icon.
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        whenModal<Form3>(this, [&](Form3 *dialog) {
             QCOMPARE(dialog->windowIcon().availableSizes(), QList<QSize>{QSize(size, size)});
             dialog->reject();
         });

@@ -1,3 +1,4 @@
+#include "FixtureCheck.h"
 #include "Form1.h"
 #include "FrozenTableView.h"
 #include "GridClicks.h"
@@ -47,7 +48,7 @@ struct Window
         form->setEndOtherCopies([](const QString &) {});
         form->setToday([] { return QDate(2011, 7, 13); });
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
         fg = control<FrozenTableView>(*form, u"fg"_s);
         fg->setFocus(Qt::OtherFocusReason);
     }

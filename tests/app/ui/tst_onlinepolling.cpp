@@ -247,7 +247,7 @@ void OnlinePollingTest::unusablePage()
     HostileServer drip(HostileServer::Mode::Drip);
     QVERIFY(Settings(f.home.path()).setValue(u"TimeoutSeconds"_s, u"1"_s));
     if (page == "drip")
-        f.configure(f.server.baseUrl(), drip.baseUrl());
+        QVERIFY(f.configure(f.server.baseUrl(), drip.baseUrl()));
     const QList<Draw> before = f.stream.draws();
     const QList<Draw> fresh = f.next(4);
     f.serveList(before + fresh.mid(0, 3));
@@ -268,7 +268,7 @@ void OnlinePollingTest::unusablePageAndNothingNewer()
 {
     OnlineFixture f;
     HostileServer drip(HostileServer::Mode::Drip);
-    f.configure(f.server.baseUrl(), drip.baseUrl());
+    QVERIFY(f.configure(f.server.baseUrl(), drip.baseUrl()));
     QVERIFY(Settings(f.home.path()).setValue(u"TimeoutSeconds"_s, u"1"_s));
     f.serveList(f.stream.draws());
 
@@ -289,7 +289,7 @@ void OnlinePollingTest::refusedConnection()
         QVERIFY(gone.listen());
         closed = gone.baseUrl();
     }
-    f.configure(closed, closed);
+    QVERIFY(f.configure(closed, closed));
 
     QVERIFY(f.poll());
 
@@ -317,7 +317,7 @@ void OnlinePollingTest::failedStepStillFollowsTheDraws()
 void OnlinePollingTest::notConfigured()
 {
     OnlineFixture f;
-    f.configure(QString(), f.server.baseUrl());
+    QVERIFY(f.configure(QString(), f.server.baseUrl()));
     f.controller->armPolling();
 
     QVERIFY(f.poll());
