@@ -44,7 +44,7 @@ QList<NumberFile> makeFiles(int n)
 // Computing every file column for the shown draws.
 void fileColumns(benchmark::State &state)
 {
-    const QList<Draw> draws = makeDraws(int(state.range(0)));
+    const DrawRows draws(makeDraws(int(state.range(0))));
     const QList<NumberFile> files = makeFiles(int(state.range(1)));
     for (auto _ : state)
         benchmark::DoNotOptimize(GridBuilder::fileColumns(draws, files, {4, 5}));
@@ -75,7 +75,7 @@ BENCHMARK(fullBuildFromDatabase)->Args({120, 50})->Args({3000, 300})->Unit(bench
 void report(benchmark::State &state)
 {
     OmissionGrid grid;
-    grid.draws = makeDraws(int(state.range(0)));
+    grid.draws = DrawRows(makeDraws(int(state.range(0))));
     grid.files = GridBuilder::fileColumns(grid.draws, makeFiles(int(state.range(1))), {4, 5});
     for (auto _ : state)
         benchmark::DoNotOptimize(gridReport(grid));

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libgl-dev
-          fonts-wqy-microhei mdbtools mdbtools-dev libbenchmark-dev)
+          fonts-wqy-microhei mdbtools mdbtools-dev libsqlite3-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

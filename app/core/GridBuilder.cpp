@@ -1,5 +1,8 @@
 #include "GridBuilder.h"
 
+#include "Cores.h"
+#include "DrawReader.h"
+
 using namespace Qt::StringLiterals;
 
 namespace GridBuilder {
@@ -29,31 +32,68 @@ Result<FileRangeRequest> fileRangeRequest(const QString &lowText, const QString 
     return FileRangeRequest{*low, *high, *pair};
 }
 
-Result<QList<Draw>> loadDraws(const Database &db, const QString &drawCountText)
+Result<qint64> drawCount(const QString &drawCountText)
 {
     auto count = wholeNumber(drawCountText, u"最近开奖期数"_s);
+    if (count && *count <= 0)
+        return Result<qint64>::failure(u"最近开奖期数必须大于0。"_s);
+    return count;
+}
+
+QString noDrawsMessage()
+{
+    return u"数据库中没有开奖数据。"_s;
+}
+
+Result<DrawRows> loadDraws(const Database &db, const QString &drawCountText)
+{
+    const auto count = drawCount(drawCountText);
     if (!count)
-        return Result<QList<Draw>>::failure(count.error());
-    if (*count <= 0)
-        return Result<QList<Draw>>::failure(u"最近开奖期数必须大于0。"_s);
-    auto draws = db.recentWindow(*count);
+        return Result<DrawRows>::failure(count.error());
+    auto draws = DrawReader(db).recentRows(*count);
     if (draws && draws->isEmpty())
-        return Result<QList<Draw>>::failure(u"数据库中没有开奖数据。"_s);
+        return Result<DrawRows>::failure(noDrawsMessage());
     return draws;
 }
 
-std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<NumberFile> &files,
+namespace {
+
+// Per file about one word operation for each of up to 51 code rows, then the figures.
+qint64 buildCost(const CodeIndex &index, qsizetype files)
+{
+    return qint64(index.words()) * 64 * files;
+}
+
+} // namespace
+
+std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<NumberFile> &files,
                                         PositionPair pair)
 {
-    const std::vector<qint16> codes = twoCodes(draws, pair);
-    std::vector<OmissionColumn> columns;
-    columns.reserve(size_t(files.size()));
-    for (const NumberFile &file : files) {
-        OmissionColumn c = OmissionColumn::compute(codes, CodeSet::fromText(file.haoma));
+    const CodeIndex index(twoCodes(draws, pair));
+    std::vector<OmissionColumn> columns(size_t(files.size()));
+    forEachOnCores(files.size(), buildCost(index, files.size()), [&](qsizetype k) {
+        const NumberFile &file = files[k];
+        OmissionColumn &c = columns[size_t(k)];
+        c = OmissionColumn::compute(index, CodeSet::fromText(file.haoma));
+        c.fileId = file.id;
         c.header = QString::number(file.id);
-        columns.push_back(std::move(c));
-    }
+    });
     return columns;
+}
+
+std::vector<FileStatistics> fileStatistics(const DrawRows &draws, const QList<NumberFile> &files,
+                                           PositionPair pair)
+{
+    const CodeIndex index(twoCodes(draws, pair));
+    std::vector<FileStatistics> figures(size_t(files.size()));
+    forEachOnCores(files.size(), buildCost(index, files.size()), [&](qsizetype k) {
+        const CodeSet codes = CodeSet::fromText(files[k].haoma);
+        std::vector<quint64> hits(size_t(index.words()));
+        index.hits(codes, hits.data());
+        figures[size_t(k)] =
+            FileStatistics::measure(hits.data(), index.draws(), qint32(codes.count()));
+    });
+    return figures;
 }
 
 Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText)
@@ -67,7 +107,7 @@ Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText)
     if (files->isEmpty())
         return Result<OmissionGrid>::failure(u"数据库中没有号码文件。"_s);
     OmissionGrid grid;
-    grid.draws = *draws;
+    grid.draws = std::move(*draws);
     grid.files = fileColumns(grid.draws, *files, PositionPair{4, 5});
     return grid;
 }
@@ -89,7 +129,7 @@ Result<OmissionGrid> rebuild(const Database &db, const QString &drawCountText,
         return Result<OmissionGrid>::failure(
             u"第 %1 到 %2 组之间没有号码文件。"_s.arg(range->low).arg(range->high));
     OmissionGrid grid;
-    grid.draws = *draws;
+    grid.draws = std::move(*draws);
     grid.files = fileColumns(grid.draws, *files, range->pair);
     for (int col : markersBefore) {
         if (grid.isFileColumn(col))

@@ -22,15 +22,24 @@ struct FileRangeRequest
 Result<FileRangeRequest> fileRangeRequest(const QString &lowText, const QString &highText,
                                           const QString &pairText);
 
+// The count of draws to show; fails on a text that is not a whole number above 0.
+Result<qint64> drawCount(const QString &drawCountText);
+QString noDrawsMessage();
+
 // The newest draws of the window; fails on a count that is not a whole number above 0 or an
 // empty window.
-Result<QList<Draw>> loadDraws(const Database &db, const QString &drawCountText);
+Result<DrawRows> loadDraws(const Database &db, const QString &drawCountText);
 
 // File columns for the given files, tested at the pair, each headed with its file's number. With
 // ids 1 to N without gaps that is 1, 2, ... for all files and low, low + 1, ... for a range; files
 // copied from an old installation may have gaps, and a header must still name its own file.
-std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<NumberFile> &files,
+// Large builds spread the files over the cores; nothing is shared but what is only read, so any
+// thread may call it.
+std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<NumberFile> &files,
                                         PositionPair pair);
+// Only the figures of each file, without keeping the columns.
+std::vector<FileStatistics> fileStatistics(const DrawRows &draws, const QList<NumberFile> &files,
+                                           PositionPair pair);
 
 // All stored files at positions 4 and 5; markers dropped.
 Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText);

@@ -31,7 +31,7 @@ QString rangeCaption(const QString &pairText);
 QString tooFewFilesMessage();
 // The file columns of files low to high at the pair, headed low, low + 1, ...; fails with
 // tooFewFilesMessage() when the range holds fewer files than its width.
-Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const QList<Draw> &draws,
+Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawRows &draws,
                                                  const QString &lowText, const QString &highText,
                                                  const QString &pairText);
 

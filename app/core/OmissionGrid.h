@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Draw.h"
+#include "DrawRows.h"
 #include "OmissionColumn.h"
 
-#include <QList>
 #include <QString>
 #include <set>
 #include <vector>
@@ -17,7 +16,7 @@ public:
     static constexpr int FixedColumns = 6;
     static constexpr int RowsBelowDraws = 5;
 
-    QList<Draw> draws;
+    DrawRows draws;
     std::vector<OmissionColumn> files;
     std::set<int> markers; // grid columns of the marker row that hold "★"
 

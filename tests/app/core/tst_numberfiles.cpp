@@ -89,7 +89,7 @@ private slots:
         TestInstallation inst;
         inst.addCyclingDraws(30);
         inst.addFiles(numberedFiles(50));
-        const auto draws = inst.db().recentWindow(120);
+        const auto draws = GridBuilder::loadDraws(inst.db(), u"120"_s);
         QVERIFY(draws.ok());
         const auto columns = NumberFiles::rangeColumns(inst.db(), *draws, low, high, pair);
         QCOMPARE(columns.error(), error);
@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(columns->front().header, low);
         QCOMPARE(columns->back().header, high);
         for (size_t k = 0; k < columns->size(); ++k) {
-            QCOMPARE((*columns)[k].cells, rebuilt->files[k].cells);
-            QCOMPARE((*columns)[k].largest, rebuilt->files[k].largest);
+            QCOMPARE((*columns)[k].omissions(), rebuilt->files[k].omissions());
+            QCOMPARE((*columns)[k].stats, rebuilt->files[k].stats);
         }
     }
 
@@ -112,11 +112,11 @@ private slots:
         TestInstallation inst;
         inst.addDraws({u"90817"_s});
         inst.addFiles({u"98"_s, u"17"_s});
-        const auto draws = inst.db().recentWindow(1);
+        const auto draws = GridBuilder::loadDraws(inst.db(), u"1"_s);
         const auto columns = NumberFiles::rangeColumns(inst.db(), *draws, u"1"_s, u"2"_s, u"1,3"_s);
         QVERIFY(columns.ok());
-        QCOMPARE((*columns)[0].cells, std::vector<qint32>{0}); // 98 is a hit
-        QCOMPARE((*columns)[1].cells, std::vector<qint32>{1});
+        QCOMPARE((*columns)[0].omissions(), std::vector<qint32>{0}); // 98 is a hit
+        QCOMPARE((*columns)[1].omissions(), std::vector<qint32>{1});
     }
 
     void prepare_data()

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(w.grid().markers, std::set<int>{2});
         const auto expected =
             GridBuilder::rebuild(w.inst.db(), u"120"_s, u"11"_s, u"20"_s, u"1,2"_s);
-        QCOMPARE(w.grid().files[0].cells, expected->files[0].cells);
+        QCOMPARE(w.grid().files[0].omissions(), expected->files[0].omissions());
 
         GridClicks::click(f, 1, 6);
         QCOMPARE(f.Label6->text(), u"第 11 组"_s);
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(w.grid().files.size(), expected->files.size());
         for (size_t k = 0; k < expected->files.size(); ++k) {
             QCOMPARE(w.grid().files[k].header, expected->files[k].header);
-            QCOMPARE(w.grid().files[k].cells, expected->files[k].cells);
+            QCOMPARE(w.grid().files[k].omissions(), expected->files[k].omissions());
         }
         QVERIFY(w.grid().fileMarkers().empty());
         QVERIFY(f.fe->toPlainText().isEmpty());
