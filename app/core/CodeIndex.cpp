@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 CodeSet CodeSet::fromText(QStringView text)
 {
     CodeSet set;
@@ -32,31 +36,85 @@ CodeIndex::CodeIndex(const std::vector<quint8> &codes)
 {
     for (size_t i = 0; i < codes.size(); ++i) {
         const size_t code = std::min<size_t>(codes[i], NoCode);
-        m_rows[code * size_t(m_stride) + (i >> 6)] |= quint64(1) << (i & 63);
+        const size_t word = i >> 6;
+        m_rows[(word / Chunk) * ChunkRows + code * Chunk + word % Chunk] |= quint64(1) << (i & 63);
     }
 }
 
-void CodeIndex::hits(const CodeSet &file, quint64 *out) const
+namespace {
+
+// acc |= row over one chunk of eight words, in four 128-bit registers where the machine has them
+// (written out: an array of them would live in memory).
+struct ChunkOr
 {
-    const bool complement = file.count() > NoCode / 2;
-    const quint64 *rows[NoCode + 1];
-    int n = 0;
+#if defined(__SSE2__)
+    __m128i a0 = _mm_setzero_si128(), a1 = a0, a2 = a0, a3 = a0;
+    void add(const quint64 *row)
+    {
+        const auto *p = reinterpret_cast<const __m128i *>(row);
+        a0 = _mm_or_si128(a0, _mm_loadu_si128(p));
+        a1 = _mm_or_si128(a1, _mm_loadu_si128(p + 1));
+        a2 = _mm_or_si128(a2, _mm_loadu_si128(p + 2));
+        a3 = _mm_or_si128(a3, _mm_loadu_si128(p + 3));
+    }
+    void store(quint64 *out, quint64 flip) const
+    {
+        const __m128i f = _mm_set1_epi64x(qint64(flip));
+        auto *p = reinterpret_cast<__m128i *>(out);
+        _mm_storeu_si128(p, _mm_xor_si128(a0, f));
+        _mm_storeu_si128(p + 1, _mm_xor_si128(a1, f));
+        _mm_storeu_si128(p + 2, _mm_xor_si128(a2, f));
+        _mm_storeu_si128(p + 3, _mm_xor_si128(a3, f));
+    }
+#else
+    quint64 a[8] = {};
+    void add(const quint64 *row)
+    {
+        for (int k = 0; k < 8; ++k)
+            a[k] |= row[k];
+    }
+    void store(quint64 *out, quint64 flip) const
+    {
+        for (int k = 0; k < 8; ++k)
+            out[k] = a[k] ^ flip;
+    }
+#endif
+};
+
+} // namespace
+
+CodeIndex::RowList CodeIndex::rowsOf(const CodeSet &file) const
+{
+    RowList list;
+    list.complement = file.count() > NoCode / 2;
     for (int code = 0; code <= NoCode; ++code) {
-        if (file.contains(code) != complement)
-            rows[n++] = m_rows.data() + code * m_stride;
+        if (file.contains(code) != list.complement)
+            list.offsets[list.count++] = code * Chunk;
     }
-    const quint64 flip = complement ? ~quint64(0) : 0;
-    for (qsizetype w0 = 0; w0 < m_words; w0 += Chunk) {
-        quint64 acc[Chunk] = {};
-        for (int r = 0; r < n; ++r) {
-            const quint64 *row = rows[r] + w0;
-            for (qsizetype j = 0; j < Chunk; ++j)
-                acc[j] |= row[j];
+    return list;
+}
+
+void CodeIndex::hits(std::span<const CodeSet> files, std::span<quint64 *const> out) const
+{
+    std::vector<RowList> lists;
+    lists.reserve(files.size());
+    for (const CodeSet &f : files)
+        lists.push_back(rowsOf(f));
+    // Chunk by chunk over all the files: the 6.5 kB a chunk reads stay in L1 for every file.
+    for (qsizetype w0 = 0; w0 < m_stride; w0 += Chunk) {
+        const quint64 *chunk = m_rows.data() + (w0 / Chunk) * ChunkRows;
+        for (size_t k = 0; k < files.size(); ++k) {
+            const RowList &list = lists[k];
+            ChunkOr acc;
+            for (int r = 0; r < list.count; ++r)
+                acc.add(chunk + list.offsets[r]);
+            acc.store(out[k] + w0, list.complement ? ~quint64(0) : 0);
         }
-        const qsizetype len = std::min(Chunk, m_words - w0);
-        for (qsizetype j = 0; j < len; ++j)
-            out[w0 + j] = acc[j] ^ flip;
     }
-    if (m_draws % 64 != 0)
-        out[m_words - 1] &= (quint64(1) << (m_draws % 64)) - 1;
+    // Bits past the last draw are 0, whatever the complement made of them.
+    for (quint64 *o : out) {
+        std::fill(o + m_words, o + m_stride, 0);
+        if (m_draws % 64 != 0)
+            o[m_words - 1] &= (quint64(1) << (m_draws % 64)) - 1;
+    }
 }

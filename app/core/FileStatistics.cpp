@@ -18,6 +18,19 @@ bool hasRun(quint64 x, int length)
     return x != 0;
 }
 
+// Inline without a popcnt instruction: the library call costs more than the count itself.
+int popcount(quint64 x)
+{
+#if defined(__POPCNT__)
+    return std::popcount(x);
+#else
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return int((x * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 int longestRunInWord(quint64 x)
 {
     int n = 0;
@@ -78,7 +91,7 @@ FileStatistics FileStatistics::measure(const quint64 *hits, qint32 draws, qint32
     for (qsizetype w = 0; w < words; ++w) {
         const int valid = w + 1 < words || draws % 64 == 0 ? 64 : draws % 64;
         const quint64 inWindow = valid == 64 ? ~quint64(0) : (quint64(1) << valid) - 1;
-        count += std::popcount(hits[w]);
+        count += popcount(hits[w]);
         streaks.add(hits[w]);
         misses.add(~hits[w] & inWindow);
     }

@@ -58,10 +58,26 @@ Result<DrawRows> loadDraws(const Database &db, const QString &drawCountText)
 
 namespace {
 
-// Per file about one word operation for each of up to 51 code rows, then the figures.
+// Files go to the cores in small groups, each group built block by block.
+constexpr qsizetype GroupSize = 16;
+
+// Per file one word operation for each of up to 51 code rows, then the figures.
 qint64 buildCost(const CodeIndex &index, qsizetype files)
 {
     return qint64(index.words()) * 64 * files;
+}
+
+// Runs build(first, codes) for each group of files on the cores; codes[j] is file first + j.
+void eachGroup(const CodeIndex &index, const QList<NumberFile> &files,
+               const std::function<void(qsizetype, const std::vector<CodeSet> &)> &build)
+{
+    const qsizetype groups = (files.size() + GroupSize - 1) / GroupSize;
+    forEachOnCores(groups, buildCost(index, files.size()), [&](qsizetype g) {
+        std::vector<CodeSet> codes;
+        for (qsizetype k = g * GroupSize; k < std::min(files.size(), (g + 1) * GroupSize); ++k)
+            codes.push_back(CodeSet::fromText(files[k].haoma));
+        build(g * GroupSize, codes);
+    });
 }
 
 } // namespace
@@ -71,12 +87,21 @@ std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<Numbe
 {
     const CodeIndex index(twoCodes(draws, pair));
     std::vector<OmissionColumn> columns(size_t(files.size()));
-    forEachOnCores(files.size(), buildCost(index, files.size()), [&](qsizetype k) {
-        const NumberFile &file = files[k];
-        OmissionColumn &c = columns[size_t(k)];
-        c = OmissionColumn::compute(index, CodeSet::fromText(file.haoma));
-        c.fileId = file.id;
-        c.header = QString::number(file.id);
+    eachGroup(index, files, [&](qsizetype first, const std::vector<CodeSet> &codes) {
+        std::vector<quint64 *> out;
+        for (size_t j = 0; j < codes.size(); ++j) {
+            OmissionColumn &c = columns[size_t(first) + j];
+            c.hits.resize(size_t(index.bufferWords()));
+            out.push_back(c.hits.data());
+        }
+        index.hits(codes, out);
+        for (size_t j = 0; j < codes.size(); ++j) {
+            OmissionColumn &c = columns[size_t(first) + j];
+            const NumberFile &file = files[first + qsizetype(j)];
+            c.stats = FileStatistics::measure(out[j], index.draws(), qint32(codes[j].count()));
+            c.fileId = file.id;
+            c.header = QString::number(file.id);
+        }
     });
     return columns;
 }
@@ -86,12 +111,16 @@ std::vector<FileStatistics> fileStatistics(const DrawRows &draws, const QList<Nu
 {
     const CodeIndex index(twoCodes(draws, pair));
     std::vector<FileStatistics> figures(size_t(files.size()));
-    forEachOnCores(files.size(), buildCost(index, files.size()), [&](qsizetype k) {
-        const CodeSet codes = CodeSet::fromText(files[k].haoma);
-        std::vector<quint64> hits(size_t(index.words()));
-        index.hits(codes, hits.data());
-        figures[size_t(k)] =
-            FileStatistics::measure(hits.data(), index.draws(), qint32(codes.count()));
+    eachGroup(index, files, [&](qsizetype first, const std::vector<CodeSet> &codes) {
+        thread_local HitWords scratch; // kept by each core from group to group
+        scratch.resize(codes.size() * size_t(index.bufferWords()));
+        std::vector<quint64 *> out;
+        for (size_t j = 0; j < codes.size(); ++j)
+            out.push_back(scratch.data() + j * size_t(index.bufferWords()));
+        index.hits(codes, out);
+        for (size_t j = 0; j < codes.size(); ++j)
+            figures[size_t(first) + j] =
+                FileStatistics::measure(out[j], index.draws(), qint32(codes[j].count()));
     });
     return figures;
 }

@@ -29,8 +29,9 @@ std::vector<qint32> OmissionColumn::omissions() const
 OmissionColumn OmissionColumn::compute(const CodeIndex &index, const CodeSet &file)
 {
     OmissionColumn column;
-    column.hits.resize(size_t(index.words()));
-    index.hits(file, column.hits.data());
-    column.stats = FileStatistics::measure(column.hits.data(), index.draws(), qint32(file.count()));
+    column.hits.resize(size_t(index.bufferWords()));
+    quint64 *const out = column.hits.data();
+    index.hits({&file, 1}, {&out, 1});
+    column.stats = FileStatistics::measure(out, index.draws(), qint32(file.count()));
     return column;
 }

@@ -13,7 +13,7 @@ struct OmissionColumn
 {
     int fileId = 0;
     QString header;
-    std::vector<quint64> hits; // draw i hits: bit i % 64 of word i / 64
+    HitWords hits; // draw i hits: bit i % 64 of word i / 64; 0 past the last draw
     FileStatistics stats;      // stats.largest is the grid's largest omission
 
     qint32 drawCount() const { return stats.draws; }
