@@ -1,86 +1,45 @@
-// Grid builds at sizes users reach: hundreds of files, thousands of draws.
+// The grid's column build at sizes from the default window to the whole history, each beside the
+// plain scan it has to beat, in the same binary and run.
+#include "BenchData.h"
+#include "FileColumns.h"
 #include "GridBuilder.h"
-#include "GridReport.h"
+#include "ScalarScan.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<Draw> makeDraws(int n)
+void columns(benchmark::State &state)
 {
-    QList<Draw> draws;
-    quint32 x = 12345;
-    for (int i = 0; i < n; ++i) {
-        QString digits;
-        for (int k = 0; k < 5; ++k) {
-            x = x * 1103515245u + 12345u;
-            digits += QChar(u'0' + (x >> 16) % 10);
-        }
-        const QString day = QDate(2011, 7, 13).addDays(i / 120).toString(u"yyyyMMdd"_s);
-        draws.append({i + 1, day + u"-%1"_s.arg(i % 120 + 1, 3, 10, QChar(u'0')), digits});
-    }
-    return draws;
-}
-
-QList<NumberFile> makeFiles(int n)
-{
-    QList<NumberFile> files;
-    for (int id = 1; id <= n; ++id) {
-        QStringList units;
-        for (int c = 0; c < 100; ++c) {
-            if ((c * 7 + id) % 100 < 56)
-                units << u"%1"_s.arg(c, 2, 10, QChar(u'0'));
-        }
-        files.append({id, units.join(u' ')});
-    }
-    return files;
-}
-
-// Computing every file column for the shown draws.
-void fileColumns(benchmark::State &state)
-{
-    const DrawRows draws(makeDraws(int(state.range(0))));
-    const QList<NumberFile> files = makeFiles(int(state.range(1)));
+    const DrawRows draws = BenchData::draws(state.range(0));
+    const QList<NumberFile> files = BenchData::files(int(state.range(1)));
     for (auto _ : state)
         benchmark::DoNotOptimize(GridBuilder::fileColumns(draws, files, {4, 5}));
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
-BENCHMARK(fileColumns)
-    ->Args({120, 50})
-    ->Args({120, 500})
-    ->Args({5000, 500})
-    ->Unit(benchmark::kMillisecond);
 
-// The whole full build from db.sqlite3, as the window's load runs it.
-void fullBuildFromDatabase(benchmark::State &state)
+// The reference: one branch-free pass over the two-codes per file, on one core.
+void scalarReference(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const Database db(dir.path());
-    (void)db.ensure();
-    (void)db.storeDraws(makeDraws(int(state.range(0))));
-    for (const NumberFile &f : makeFiles(int(state.range(1))))
-        (void)db.addFile(f.id, f.haoma);
-    const QString count = QString::number(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(GridBuilder::fullBuild(db, count));
+    const std::vector<quint8> codes = twoCodes(BenchData::draws(state.range(0)), {4, 5});
+    std::vector<CodeSet> files;
+    for (const NumberFile &f : BenchData::files(int(state.range(1))))
+        files.push_back(CodeSet::fromText(f.haoma));
+    for (auto _ : state) {
+        for (const CodeSet &f : files)
+            benchmark::DoNotOptimize(scalarScan(codes, f));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
-BENCHMARK(fullBuildFromDatabase)->Args({120, 50})->Args({3000, 300})->Unit(benchmark::kMillisecond);
 
-// The report walks every cell as text once.
-void report(benchmark::State &state)
+void sizes(benchmark::internal::Benchmark *b)
 {
-    OmissionGrid grid;
-    grid.draws = DrawRows(makeDraws(int(state.range(0))));
-    grid.files = GridBuilder::fileColumns(grid.draws, makeFiles(int(state.range(1))), {4, 5});
-    for (auto _ : state)
-        benchmark::DoNotOptimize(gridReport(grid));
+    b->Args({120, 50})->Args({10000, 1000})->Args({100000, 1000})->Args({407622, 1000});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
-BENCHMARK(report)->Args({120, 50})->Args({3000, 300})->Unit(benchmark::kMillisecond);
+BENCHMARK(columns)->Apply(sizes);
+BENCHMARK(scalarReference)->Apply(sizes);
 
 } // namespace
 
@@ -91,3 +50,21 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }
+namespace {
+void statsOnly(benchmark::State &state)
+{
+    const DrawRows draws = BenchData::draws(state.range(0));
+    const QList<NumberFile> files = BenchData::files(int(state.range(1)));
+    const std::vector<quint8> codes = twoCodes(draws, {4, 5});
+    std::vector<CodeSet> sets;
+    for (const NumberFile &f : files)
+        sets.push_back(CodeSet::fromText(f.haoma));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildStatistics(codes, sets));
+}
+BENCHMARK(statsOnly)
+    ->Args({100000, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+} // namespace

@@ -25,7 +25,54 @@ qint64 packedPeriod(QByteArrayView p)
     return value;
 }
 
+bool isRegularDigits(const DrawRowView &row)
+{
+    return std::all_of(row.digits.begin(), row.digits.end(),
+                       [](QByteArrayView d) { return d.size() == 1 && isDigit(d[0]); });
+}
+
+QString joinedDigits(const DrawRowView &row)
+{
+    QString text;
+    for (QByteArrayView d : row.digits)
+        text += QString::fromUtf8(d);
+    return text;
+}
+
+std::array<char, 5> digitsOfText(const QString &text)
+{
+    std::array<char, 5> digits;
+    for (qsizetype k = 0; k < 5; ++k) {
+        const bool digit =
+            k < text.size() && text[k].unicode() >= u'0' && text[k].unicode() <= u'9';
+        digits[size_t(k)] = digit ? char(text[k].unicode()) : '?';
+    }
+    return digits;
+}
+
 } // namespace
+
+std::array<char, 5> digitsOf(const DrawRowView &row)
+{
+    if (!isRegularDigits(row))
+        return digitsOfText(joinedDigits(row));
+    std::array<char, 5> digits;
+    for (size_t k = 0; k < 5; ++k)
+        digits[k] = row.digits[k][0];
+    return digits;
+}
+
+QString periodText(const DrawRowView &row)
+{
+    return QString::fromUtf8(row.period);
+}
+
+QString digitText(const DrawRowView &row, int position)
+{
+    if (isRegularDigits(row))
+        return QString(QLatin1Char(row.digits[size_t(position - 1)][0]));
+    return joinedDigits(row).mid(position - 1, 1);
+}
 
 DrawRows::DrawRows(const QList<Draw> &draws)
 {
@@ -62,14 +109,8 @@ void DrawRows::append(const Draw &draw)
 void DrawRows::append(const DrawRowView &row)
 {
     const qint64 packed = packedPeriod(row.period);
-    bool digits = packed >= 0;
-    for (QByteArrayView d : row.digits)
-        digits = digits && d.size() == 1 && isDigit(d[0]);
-    if (!digits) {
-        Draw whole{row.id, QString::fromUtf8(row.period), {}};
-        for (QByteArrayView d : row.digits)
-            whole.digits += QString::fromUtf8(d);
-        appendWhole(whole);
+    if (packed < 0 || !isRegularDigits(row)) {
+        appendWhole(Draw{row.id, periodText(row), joinedDigits(row)});
         return;
     }
     m_ids.push_back(row.id);
@@ -82,11 +123,8 @@ void DrawRows::appendWhole(const Draw &draw)
 {
     m_ids.push_back(draw.id);
     m_periods.push_back(Whole | quint64(m_whole.size()));
-    for (qsizetype k = 0; k < 5; ++k) {
-        const bool digit = k < draw.digits.size() && draw.digits[k].unicode() >= u'0' &&
-                           draw.digits[k].unicode() <= u'9';
-        m_digits.push_back(digit ? char(draw.digits[k].unicode()) : '?');
-    }
+    for (char c : digitsOfText(draw.digits))
+        m_digits.push_back(c);
     m_whole.push_back(draw);
 }
 

@@ -16,6 +16,13 @@ struct DrawRowView
     std::array<QByteArrayView, 5> digits;
 };
 
+// The characters of the row's draw text (its five digit columns joined) at positions 1 to 5, each
+// an ASCII digit or '?' where the text has none.
+std::array<char, 5> digitsOf(const DrawRowView &row);
+// The row's period and the five digit cells of the grid as text, for rows of any form.
+QString periodText(const DrawRowView &row);
+QString digitText(const DrawRowView &row, int position);
+
 // The draws of a window, oldest first, in about 21 bytes a draw: the period yyyymmdd-nnn as one
 // number, the five digits as five bytes. A row of any other form (a period typed otherwise, a
 // digit column that is not one digit) is kept whole beside them and reads back unchanged.

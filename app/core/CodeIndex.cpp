@@ -30,13 +30,16 @@ std::vector<quint8> twoCodes(const DrawRows &draws, PositionPair pair)
     return codes;
 }
 
-CodeIndex::CodeIndex(const std::vector<quint8> &codes)
-    : m_draws(qint32(codes.size())), m_words((qsizetype(codes.size()) + 63) / 64),
-      m_stride((m_words + Chunk - 1) / Chunk * Chunk), m_rows(size_t((NoCode + 1) * m_stride), 0)
+void CodeIndex::fill(const std::vector<quint8> &codes, qsizetype block)
 {
-    for (size_t i = 0; i < codes.size(); ++i) {
+    const size_t first = size_t(block * BlockWords * 64);
+    const size_t end = std::min(codes.size(), first + size_t(BlockWords * 64));
+    m_draws = qsizetype(end - first);
+    m_words = (m_draws + 63) / 64;
+    m_rows.assign(size_t((m_words + Chunk - 1) / Chunk * ChunkRows), 0);
+    for (size_t i = first; i < end; ++i) {
         const size_t code = std::min<size_t>(codes[i], NoCode);
-        const size_t word = i >> 6;
+        const size_t word = (i - first) >> 6;
         m_rows[(word / Chunk) * ChunkRows + code * Chunk + word % Chunk] |= quint64(1) << (i & 63);
     }
 }
@@ -83,37 +86,34 @@ struct ChunkOr
 
 } // namespace
 
-CodeIndex::RowList CodeIndex::rowsOf(const CodeSet &file) const
+CodeIndex::RowList CodeIndex::rowsOf(const CodeSet &file)
 {
     RowList list;
     list.complement = file.count() > NoCode / 2;
     for (int code = 0; code <= NoCode; ++code) {
         if (file.contains(code) != list.complement)
-            list.offsets[list.count++] = code * Chunk;
+            list.offsets[size_t(list.count++)] = code * Chunk;
     }
     return list;
 }
 
-void CodeIndex::hits(std::span<const CodeSet> files, std::span<quint64 *const> out) const
+void CodeIndex::hits(std::span<const RowList> files, std::span<quint64 *const> out) const
 {
-    std::vector<RowList> lists;
-    lists.reserve(files.size());
-    for (const CodeSet &f : files)
-        lists.push_back(rowsOf(f));
     // Chunk by chunk over all the files: the 6.5 kB a chunk reads stay in L1 for every file.
-    for (qsizetype w0 = 0; w0 < m_stride; w0 += Chunk) {
+    for (qsizetype w0 = 0; w0 < m_words; w0 += Chunk) {
         const quint64 *chunk = m_rows.data() + (w0 / Chunk) * ChunkRows;
         for (size_t k = 0; k < files.size(); ++k) {
-            const RowList &list = lists[k];
+            const RowList &list = files[k];
             ChunkOr acc;
             for (int r = 0; r < list.count; ++r)
-                acc.add(chunk + list.offsets[r]);
+                acc.add(chunk + list.offsets[size_t(r)]);
             acc.store(out[k] + w0, list.complement ? ~quint64(0) : 0);
         }
     }
     // Bits past the last draw are 0, whatever the complement made of them.
+    const qsizetype end = (m_words + Chunk - 1) / Chunk * Chunk;
     for (quint64 *o : out) {
-        std::fill(o + m_words, o + m_stride, 0);
+        std::fill(o + m_words, o + end, 0);
         if (m_draws % 64 != 0)
             o[m_words - 1] &= (quint64(1) << (m_draws % 64)) - 1;
     }

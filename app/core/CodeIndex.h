@@ -4,8 +4,8 @@
 #include "PositionPair.h"
 
 #include <QStringView>
+#include <array>
 #include <bitset>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -22,60 +22,52 @@ private:
     std::bitset<100> m_bits;
 };
 
-// A vector of words that leaves new words unset: the builds write every word they make room for,
-// and clearing 12 MB first costs as much as a third of the build.
-template <typename T> struct UnsetAllocator : std::allocator<T>
-{
-    template <typename U> struct rebind
-    {
-        using other = UnsetAllocator<U>;
-    };
-    template <typename U> void construct(U *p) { ::new (static_cast<void *>(p)) U; }
-    template <typename U, typename V> void construct(U *p, V &&v)
-    {
-        ::new (static_cast<void *>(p)) U(std::forward<V>(v));
-    }
-};
-using HitWords = std::vector<quint64, UnsetAllocator<quint64>>;
-
 // The two-code of a draw that has no digit at one of the two positions: in no file.
 constexpr quint8 NoCode = 100;
+
+// The two-code of a draw text's five characters at the pair, or NoCode.
+inline quint8 twoCode(const std::array<char, 5> &digits, PositionPair pair)
+{
+    const unsigned a = unsigned(digits[size_t(pair.first - 1)] - '0');
+    const unsigned b = unsigned(digits[size_t(pair.second - 1)] - '0');
+    return a < 10 && b < 10 ? quint8(a * 10 + b) : NoCode;
+}
 
 // For each draw, its two-code at the pair (0 to 99), or NoCode.
 std::vector<quint8> twoCodes(const DrawRows &draws, PositionPair pair);
 
-// For each two-code, the draws that have it, as bits (draw i, oldest first, is bit i % 64 of
-// word i / 64). A file's hits are then the OR of its codes' rows, 64 draws a word; a file of
-// more than half the codes takes the complement of the others', so at most 51 rows are read.
-// The rows are stored chunk by chunk (eight words of every code side by side), so what one chunk
-// of hits reads lies in 6.5 kB. Read-only once built: any number of threads may ask it at once.
+// For each two-code, which draws of one block of the window have it, as bits: draw i of the window
+// (oldest first) is bit i % 64 of word i / 64. A file's hits are the OR of its codes' rows, 64
+// draws a word; a file of more than half the codes takes the complement of the other codes', so
+// at most 51 rows are read. The rows are kept chunk by chunk, eight words of every code side by
+// side, so what one chunk of hits reads lies in 6.5 kB and stays in L1 for a whole group of files.
 class CodeIndex
 {
 public:
-    explicit CodeIndex(const std::vector<quint8> &codes);
+    static constexpr qsizetype Chunk = 8;        // words ORed in registers at a time
+    static constexpr qsizetype BlockWords = 256; // a block's index, 200 kB, stays in L2
 
-    qint32 draws() const { return m_draws; }
-    qsizetype words() const { return m_words; }
-    // The words a hit buffer needs: words() rounded up to whole chunks.
-    qsizetype bufferWords() const { return m_stride; }
-    // Writes the hit bits of each file to its buffer of bufferWords() words; bits past the last
-    // draw are 0.
-    void hits(std::span<const CodeSet> files, std::span<quint64 *const> out) const;
-
-private:
-    static constexpr qsizetype Chunk = 8; // words ORed in registers at a time
-    static constexpr qsizetype ChunkRows = (NoCode + 1) * Chunk;
-
+    // Which code rows make up a file's hits.
     struct RowList
     {
-        qsizetype offsets[NoCode + 1]; // of each code's words within a chunk
+        std::array<qsizetype, NoCode + 1> offsets; // of the code's words within a chunk
         int count = 0;
         bool complement = false;
     };
-    RowList rowsOf(const CodeSet &file) const;
+    static RowList rowsOf(const CodeSet &file);
 
-    qint32 m_draws = 0;
+    // Indexes the draws of block `block`: words block * BlockWords onwards.
+    void fill(const std::vector<quint8> &codes, qsizetype block);
+    // The words of the filled block that hold draws.
+    qsizetype words() const { return m_words; }
+    // Writes the block's hit words of each file to its out pointer: words() rounded up to whole
+    // chunks, bits past the window's last draw 0.
+    void hits(std::span<const RowList> files, std::span<quint64 *const> out) const;
+
+private:
+    static constexpr qsizetype ChunkRows = (NoCode + 1) * Chunk;
+
     qsizetype m_words = 0;
-    qsizetype m_stride = 0;      // words() rounded up to whole chunks
-    std::vector<quint64> m_rows; // m_stride / Chunk chunks of ChunkRows words
+    qsizetype m_draws = 0;       // in the block
+    std::vector<quint64> m_rows; // the block's chunks, ChunkRows words each
 };

@@ -18,19 +18,6 @@ bool hasRun(quint64 x, int length)
     return x != 0;
 }
 
-// Inline without a popcnt instruction: the library call costs more than the count itself.
-int popcount(quint64 x)
-{
-#if defined(__POPCNT__)
-    return std::popcount(x);
-#else
-    x -= (x >> 1) & 0x5555555555555555ull;
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-    return int((x * 0x0101010101010101ull) >> 56);
-#endif
-}
-
 int longestRunInWord(quint64 x)
 {
     int n = 0;
@@ -39,29 +26,20 @@ int longestRunInWord(quint64 x)
     return n;
 }
 
-// Follows the longest run of one bits across the words; `flip` turns misses into ones.
-class RunTracker
+// Carries the run of one bits from word to word and keeps the longest.
+inline void addRuns(qint64 &run, qint64 &best, quint64 x)
 {
-public:
-    void add(quint64 x)
-    {
-        if (x == ~quint64(0)) {
-            m_run += 64;
-            return;
-        }
-        m_run += std::countr_one(x);
-        m_best = std::max(m_best, m_run);
-        // Runs inside the word matter only when they could beat the best so far.
-        if (m_best < 64 && hasRun(x, int(m_best) + 1))
-            m_best = std::max<qint64>(m_best, longestRunInWord(x));
-        m_run = std::countl_one(x);
+    if (x == ~quint64(0)) {
+        run += 64;
+        return;
     }
-    qint32 best() const { return qint32(std::max(m_best, m_run)); }
-
-private:
-    qint64 m_run = 0;
-    qint64 m_best = 0;
-};
+    run += std::countr_one(x);
+    best = std::max(best, run);
+    // Runs inside the word matter only when they could beat the best so far.
+    if (best < 64 && hasRun(x, int(best) + 1))
+        best = std::max<qint64>(best, longestRunInWord(x));
+    run = std::countl_one(x);
+}
 
 } // namespace
 
@@ -79,31 +57,47 @@ QString FileStatistics::averageText() const
     return QString::number(h / 100) + u'.' + QString::number(h % 100).rightJustified(2, u'0');
 }
 
-FileStatistics FileStatistics::measure(const quint64 *hits, qint32 draws, qint32 codes)
+qint32 StatisticsCounter::Runs::longest() const
+{
+    return qint32(std::max(best, run));
+}
+
+StatisticsCounter::StatisticsCounter(qint32 draws, qint32 codes, qint32 hits)
+    : m_draws(draws), m_codes(codes), m_hits(hits)
+{
+}
+
+void StatisticsCounter::add(const quint64 *words, qsizetype count)
+{
+    const qsizetype last = (qsizetype(m_draws) + 63) / 64 - 1;
+    const int tail = m_draws % 64;
+    const quint64 lastMask = tail == 0 ? ~quint64(0) : (quint64(1) << tail) - 1;
+    // The state in locals, so the loop keeps it in registers.
+    Runs misses = m_misses;
+    Runs streaks = m_streaks;
+    qint64 lastHit = m_lastHit;
+    const qsizetype end = std::min(m_word + count, last + 1);
+    for (qsizetype w = m_word; w < end; ++w) {
+        const quint64 x = words[w - m_word];
+        addRuns(streaks.run, streaks.best, x);
+        addRuns(misses.run, misses.best, ~x & (w == last ? lastMask : ~quint64(0)));
+        if (x)
+            lastHit = qint64(w) * 64 + 63 - std::countl_zero(x);
+    }
+    m_word = std::max(m_word, end);
+    m_misses = misses;
+    m_streaks = streaks;
+    m_lastHit = lastHit;
+}
+
+FileStatistics StatisticsCounter::result() const
 {
     FileStatistics s;
-    s.codes = codes;
-    s.draws = draws;
-    const qsizetype words = (qsizetype(draws) + 63) / 64;
-    RunTracker misses;
-    RunTracker streaks;
-    qint64 count = 0;
-    for (qsizetype w = 0; w < words; ++w) {
-        const int valid = w + 1 < words || draws % 64 == 0 ? 64 : draws % 64;
-        const quint64 inWindow = valid == 64 ? ~quint64(0) : (quint64(1) << valid) - 1;
-        count += popcount(hits[w]);
-        streaks.add(hits[w]);
-        misses.add(~hits[w] & inWindow);
-    }
-    s.hits = qint32(count);
-    s.largest = misses.best();
-    s.streak = streaks.best();
-    s.current = draws;
-    for (qsizetype w = words - 1; w >= 0; --w) {
-        if (hits[w]) {
-            s.current = draws - 1 - qint32(w * 64 + 63 - std::countl_zero(hits[w]));
-            break;
-        }
-    }
+    s.codes = m_codes;
+    s.draws = m_draws;
+    s.hits = m_hits;
+    s.current = qint32(m_draws - 1 - m_lastHit);
+    s.largest = m_misses.longest();
+    s.streak = m_streaks.longest();
     return s;
 }

@@ -18,9 +18,35 @@ struct FileStatistics
     // 平均遗漏 with two decimals, "12.35".
     QString averageText() const;
 
-    // The figures of a window whose hits are the bits of `hits`: draw i (oldest first) is bit
-    // i % 64 of word i / 64; bits past the last draw are 0.
-    static FileStatistics measure(const quint64 *hits, qint32 draws, qint32 codes);
-
     bool operator==(const FileStatistics &other) const = default;
+};
+
+// The figures of a window whose hit words come a block at a time, oldest first, each word
+// looked at once: the builds count as they go and keep no more than a block. The number of hits
+// is known beforehand, from how often each of the file's codes came up.
+class StatisticsCounter
+{
+public:
+    StatisticsCounter(qint32 draws, qint32 codes, qint32 hits);
+    // The next words of the window: draw i is bit i % 64 of word i / 64, bits past the last draw
+    // are 0.
+    void add(const quint64 *words, qsizetype count);
+    FileStatistics result() const;
+
+private:
+    // The run of one bits going on at the end of the words so far, and the longest.
+    struct Runs
+    {
+        qint64 run = 0;
+        qint64 best = 0;
+        qint32 longest() const;
+    };
+
+    qint32 m_draws;
+    qint32 m_codes;
+    qint32 m_hits;
+    qsizetype m_word = 0;
+    qint64 m_lastHit = -1;
+    Runs m_misses;
+    Runs m_streaks;
 };

@@ -1,7 +1,7 @@
 #include "GridBuilder.h"
 
-#include "Cores.h"
 #include "DrawReader.h"
+#include "FileColumns.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,73 +56,18 @@ Result<DrawRows> loadDraws(const Database &db, const QString &drawCountText)
     return draws;
 }
 
-namespace {
-
-// Files go to the cores in small groups, each group built block by block.
-constexpr qsizetype GroupSize = 16;
-
-// Per file one word operation for each of up to 51 code rows, then the figures.
-qint64 buildCost(const CodeIndex &index, qsizetype files)
-{
-    return qint64(index.words()) * 64 * files;
-}
-
-// Runs build(first, codes) for each group of files on the cores; codes[j] is file first + j.
-void eachGroup(const CodeIndex &index, const QList<NumberFile> &files,
-               const std::function<void(qsizetype, const std::vector<CodeSet> &)> &build)
-{
-    const qsizetype groups = (files.size() + GroupSize - 1) / GroupSize;
-    forEachOnCores(groups, buildCost(index, files.size()), [&](qsizetype g) {
-        std::vector<CodeSet> codes;
-        for (qsizetype k = g * GroupSize; k < std::min(files.size(), (g + 1) * GroupSize); ++k)
-            codes.push_back(CodeSet::fromText(files[k].haoma));
-        build(g * GroupSize, codes);
-    });
-}
-
-} // namespace
-
 std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<NumberFile> &files,
                                         PositionPair pair)
 {
-    const CodeIndex index(twoCodes(draws, pair));
-    std::vector<OmissionColumn> columns(size_t(files.size()));
-    eachGroup(index, files, [&](qsizetype first, const std::vector<CodeSet> &codes) {
-        std::vector<quint64 *> out;
-        for (size_t j = 0; j < codes.size(); ++j) {
-            OmissionColumn &c = columns[size_t(first) + j];
-            c.hits.resize(size_t(index.bufferWords()));
-            out.push_back(c.hits.data());
-        }
-        index.hits(codes, out);
-        for (size_t j = 0; j < codes.size(); ++j) {
-            OmissionColumn &c = columns[size_t(first) + j];
-            const NumberFile &file = files[first + qsizetype(j)];
-            c.stats = FileStatistics::measure(out[j], index.draws(), qint32(codes[j].count()));
-            c.fileId = file.id;
-            c.header = QString::number(file.id);
-        }
-    });
+    std::vector<CodeSet> codes;
+    for (const NumberFile &file : files)
+        codes.push_back(CodeSet::fromText(file.haoma));
+    std::vector<OmissionColumn> columns = buildColumns(twoCodes(draws, pair), codes);
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        columns[size_t(k)].fileId = files[k].id;
+        columns[size_t(k)].header = QString::number(files[k].id);
+    }
     return columns;
-}
-
-std::vector<FileStatistics> fileStatistics(const DrawRows &draws, const QList<NumberFile> &files,
-                                           PositionPair pair)
-{
-    const CodeIndex index(twoCodes(draws, pair));
-    std::vector<FileStatistics> figures(size_t(files.size()));
-    eachGroup(index, files, [&](qsizetype first, const std::vector<CodeSet> &codes) {
-        thread_local HitWords scratch; // kept by each core from group to group
-        scratch.resize(codes.size() * size_t(index.bufferWords()));
-        std::vector<quint64 *> out;
-        for (size_t j = 0; j < codes.size(); ++j)
-            out.push_back(scratch.data() + j * size_t(index.bufferWords()));
-        index.hits(codes, out);
-        for (size_t j = 0; j < codes.size(); ++j)
-            figures[size_t(first) + j] =
-                FileStatistics::measure(out[j], index.draws(), qint32(codes[j].count()));
-    });
-    return figures;
 }
 
 Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText)

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "OmissionGrid.h"
+#include "PositionPair.h"
 #include "Result.h"
 
 #include <QString>
@@ -37,9 +38,6 @@ Result<DrawRows> loadDraws(const Database &db, const QString &drawCountText);
 // thread may call it.
 std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<NumberFile> &files,
                                         PositionPair pair);
-// Only the figures of each file, without keeping the columns.
-std::vector<FileStatistics> fileStatistics(const DrawRows &draws, const QList<NumberFile> &files,
-                                           PositionPair pair);
 
 // All stored files at positions 4 and 5; markers dropped.
 Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText);

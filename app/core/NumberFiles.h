@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "DrawRows.h"
 #include "OmissionColumn.h"
 #include "Result.h"
 

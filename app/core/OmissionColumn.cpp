@@ -1,14 +1,16 @@
 #include "OmissionColumn.h"
 
+#include <algorithm>
 #include <bit>
 
 qint32 OmissionColumn::omission(qsizetype draw) const
 {
+    const quint64 *words = hits.get();
     qsizetype w = draw >> 6;
     // The hits at or before the draw, within its own word first.
-    quint64 bits = hits[size_t(w)] & (~quint64(0) >> (63 - (draw & 63)));
+    quint64 bits = words[w] & (~quint64(0) >> (63 - (draw & 63)));
     while (bits == 0 && w > 0)
-        bits = hits[size_t(--w)];
+        bits = words[--w];
     if (bits == 0)
         return qint32(draw + 1);
     const qsizetype previousHit = w * 64 + 63 - std::countl_zero(bits);
@@ -26,12 +28,9 @@ std::vector<qint32> OmissionColumn::omissions() const
     return cells;
 }
 
-OmissionColumn OmissionColumn::compute(const CodeIndex &index, const CodeSet &file)
+bool OmissionColumn::operator==(const OmissionColumn &other) const
 {
-    OmissionColumn column;
-    column.hits.resize(size_t(index.bufferWords()));
-    quint64 *const out = column.hits.data();
-    index.hits({&file, 1}, {&out, 1});
-    column.stats = FileStatistics::measure(out, index.draws(), qint32(file.count()));
-    return column;
+    const qsizetype words = (qsizetype(drawCount()) + 63) / 64;
+    return fileId == other.fileId && header == other.header && stats == other.stats &&
+           (hits == other.hits || std::equal(hits.get(), hits.get() + words, other.hits.get()));
 }

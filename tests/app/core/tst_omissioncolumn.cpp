@@ -1,4 +1,4 @@
-#include "OmissionColumn.h"
+#include "FileColumns.h"
 #include "ScalarScan.h"
 
 #include <QRandomGenerator>
@@ -18,8 +18,30 @@ QList<Draw> drawsOf(const QStringList &digits)
 
 OmissionColumn columnOf(const QStringList &draws, const QString &file)
 {
-    return OmissionColumn::compute(CodeIndex(twoCodes(DrawRows(drawsOf(draws)), {4, 5})),
-                                   CodeSet::fromText(file));
+    return buildColumns(twoCodes(DrawRows(drawsOf(draws)), {4, 5}), {CodeSet::fromText(file)})
+        .front();
+}
+
+// Two-codes at random, or with long runs of one code to stretch hits and misses; one in fifty
+// draws has no two-code.
+std::vector<quint8> randomCodes(int draws, int keepPercent, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    std::vector<quint8> codes;
+    for (int i = 0; i < draws; ++i) {
+        const bool keep = keepPercent && i > 0 && int(random.bounded(100)) < keepPercent;
+        const quint8 code = random.bounded(50) == 0 ? NoCode : quint8(random.bounded(100));
+        codes.push_back(keep ? codes.back() : code);
+    }
+    return codes;
+}
+
+CodeSet spreadCodes(int count, int shift = 0)
+{
+    QStringList units;
+    for (int c = 0; c < count; ++c)
+        units << u"%1"_s.arg((c * 37 + 11 + shift) % 100, 2, 10, QChar(u'0'));
+    return CodeSet::fromText(units.join(u' '));
 }
 
 // The column as the grid shows it: "中" for a hit, otherwise the running omission, each cell
@@ -167,22 +189,12 @@ private slots:
         QFETCH(int, draws);
         QFETCH(int, codes);
         QFETCH(int, hitPercent);
-        QRandomGenerator random(quint32(draws * 131 + codes));
-        QStringList units;
-        for (int c = 0; c < codes; ++c)
-            units << u"%1"_s.arg((c * 37 + 11) % 100, 2, 10, QChar(u'0'));
-        const CodeSet file = CodeSet::fromText(units.join(u' '));
+        const CodeSet file = spreadCodes(codes);
         QCOMPARE(file.count(), size_t(codes));
-        std::vector<quint8> twoCodes;
-        for (int i = 0; i < draws; ++i) {
-            // Either uniform codes, or long runs of one code to stretch hits and misses.
-            const bool keep = hitPercent && i > 0 && int(random.bounded(100)) < hitPercent;
-            const quint8 code = random.bounded(50) == 0 ? NoCode : quint8(random.bounded(100));
-            twoCodes.push_back(keep ? twoCodes.back() : code);
-        }
+        const std::vector<quint8> twoCodes = randomCodes(draws, hitPercent, quint32(draws + codes));
         std::vector<qint32> expectedCells;
         const FileStatistics expected = scalarScan(twoCodes, file, &expectedCells);
-        const OmissionColumn c = OmissionColumn::compute(CodeIndex(twoCodes), file);
+        const OmissionColumn c = buildColumns(twoCodes, {file}).front();
         QCOMPARE(c.stats, expected);
         QCOMPARE(c.omissions(), expectedCells);
         for (int i = 0; i < draws; ++i) {
@@ -190,6 +202,37 @@ private slots:
                 QFAIL(qPrintable(u"cell %1: %2, not %3"_s.arg(i)
                                      .arg(c.omission(i))
                                      .arg(expectedCells[size_t(i)])));
+        }
+        QCOMPARE(buildStatistics(twoCodes, {file}).front(), expected);
+    }
+
+    // Many files at once go to the cores in groups and walk the window block by block: every
+    // file's figures still match its own plain scan.
+    void manyFilesOverBlocks_data()
+    {
+        QTest::addColumn<int>("draws");
+        QTest::addColumn<int>("files");
+        QTest::newRow("one block, one group") << 5000 << 10;
+        QTest::newRow("a block and a draw") << 16385 << 70;
+        QTest::newRow("blocks and groups") << 40000 << 150;
+    }
+    void manyFilesOverBlocks()
+    {
+        QFETCH(int, draws);
+        QFETCH(int, files);
+        const std::vector<quint8> codes = randomCodes(draws, 90, quint32(files));
+        std::vector<CodeSet> sets;
+        for (int f = 0; f < files; ++f)
+            sets.push_back(spreadCodes(1 + f * 7 % 100, f));
+        const std::vector<OmissionColumn> columns = buildColumns(codes, sets);
+        const std::vector<FileStatistics> figures = buildStatistics(codes, sets);
+        QCOMPARE(columns.size(), size_t(files));
+        for (int f = 0; f < files; ++f) {
+            std::vector<qint32> cells;
+            const FileStatistics expected = scalarScan(codes, sets[size_t(f)], &cells);
+            QCOMPARE(columns[size_t(f)].stats, expected);
+            QCOMPARE(figures[size_t(f)], expected);
+            QCOMPARE(columns[size_t(f)].omissions(), cells);
         }
     }
 
