@@ -1,11 +1,13 @@
 #include "FetchCommand.h"
 #include "Form1.h"
+#include "GapsCommand.h"
 #include "ImportCommand.h"
 #include "MdbImport.h"
 #include "QtMessageSeam.h"
 #include "ReportCommand.h"
 #include "StartupDuties.h"
 #include "StartupImport.h"
+#include "SummaryCommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +54,18 @@ int runCommand(const CommandLine &options, int (*run)(const CommandLine &, QStri
     return status;
 }
 
+// The commands that write their result as they go, straight to standard output.
+int runWriting(const CommandLine &options, int (*run)(const CommandLine &, QIODevice &, QString *))
+{
+    QFile out;
+    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QString error;
+    const int status = run(options, out, &error);
+    if (status != 0)
+        writeOut(stderr, error + u'\n');
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -77,11 +91,13 @@ int main(int argc, char *argv[])
         QTextStream err(stderr);
         return FetchCommand::run(home, out, err);
     }
-    if (options.report) {
+    if (options.report || options.summary || options.gaps) {
         QCoreApplication app(argc, argv);
         if (!prepareForCommand(options.home))
             return 2;
-        return runCommand(options, runReport);
+        return runWriting(options, options.report    ? runReport
+                                   : options.summary ? runSummary
+                                                     : runGaps);
     }
 
     QApplication app(argc, argv);

@@ -45,6 +45,16 @@ QString noDrawsMessage()
     return u"数据库中没有开奖数据。"_s;
 }
 
+QString noFilesMessage()
+{
+    return u"数据库中没有号码文件。"_s;
+}
+
+QString noFilesInRangeMessage(qint64 low, qint64 high)
+{
+    return u"第 %1 到 %2 组之间没有号码文件。"_s.arg(low).arg(high);
+}
+
 Result<DrawRows> loadDraws(const Database &db, const QString &drawCountText)
 {
     const auto count = drawCount(drawCountText);
@@ -79,7 +89,7 @@ Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText)
     if (!files)
         return Result<OmissionGrid>::failure(files.error());
     if (files->isEmpty())
-        return Result<OmissionGrid>::failure(u"数据库中没有号码文件。"_s);
+        return Result<OmissionGrid>::failure(noFilesMessage());
     OmissionGrid grid;
     grid.draws = std::move(*draws);
     grid.files = fileColumns(grid.draws, *files, PositionPair{4, 5});
@@ -100,8 +110,7 @@ Result<OmissionGrid> rebuild(const Database &db, const QString &drawCountText,
     if (!files)
         return Result<OmissionGrid>::failure(files.error());
     if (files->isEmpty())
-        return Result<OmissionGrid>::failure(
-            u"第 %1 到 %2 组之间没有号码文件。"_s.arg(range->low).arg(range->high));
+        return Result<OmissionGrid>::failure(noFilesInRangeMessage(range->low, range->high));
     OmissionGrid grid;
     grid.draws = std::move(*draws);
     grid.files = fileColumns(grid.draws, *files, range->pair);

@@ -26,6 +26,8 @@ Result<FileRangeRequest> fileRangeRequest(const QString &lowText, const QString 
 // The count of draws to show; fails on a text that is not a whole number above 0.
 Result<qint64> drawCount(const QString &drawCountText);
 QString noDrawsMessage();
+QString noFilesMessage();
+QString noFilesInRangeMessage(qint64 low, qint64 high);
 
 // The newest draws of the window; fails on a count that is not a whole number above 0 or an
 // empty window.

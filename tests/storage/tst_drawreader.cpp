@@ -1,8 +1,6 @@
 #include "DrawReader.h"
-#include "SqliteConnection.h"
 #include "TestInstallation.h"
 
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -11,28 +9,16 @@ namespace {
 
 // Rows the program itself never writes but an old installation's file may hold; each must read
 // back exactly as the QVariant path of Database reads it.
-void addOddRows(const Database &db)
-{
-    SqliteConnection c(db.path());
-    QSqlQuery q(c.db());
-    const QList<QVariantList> rows{
-        {u"20110713-004"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
-        {u"第5期"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"0"_s},
-        {u"20110713-006"_s, u"1"_s, QVariant(), u"3"_s, u"4"_s, u"5"_s},
-        {u"20110713-007"_s, u"12"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s},
-        {u"20110713-008"_s, u"一"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
-        {u"2011071-3009"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
-        {u" 20110713-010"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
-        {u"20110713-011"_s, u"9"_s, u"8"_s, u"7"_s, u"6"_s, u"5"_s},
-    };
-    for (const QVariantList &row : rows) {
-        QVERIFY(q.prepare(u"insert into db (qihao, wan, qian, bai, shi, ge) "
-                          "values (?, ?, ?, ?, ?, ?)"_s));
-        for (const QVariant &v : row)
-            q.addBindValue(v);
-        QVERIFY(q.exec());
-    }
-}
+const QList<QVariantList> oddRows{
+    {u"20110713-004"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
+    {u"第5期"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"0"_s},
+    {u"20110713-006"_s, u"1"_s, QVariant(), u"3"_s, u"4"_s, u"5"_s},
+    {u"20110713-007"_s, u"12"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s},
+    {u"20110713-008"_s, u"一"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
+    {u"2011071-3009"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
+    {u" 20110713-010"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
+    {u"20110713-011"_s, u"9"_s, u"8"_s, u"7"_s, u"6"_s, u"5"_s},
+};
 
 QList<Draw> listOf(const DrawRows &rows)
 {
@@ -59,7 +45,7 @@ private slots:
         QFETCH(int, count);
         TestInstallation inst;
         inst.addDraws({u"90817"_s, u"00000"_s, u"12345"_s});
-        addOddRows(inst.db());
+        inst.addRawDraws(oddRows);
         const auto expected = inst.db().recentWindow(count);
         QVERIFY(expected.ok());
 
@@ -87,7 +73,7 @@ private slots:
     void digitsOfOddRows()
     {
         TestInstallation inst;
-        addOddRows(inst.db());
+        inst.addRawDraws(oddRows);
         const auto rows = DrawReader(inst.db()).recentRows(120);
         QVERIFY(rows.ok());
         QCOMPARE(rows->digit(0, 5), 5);
@@ -102,7 +88,7 @@ private slots:
     {
         TestInstallation inst;
         inst.addDraws({u"11111"_s, u"22222"_s}, u"20110714"_s, 119);
-        addOddRows(inst.db());
+        inst.addRawDraws(oddRows);
         QStringList periods;
         QVERIFY(DrawReader(inst.db())
                     .eachPeriod([&](QByteArrayView p) { periods << QString::fromUtf8(p); })
