@@ -2,14 +2,21 @@
 
 // Synthetic draws and number files for the benchmarks: the timings do not depend on which codes
 // come up, only on how many draws and files there are.
+#include "CodeIndex.h"
 #include "Database.h"
 #include "DrawRows.h"
+#include "ScalarScan.h"
 #include "SqliteConnection.h"
 
 #include <QDate>
+#include <QIODevice>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 namespace BenchData {
 
@@ -78,5 +85,44 @@ inline bool makeInstallation(const QString &home, qint64 n, int m)
     }
     return c.db().commit();
 }
+
+// An installation folder with n draws and m files, made once per run of the benchmark program.
+inline QString home(qint64 n, int m)
+{
+    static std::map<std::pair<qint64, int>, std::unique_ptr<QTemporaryDir>> made;
+    auto &dir = made[{n, m}];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        if (!makeInstallation(dir->path(), n, m))
+            qFatal("cannot make the installation");
+    }
+    return dir->path();
+}
+
+// The reference the builds are held against: one branch-free pass over the two-codes per file,
+// on one core, codes ready beforehand.
+inline void scalarReference(benchmark::State &state)
+{
+    const std::vector<quint8> codes = twoCodes(draws(state.range(0)), {4, 5});
+    std::vector<CodeSet> sets;
+    for (const NumberFile &f : files(int(state.range(1))))
+        sets.push_back(CodeSet::fromText(f.haoma));
+    for (auto _ : state) {
+        for (const CodeSet &f : sets)
+            benchmark::DoNotOptimize(scalarScan(codes, f));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+
+// Takes whatever is written and keeps none of it.
+class NullDevice : public QIODevice
+{
+public:
+    NullDevice() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 len) override { return len; }
+};
 
 } // namespace BenchData

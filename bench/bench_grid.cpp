@@ -1,12 +1,13 @@
-// The grid's column build at sizes from the default window to the whole history, each beside the
-// plain scan it has to beat, in the same binary and run.
+// The grid's builds at sizes from the default window to the whole history, each beside what it
+// has to beat, in the same binary and run.
 #include "BenchData.h"
-#include "FileColumns.h"
+#include "DrawReader.h"
 #include "GridBuilder.h"
-#include "ScalarScan.h"
+#include "OmissionModel.h"
+#include "RatioReporter.h"
 
 #include <QCoreApplication>
-#include <benchmark/benchmark.h>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -19,27 +20,82 @@ void columns(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 
-// The reference: one branch-free pass over the two-codes per file, on one core.
-void scalarReference(benchmark::State &state)
-{
-    const std::vector<quint8> codes = twoCodes(BenchData::draws(state.range(0)), {4, 5});
-    std::vector<CodeSet> files;
-    for (const NumberFile &f : BenchData::files(int(state.range(1))))
-        files.push_back(CodeSet::fromText(f.haoma));
-    for (auto _ : state) {
-        for (const CodeSet &f : files)
-            benchmark::DoNotOptimize(scalarScan(codes, f));
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
-}
-
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Args({120, 50})->Args({10000, 1000})->Args({100000, 1000})->Args({407622, 1000});
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 BENCHMARK(columns)->Apply(sizes);
-BENCHMARK(scalarReference)->Apply(sizes);
+BENCHMARK(BenchData::scalarReference)->Name("scalarReference")->Apply(sizes);
+
+// The newest draws: the compact read of the builds beside the query path of the other reads.
+void drawRead(benchmark::State &state)
+{
+    const Database db(BenchData::home(state.range(0), 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawReader(db).recentRows(state.range(0)));
+}
+void queryRead(benchmark::State &state)
+{
+    const Database db(BenchData::home(state.range(0), 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.recentWindow(state.range(0)));
+}
+BENCHMARK(drawRead)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(queryRead)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The rebuild after a new draw as the window runs it, from the database to the model.
+void rebuild(benchmark::State &state)
+{
+    const Database db(BenchData::home(state.range(0), int(state.range(1))));
+    const QString draws = QString::number(state.range(0));
+    const QString high = QString::number(state.range(1));
+    OmissionModel model;
+    for (auto _ : state) {
+        auto grid = GridBuilder::rebuild(db, draws, u"1"_qs, high, u"4,5"_qs);
+        model.setGrid(std::move(*grid));
+    }
+}
+
+// A naive port of the same rebuild: one item a cell, each cell written one by one.
+void itemPerCell(benchmark::State &state)
+{
+    const Database db(BenchData::home(state.range(0), int(state.range(1))));
+    for (auto _ : state) {
+        const QList<Draw> draws = *db.recentWindow(state.range(0));
+        const QList<NumberFile> files = *db.fileRange(1, state.range(1));
+        QStandardItemModel model(int(draws.size()) + 6, int(files.size()) + 6);
+        for (int r = 0; r < draws.size(); ++r) {
+            model.setItem(r + 1, 0, new QStandardItem(draws[r].period));
+            for (int k = 0; k < 5; ++k)
+                model.setItem(r + 1, k + 1, new QStandardItem(draws[r].digits.mid(k, 1)));
+        }
+        for (int c = 0; c < files.size(); ++c) {
+            model.setItem(0, c + 6, new QStandardItem(QString::number(files[c].id)));
+            int running = 0;
+            int largest = 0;
+            for (int r = 0; r < draws.size(); ++r) {
+                const QString code = draws[r].digits.mid(3, 1) + draws[r].digits.mid(4, 1);
+                auto *item = new QStandardItem;
+                if (files[c].haoma.contains(code)) {
+                    largest = std::max(largest, running);
+                    running = 0;
+                    item->setText(u"中"_qs);
+                    item->setBackground(Qt::red);
+                } else {
+                    largest = std::max(largest, ++running);
+                    item->setText(QString::number(running));
+                }
+                model.setItem(r + 1, c + 6, item);
+            }
+            model.setItem(int(draws.size()) + 1, c + 6,
+                          new QStandardItem(QString::number(largest)));
+        }
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(rebuild)->Args({120, 50})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(itemPerCell)->Args({120, 50})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 
@@ -47,24 +103,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter({
+        {"columns/120/50", "scalarReference/120/50"},
+        {"columns/10000/1000", "scalarReference/10000/1000"},
+        {"columns/100000/1000", "scalarReference/100000/1000"},
+        {"columns/407622/1000", "scalarReference/407622/1000"},
+        {"drawRead/100000", "queryRead/100000"},
+        {"rebuild/120/50", "itemPerCell/120/50"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     return 0;
 }
-namespace {
-void statsOnly(benchmark::State &state)
-{
-    const DrawRows draws = BenchData::draws(state.range(0));
-    const QList<NumberFile> files = BenchData::files(int(state.range(1)));
-    const std::vector<quint8> codes = twoCodes(draws, {4, 5});
-    std::vector<CodeSet> sets;
-    for (const NumberFile &f : files)
-        sets.push_back(CodeSet::fromText(f.haoma));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(buildStatistics(codes, sets));
-}
-BENCHMARK(statsOnly)
-    ->Args({100000, 1000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-} // namespace

@@ -23,6 +23,8 @@ Result<DrawRows> DrawReader::recentRows(qint64 count) const
     if (!r.prepare("select * from db order by id desc limit ?", {std::max<qint64>(count, 0)}))
         return Result<DrawRows>::failure(r.error());
     DrawRows rows;
+    // Address space only: the pages are touched as the rows come.
+    rows.reserve(std::min<qint64>(count, 1 << 20));
     while (r.next())
         rows.append(rowOf(r));
     if (!r.ok())

@@ -1,7 +1,6 @@
 #include "TableWriter.h"
 
 #include <QIODevice>
-#include <cstring>
 
 std::optional<TableWriter::Format> TableWriter::formatNamed(QStringView name)
 {
@@ -13,7 +12,7 @@ std::optional<TableWriter::Format> TableWriter::formatNamed(QStringView name)
 }
 
 TableWriter::TableWriter(QIODevice &out, Format format)
-    : m_out(out), m_format(format), m_buffer(new char[Capacity])
+    : m_out(out), m_format(format), m_buffer(new char[Capacity + Slack])
 {
     // The byte-order mark tells a spreadsheet the text is UTF-8, so the Chinese stays intact.
     if (m_format == Format::Csv)
@@ -27,14 +26,13 @@ TableWriter::~TableWriter()
 
 void TableWriter::put(QByteArrayView bytes)
 {
-    if (m_used + bytes.size() > Capacity)
-        flush();
-    if (bytes.size() > Capacity) {
-        m_ok = m_ok && m_out.write(bytes.data(), bytes.size()) == bytes.size();
-        return;
+    while (!bytes.isEmpty()) {
+        makeRoom();
+        const qsizetype n = std::min(bytes.size(), Capacity + Slack - m_used);
+        std::memcpy(m_buffer.get() + m_used, bytes.data(), size_t(n));
+        m_used += n;
+        bytes = bytes.sliced(n);
     }
-    std::memcpy(m_buffer.get() + m_used, bytes.data(), size_t(bytes.size()));
-    m_used += bytes.size();
 }
 
 void TableWriter::text(QStringView cell)
@@ -44,6 +42,7 @@ void TableWriter::text(QStringView cell)
 
 void TableWriter::utf8(QByteArrayView cell)
 {
+    makeRoom();
     separate();
     const bool quoted = m_format == Format::Csv && (cell.contains(',') || cell.contains('"') ||
                                                     cell.contains('\r') || cell.contains('\n'));
@@ -51,35 +50,25 @@ void TableWriter::utf8(QByteArrayView cell)
         put(cell);
         return;
     }
-    put('"');
-    for (char c : cell) {
-        if (c == '"')
-            put('"');
-        put(c);
+    put("\"");
+    for (qsizetype from = 0; from < cell.size();) {
+        // Each quote inside is written twice.
+        const qsizetype quote = cell.indexOf('"', from);
+        const qsizetype end = quote < 0 ? cell.size() : quote + 1;
+        put(cell.sliced(from, end - from));
+        if (quote >= 0)
+            put("\"");
+        from = end;
     }
-    put('"');
-}
-
-void TableWriter::number(qint64 n)
-{
-    char digits[24];
-    char *end = digits + sizeof digits;
-    char *p = end;
-    quint64 v = n < 0 ? 0 - quint64(n) : quint64(n);
-    do {
-        *--p = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    if (n < 0)
-        *--p = '-';
-    plain(QByteArrayView(p, end - p));
+    put("\"");
 }
 
 void TableWriter::endRow()
 {
+    makeRoom();
     if (m_format == Format::Csv)
-        put('\r');
-    put('\n');
+        m_buffer[m_used++] = '\r';
+    m_buffer[m_used++] = '\n';
     m_cells = 0;
 }
 

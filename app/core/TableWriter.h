@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -25,37 +26,61 @@ public:
 
     void text(QStringView cell);
     void utf8(QByteArrayView cell);
-    // A cell known to need no quoting, such as a number or "中".
+    // A short cell known to need no quoting, such as "中". The report writes hundreds of millions
+    // of these and of numbers, so both stay inline and check the room left once.
     void plain(QByteArrayView cell)
     {
+        if (cell.size() >= Slack) {
+            utf8(cell);
+            return;
+        }
+        makeRoom();
         separate();
-        put(cell);
+        std::memcpy(m_buffer.get() + m_used, cell.data(), size_t(cell.size()));
+        m_used += cell.size();
     }
-    void number(qint64 n);
+    void number(qint64 n)
+    {
+        makeRoom();
+        separate();
+        char *p = m_buffer.get() + m_used;
+        if (n < 0)
+            *p++ = '-';
+        quint64 v = n < 0 ? 0 - quint64(n) : quint64(n);
+        char digits[20];
+        int k = 0;
+        do {
+            digits[k++] = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        while (k > 0)
+            *p++ = digits[--k];
+        m_used = p - m_buffer.get();
+    }
     void endRow();
     // Hands what is buffered to the device; false once the device has refused anything.
     bool flush();
     static QString failedMessage();
 
 private:
-    static constexpr qsizetype Capacity = 1 << 16;
+    static constexpr qsizetype Capacity = 1 << 16; // handed over when this much is buffered
+    static constexpr qsizetype Slack = 32;         // room for a separator and a short cell
 
+    void makeRoom()
+    {
+        if (m_used >= Capacity)
+            flush();
+    }
     void separate()
     {
         if (m_cells++ > 0)
-            put(m_format == Format::Csv ? ',' : '\t');
-    }
-    void put(char c)
-    {
-        if (m_used == Capacity)
-            flush();
-        m_buffer[m_used++] = c;
+            m_buffer[m_used++] = m_format == Format::Csv ? ',' : '\t';
     }
     void put(QByteArrayView bytes);
 
     QIODevice &m_out;
     Format m_format;
-    std::unique_ptr<char[]> m_buffer;
+    std::unique_ptr<char[]> m_buffer; // Capacity + Slack bytes
     qsizetype m_used = 0;
     qsizetype m_cells = 0; // in the row being written
     bool m_ok = true;
