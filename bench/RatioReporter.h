@@ -14,8 +14,9 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     struct Pair
     {
-        std::string ours;      // function/args, e.g. "columns/100000/1000"
-        std::string reference; // the same for the reference
+        std::string ours;        // function/args, e.g. "columns/100000/1000"
+        std::string reference;   // the same for the reference
+        bool memoryOnly = false; // compare the programs' peak memory only
     };
 
     explicit RatioReporter(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) {}
@@ -54,10 +55,11 @@ public:
                 continue;
             const Figures &a = m_figures[p.ours];
             const Figures &b = m_figures[p.reference];
-            std::printf("| %s | %.2f ms | %.2f ms | %s | %.2f ms | %.2f ms | %.2f×, %.2f× |\n",
-                        p.ours.c_str(), a.wallMs, a.cpuMs, p.reference.c_str(), b.wallMs, b.cpuMs,
-                        b.wallMs / a.wallMs, b.cpuMs / a.cpuMs);
-            if (a.peakMb > 0 && b.peakMb > 0)
+            if (!p.memoryOnly)
+                std::printf("| %s | %.2f ms | %.2f ms | %s | %.2f ms | %.2f ms | %.2f×, %.2f× |\n",
+                            p.ours.c_str(), a.wallMs, a.cpuMs, p.reference.c_str(), b.wallMs,
+                            b.cpuMs, b.wallMs / a.wallMs, b.cpuMs / a.cpuMs);
+            else if (a.peakMb > 0 && b.peakMb > 0)
                 std::printf("| %s peak memory | %.1f MB | | %s | %.1f MB | | %+.1f MB |\n",
                             p.ours.c_str(), a.peakMb, p.reference.c_str(), b.peakMb,
                             a.peakMb - b.peakMb);

@@ -189,8 +189,8 @@ int main(int argc, char **argv)
     RatioReporter reporter({
         {"reportWriter/20000/1000", "plainRowWriter/20000/1000"},
         {"summaryProgram/100000/1000", "scalarReference/100000/1000"},
-        {"summaryProgram/100000/1000", "summaryProgram/1/1"},
-        {"reportProgram/407622/1000", "reportProgram/1/1"},
+        {"summaryProgram/100000/1000", "summaryProgram/1/1", true},
+        {"reportProgram/407622/1000", "reportProgram/1/1", true},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return 0;
