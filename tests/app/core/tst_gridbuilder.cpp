@@ -3,6 +3,8 @@
 #include "TestInstallation.h"
 
 #include <QTest>
+#include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -126,6 +128,31 @@ private slots:
                 QVERIFY(grid->cellText(row, col).isEmpty());
         }
         QCOMPARE(gridReport(*grid).count(u'\n'), 32); // header, 30 draws, largest omissions
+    }
+
+    // The window will build off its own thread: two builds at once on other threads give the grid
+    // of a build on this one.
+    void buildsOnOtherThreads()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(3000);
+        QStringList files;
+        for (int i = 0; i < 200; ++i)
+            files << u"%1 %2 77"_s.arg(i % 100, 2, 10, QChar(u'0'))
+                         .arg(i * 7 % 100, 2, 10, QChar(u'0'));
+        inst.addFiles(files);
+        const auto here = GridBuilder::fullBuild(inst.db(), u"2500"_s);
+        QVERIFY(here.ok());
+        std::optional<Result<OmissionGrid>> there[2];
+        std::thread a([&] { there[0] = GridBuilder::fullBuild(inst.db(), u"2500"_s); });
+        std::thread b([&] { there[1] = GridBuilder::fullBuild(inst.db(), u"2500"_s); });
+        a.join();
+        b.join();
+        for (const auto &grid : there) {
+            QVERIFY(grid && grid->ok());
+            QCOMPARE((*grid)->files, here->files);
+            QCOMPARE(gridReport(**grid), gridReport(*here));
+        }
     }
 
     void failures_data()
