@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
 
@@ -50,7 +50,7 @@ namespace {
 // (written out: an array of them would live in memory).
 struct ChunkOr
 {
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(_M_X64)
     __m128i a0 = _mm_setzero_si128(), a1 = a0, a2 = a0, a3 = a0;
     void add(const quint64 *row)
     {

@@ -38,23 +38,25 @@ void eachGroup(const std::vector<quint8> &codes, const std::vector<CodeSet> &fil
     });
 }
 
-// One allocation for the hit words of a whole build, which its columns share. On Linux it asks
-// for huge pages: a build of 400,000 draws and 1,000 files touches 50 MB at once, and 4 kB page
-// faults would cost more than the build.
+// One allocation for the hit words of a whole build, which its columns share. On Linux a large
+// one asks for huge pages: a build of 400,000 draws and 1,000 files touches 50 MB at once, and
+// faulting that in 4 kB pages costs more than the build.
 std::shared_ptr<quint64[]> allocateWords(qsizetype words)
 {
-    constexpr size_t Huge = size_t(2) << 20;
-    const size_t bytes = size_t(std::max<qsizetype>(words, 1)) * sizeof(quint64);
-    if (bytes < Huge)
-        return std::shared_ptr<quint64[]>(new quint64[size_t(std::max<qsizetype>(words, 1))]);
-    const size_t rounded = (bytes + Huge - 1) / Huge * Huge;
-    auto *p = static_cast<quint64 *>(std::aligned_alloc(Huge, rounded));
-    if (!p)
-        throw std::bad_alloc();
+    const size_t count = size_t(std::max<qsizetype>(words, 1));
 #if defined(__linux__)
-    madvise(p, rounded, MADV_HUGEPAGE);
+    constexpr size_t Huge = size_t(2) << 20;
+    const size_t bytes = count * sizeof(quint64);
+    if (bytes >= Huge) {
+        const size_t rounded = (bytes + Huge - 1) / Huge * Huge;
+        auto *p = static_cast<quint64 *>(std::aligned_alloc(Huge, rounded));
+        if (!p)
+            throw std::bad_alloc();
+        madvise(p, rounded, MADV_HUGEPAGE);
+        return std::shared_ptr<quint64[]>(p, [](quint64 *q) { std::free(q); });
+    }
 #endif
-    return std::shared_ptr<quint64[]>(p, [](quint64 *q) { std::free(q); });
+    return std::shared_ptr<quint64[]>(new quint64[count]);
 }
 
 // How often each two-code came up in the window.
