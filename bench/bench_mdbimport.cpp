@@ -1,7 +1,9 @@
 #include "JetWriter.h"
 #include "MdbFixture.h"
 #include "MdbImport.h"
+#include "MdbWorker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -38,4 +40,16 @@ static void copyLargeInstallation(benchmark::State &state)
 }
 BENCHMARK(copyLargeInstallation)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+// The copy runs in a child of the program; here the benchmark itself is that child.
+int main(int argc, char **argv)
+{
+    if (MdbWorker::requested(argc, argv))
+        return MdbWorker::run(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

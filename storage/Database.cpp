@@ -103,8 +103,8 @@ QString Database::fileName()
 Status Database::createSchema(QSqlDatabase &db)
 {
     static const char *const statements[] = {
-        "CREATE TABLE IF NOT EXISTS db (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "qihao TEXT NOT NULL, wan TEXT, qian TEXT, bai TEXT, shi TEXT, ge TEXT)",
+        ("CREATE TABLE IF NOT EXISTS db (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+         "qihao TEXT NOT NULL, wan TEXT, qian TEXT, bai TEXT, shi TEXT, ge TEXT)"),
         "CREATE UNIQUE INDEX IF NOT EXISTS db_qihao ON db(qihao)",
         "CREATE TABLE IF NOT EXISTS dd (id INTEGER PRIMARY KEY, haoma TEXT NOT NULL)",
     };
@@ -169,6 +169,14 @@ Result<std::optional<Draw>> Database::lastDraw() const
     if (rows->isEmpty())
         return std::optional<Draw>();
     return std::optional<Draw>(rows->first());
+}
+
+Result<QString> Database::lastPeriod() const
+{
+    auto last = lastDraw();
+    if (!last)
+        return Result<QString>::failure(last.error());
+    return last->has_value() ? (*last)->period : QString();
 }
 
 Result<bool> Database::hasPeriod(const QString &period) const

@@ -30,6 +30,9 @@ public:
     // The newest min(count, N) draws, oldest first.
     Result<QList<Draw>> recentWindow(qint64 count) const;
     Result<std::optional<Draw>> lastDraw() const;
+    // The period of the newest draw, where the online paths continue from; empty text when no
+    // draw is stored.
+    Result<QString> lastPeriod() const;
     Result<bool> hasPeriod(const QString &period) const;
     // The one way into table db: appends the draws in the given order in one transaction,
     // leaving out any period already stored. A draw whose period sorts before the newest stored

@@ -39,6 +39,8 @@ public:
     Draw last() const { return (*this)[size() - 1]; }
 
     qint64 id(qsizetype i) const { return m_ids[size_t(i)]; }
+    // The ids, ascending: draw order.
+    const std::vector<qint64> &ids() const { return m_ids; }
     QString period(qsizetype i) const;
     // The character of the draw text at position 1 to 5 as text (empty past its end).
     QString digitText(qsizetype i, int position) const;
@@ -54,6 +56,8 @@ public:
     void reserve(qsizetype n);
     // Turns a window read newest first into oldest first.
     void reverse();
+
+    bool operator==(const DrawRows &other) const = default;
 
 private:
     static constexpr quint64 Whole = quint64(1)

@@ -1,182 +1,92 @@
 #include "MdbImport.h"
 
 #include "Database.h"
-#include "MdbReader.h"
-#include "SqliteConnection.h"
+#include "MdbWorker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QLockFile>
 #include <QTemporaryFile>
-#include <QVariant>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-using Kind = MdbReader::Kind;
+const QString SideFilePrefix = u".db-import-"_s;
 
-const QList<Kind> DrawColumns{Kind::Integer,       Kind::Text,          Kind::IntegerOrText,
-                              Kind::IntegerOrText, Kind::IntegerOrText, Kind::IntegerOrText,
-                              Kind::IntegerOrText};
-const QList<Kind> FileColumns{Kind::Integer, Kind::Text};
-constexpr int ProgressStep = 500;
-
-// Fills the database in one transaction; the caller rolls back on failure.
-class Copier
+// Held while an import fills its side file, so that nobody takes that file for a leftover.
+class ImportLock
 {
 public:
-    Copier(QSqlDatabase &db, MdbReader &reader, const MdbImportProgress &progress, qint64 total)
-        : m_db(db), m_reader(reader), m_progress(progress), m_total(total)
+    explicit ImportLock(const QString &folder) : m_lock(QDir(folder).filePath(u".db-import.lock"_s))
     {
+        // Stale only when its holder is gone, however long an import takes.
+        m_lock.setStaleLockTime(0);
     }
-
-    Result<MdbImportCounts> run()
-    {
-        // Rows land in side tables first, so the first row of a period can be picked by id.
-        const char *const staging[] = {
-            "CREATE TEMP TABLE import_db (id INTEGER NOT NULL, qihao TEXT NOT NULL, wan TEXT, "
-            "qian TEXT, bai TEXT, shi TEXT, ge TEXT)",
-            "CREATE TEMP TABLE import_dd (id INTEGER NOT NULL, haoma TEXT NOT NULL)",
-        };
-        for (const char *sql : staging) {
-            if (!exec(QString::fromLatin1(sql)))
-                return fail();
-        }
-        Status s =
-            copy(u"db"_s, DrawColumns, u"insert into import_db values (?, ?, ?, ?, ?, ?, ?)"_s);
-        if (s)
-            s = copy(u"dd"_s, FileColumns, u"insert into import_dd values (?, ?)"_s);
-        if (!s)
-            return Result<MdbImportCounts>::failure(s.error());
-        if (m_progress)
-            m_progress(m_done, std::max(m_total, m_done));
-
-        for (const QString &table : {u"db"_s, u"dd"_s}) {
-            if (!exec(u"select id from import_%1 group by id having count(*) > 1 limit 1"_s.arg(
-                    table)))
-                return fail();
-            if (m_query.next())
-                return Result<MdbImportCounts>::failure(
-                    u"表 %1 中编号 %2 出现了不止一次，无法导入。"_s.arg(
-                        table, m_query.value(0).toString()));
-        }
-        MdbImportCounts counts;
-        if (!exec(u"insert into db (id, qihao, wan, qian, bai, shi, ge) "
-                  "select id, qihao, wan, qian, bai, shi, ge from import_db "
-                  "where id in (select min(id) from import_db group by qihao) order by id"_s))
-            return fail();
-        counts.draws = m_query.numRowsAffected();
-        counts.duplicatePeriods = m_rows.value(u"db"_s) - counts.draws;
-        if (!exec(u"insert into dd (id, haoma) select id, haoma from import_dd order by id"_s))
-            return fail();
-        counts.files = m_query.numRowsAffected();
-        if (!exec(u"drop table import_db"_s) || !exec(u"drop table import_dd"_s))
-            return fail();
-        return counts;
-    }
+    bool tryLock() { return m_lock.tryLock(0); }
+    bool heldByAnother() const { return m_lock.error() == QLockFile::LockFailedError; }
 
 private:
-    bool exec(const QString &sql)
-    {
-        m_query = QSqlQuery(m_db);
-        return m_query.exec(sql);
-    }
-    Result<MdbImportCounts> fail() const
-    {
-        return Result<MdbImportCounts>::failure(
-            u"写入数据库失败：%1"_s.arg(m_query.lastError().text()));
-    }
-
-    Status copy(const QString &table, const QList<Kind> &columns, const QString &insert)
-    {
-        QSqlQuery q(m_db);
-        if (!q.prepare(insert))
-            return Status::failure(u"写入数据库失败：%1"_s.arg(q.lastError().text()));
-        qint64 row = 0;
-        return m_reader.readTable(table, columns, [&](const QStringList &values) -> Status {
-            ++row;
-            bool ok = false;
-            const qint64 id = values[0].toLongLong(&ok);
-            if (!ok)
-                return Status::failure(u"表 %1 第 %2 行没有编号。"_s.arg(table).arg(row));
-            q.bindValue(0, id);
-            for (int i = 1; i < values.size(); ++i)
-                q.bindValue(i, values[i]);
-            if (!q.exec())
-                return Status::failure(u"写入数据库失败：%1"_s.arg(q.lastError().text()));
-            m_rows[table] = row;
-            if (++m_done % ProgressStep == 0 && m_progress)
-                m_progress(m_done, std::max(m_total, m_done));
-            return success();
-        });
-    }
-
-    QSqlDatabase &m_db;
-    MdbReader &m_reader;
-    const MdbImportProgress &m_progress;
-    qint64 m_total;
-    qint64 m_done = 0;
-    QHash<QString, qint64> m_rows;
-    QSqlQuery m_query;
+    QLockFile m_lock;
 };
 
-Result<MdbImportCounts> fill(const QString &path, MdbReader &reader,
-                             const MdbImportProgress &progress, qint64 total)
+// The side file and what SQLite keeps beside it (a killed copy leaves a hot journal).
+void removeSideFile(const QString &path)
 {
-    SqliteConnection c(path, SqliteConnection::Open::CreateIfMissing);
-    if (!c.ok())
-        return Result<MdbImportCounts>::failure(
-            u"无法创建数据库：%1"_s.arg(c.db().lastError().text()));
-    if (Status s = Database::createSchema(c.db()); !s)
-        return Result<MdbImportCounts>::failure(s.error());
-    if (!c.db().transaction())
-        return Result<MdbImportCounts>::failure(
-            u"写入数据库失败：%1"_s.arg(c.db().lastError().text()));
-    Result<MdbImportCounts> counts = Copier(c.db(), reader, progress, total).run();
-    if (!counts) {
-        c.db().rollback();
-        return counts;
-    }
-    if (!c.db().commit())
-        return Result<MdbImportCounts>::failure(
-            u"写入数据库失败：%1"_s.arg(c.db().lastError().text()));
-    return counts;
+    for (const QString &suffix : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
+        QFile::remove(path + suffix);
+}
+
+void removeLeftoversLocked(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({SideFilePrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        QFile::remove(dir.filePath(name));
 }
 
 } // namespace
 
+void removeImportLeftovers(const QString &folder)
+{
+    ImportLock lock(folder);
+    if (lock.tryLock())
+        removeLeftoversLocked(folder);
+}
+
 Result<MdbImportCounts> importMdb(const QString &mdbPath, const QString &sqlitePath,
                                   const MdbImportProgress &progress)
 {
+    using R = Result<MdbImportCounts>;
     const QString target = QDir::toNativeSeparators(sqlitePath);
     if (QFileInfo::exists(sqlitePath))
-        return Result<MdbImportCounts>::failure(u"%1 已经存在，不会覆盖。"_s.arg(target));
-    MdbReader reader;
-    Status s = reader.open(mdbPath);
-    if (s)
-        s = reader.checkTable(u"db"_s, DrawColumns);
-    if (s)
-        s = reader.checkTable(u"dd"_s, FileColumns);
-    if (!s)
-        return Result<MdbImportCounts>::failure(s.error());
-    const qint64 total = reader.declaredRows(u"db"_s) + reader.declaredRows(u"dd"_s);
+        return R::failure(u"%1 已经存在，不会覆盖。"_s.arg(target));
+    const QString folder = QFileInfo(sqlitePath).absolutePath();
+    ImportLock lock(folder);
+    if (!lock.tryLock())
+        return R::failure(lock.heldByAnother()
+                              ? u"另一个导入正在写入 %1，请等它结束。"_s.arg(target)
+                              : u"无法创建数据库文件 %1。"_s.arg(target));
+    removeLeftoversLocked(folder);
 
     // Filled under a side name and moved into place once complete.
-    QTemporaryFile temp(QFileInfo(sqlitePath).absolutePath() + u"/.db-import-XXXXXX"_s);
+    QTemporaryFile temp(QDir(folder).filePath(SideFilePrefix + u"XXXXXX"_s));
     if (!temp.open())
-        return Result<MdbImportCounts>::failure(u"无法创建数据库文件 %1。"_s.arg(target));
+        return R::failure(u"无法创建数据库文件 %1。"_s.arg(target));
     temp.close();
-    Result<MdbImportCounts> counts = fill(temp.fileName(), reader, progress, total);
-    if (!counts)
+    const R counts = MdbWorker::copyInChild(QCoreApplication::applicationFilePath(), mdbPath,
+                                            temp.fileName(), progress);
+    if (!counts) {
+        removeSideFile(temp.fileName());
         return counts;
-    if (!QFile::rename(temp.fileName(), sqlitePath))
-        return Result<MdbImportCounts>::failure(QFileInfo::exists(sqlitePath)
-                                                    ? u"%1 已经存在，不会覆盖。"_s.arg(target)
-                                                    : u"无法创建数据库文件 %1。"_s.arg(target));
+    }
+    if (!QFile::rename(temp.fileName(), sqlitePath)) {
+        removeSideFile(temp.fileName());
+        return R::failure(QFileInfo::exists(sqlitePath) ? u"%1 已经存在，不会覆盖。"_s.arg(target)
+                                                        : u"无法创建数据库文件 %1。"_s.arg(target));
+    }
     temp.setAutoRemove(false);
     return counts;
 }
@@ -194,6 +104,7 @@ QString importSummary(const MdbImportCounts &counts, const QString &source)
 
 Status prepareDatabase(const QString &home, const MdbImportProgress &progress, QString *notice)
 {
+    removeImportLeftovers(home);
     Database database(home);
     if (QFileInfo::exists(database.path()))
         return success();

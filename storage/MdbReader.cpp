@@ -309,6 +309,7 @@ Status MdbReader::readTable(const QString &table, const QList<Kind> &columns,
     mdb_rewind_table(t);
 
     QList<QStringList> rows;
+    qint64 read = 0;
     bool more = true;
     while (more) {
         rows.clear();
@@ -329,11 +330,19 @@ Status MdbReader::readTable(const QString &table, const QList<Kind> &columns,
                 rows.append(values);
             }
         }
+        read += rows.size();
         for (const QStringList &values : rows) {
             Status s = onRow(values);
             if (!s)
                 return s;
         }
     }
+    // A damaged page loses rows without a word from libmdb; the definition's count tells.
+    const qint64 declared = qint64(t->num_rows);
+    if (declared != 0 && declared != read)
+        return Status::failure(
+            u"表 %1 的定义写明有 %2 行，却读出了 %3 行，文件可能已损坏。"_s.arg(table)
+                .arg(declared)
+                .arg(read));
     return success();
 }

@@ -28,6 +28,8 @@ public:
     Status checkTable(const QString &table, const QList<Kind> &columns);
     // Rows the table's definition declares; a file not closed properly may say 0.
     qint64 declaredRows(const QString &table);
+    // Fails, after handing every row over, when the rows read differ from a declared count
+    // other than 0.
     Status readTable(const QString &table, const QList<Kind> &columns, const RowHandler &onRow);
 
 private:

@@ -1,6 +1,11 @@
 #include "Settings.h"
 
+#include "TextCodec.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -50,16 +55,47 @@ QString Settings::dbPassword() const
     return v.isEmpty() ? defaultDbPassword() : v;
 }
 
+int Settings::timeoutSecondsFrom(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qlonglong seconds = t.toLongLong(&ok);
+    if (!ok) {
+        // Too many digits for a number is still a very long time.
+        static const QRegularExpression manyDigits(u"^\\+?[0-9]+$"_s);
+        return manyDigits.match(t).hasMatch() ? MaxTimeoutSeconds : DefaultTimeoutSeconds;
+    }
+    if (seconds < 1)
+        return DefaultTimeoutSeconds;
+    return int(qMin<qlonglong>(seconds, MaxTimeoutSeconds));
+}
+
 int Settings::networkTimeoutMs() const
 {
-    bool ok = false;
-    const int seconds = value(u"TimeoutSeconds"_s).toInt(&ok);
-    return ok && seconds > 0 ? seconds * 1000 : 10000;
+    return timeoutSecondsFrom(value(u"TimeoutSeconds"_s)) * 1000;
+}
+
+Status Settings::checkFileSizes() const
+{
+    for (const QString &path : {iniPath(), xdtPath()}) {
+        const QFileInfo file(path);
+        if (file.isFile() && file.size() > MaxFileBytes)
+            return Status::failure(
+                u"设置文件 %1 太大（%2 KB，上限为 %3 KB），可能已损坏，程序不读取它。"
+                "请检查该文件，改好或删除后重新启动。"_s.arg(QDir::toNativeSeparators(path))
+                    .arg((file.size() + 1023) / 1024)
+                    .arg(MaxFileBytes / 1024));
+    }
+    return success();
 }
 
 QString Settings::readXdt() const
 {
-    return m_files.Open_File_FromBinary(xdtPath());
+    QFile file(xdtPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    return bytes.size() > MaxFileBytes ? QString() : TextCodec::fromGbk(bytes);
 }
 
 bool Settings::writeXdt(const QString &text) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileC.h"
+#include "Result.h"
 #include "SystemClass.h"
 
 #include <QString>
@@ -30,12 +31,26 @@ public:
     QString makerSite() const { return value(u"MakerSite"_s); }
     QString updateServer() const { return value(u"UpdateServer"_s); }
     QString dbPassword() const;
-    // Network time-out in milliseconds (key TimeoutSeconds, default 10 s).
+    // How long one request of either program may take in all, in milliseconds: key
+    // TimeoutSeconds through timeoutSecondsFrom.
     int networkTimeoutMs() const;
+    static constexpr int DefaultTimeoutSeconds = 10;
+    // An hour: long enough for a large update file on a slow line.
+    static constexpr int MaxTimeoutSeconds = 3600;
+    // A TimeoutSeconds text as whole seconds, 1 to MaxTimeoutSeconds: larger numbers count as
+    // the largest (no value may switch the time-out off); empty text, 0, negative numbers and
+    // anything that is no whole number give the default.
+    static int timeoutSecondsFrom(const QString &text);
 
     static QString defaultDbPassword();
 
-    // The refresh interval file as stored (raw text, line break included).
+    // info.ini and xdt.txt hold a few short lines each; one larger than MaxFileBytes is damaged,
+    // is not read, and keeps the program from starting (the failure says which file).
+    static constexpr qint64 MaxFileBytes = SystemClass::MaxIniFileBytes;
+    Status checkFileSizes() const;
+
+    // The refresh interval file as stored (raw text, line break included); empty when it is
+    // larger than MaxFileBytes.
     QString readXdt() const;
     bool writeXdt(const QString &text) const;
 

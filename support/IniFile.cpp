@@ -4,11 +4,21 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF");
+
+} // namespace
+
 IniFile IniFile::fromBytes(const QByteArray &bytes)
 {
     // GBK trail bytes never take the values of CR or LF, so lines split safely on raw bytes.
     IniFile ini;
-    qsizetype start = 0;
+    // An editor may have saved the file as UTF-8 with a mark; left in, it would hide the first
+    // section's name.
+    if (bytes.startsWith(Utf8ByteOrderMark))
+        ini.m_byteOrderMark = Utf8ByteOrderMark;
+    qsizetype start = ini.m_byteOrderMark.size();
     while (start < bytes.size()) {
         qsizetype i = start;
         while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n')
@@ -19,7 +29,8 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
         if (i < bytes.size())
             endSize = (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
         line.end = bytes.mid(i, endSize);
-        line.text = TextCodec::fromGbk(line.bytes);
+        line.text = ini.m_byteOrderMark.isEmpty() ? TextCodec::fromGbk(line.bytes)
+                                                  : QString::fromUtf8(line.bytes);
         ini.m_lines.append(line);
         start = i + endSize;
     }
@@ -28,10 +39,15 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
 
 QByteArray IniFile::toBytes() const
 {
-    QByteArray out;
+    QByteArray out = m_byteOrderMark;
     for (const Line &line : m_lines)
         out += line.bytes + line.end;
     return out;
+}
+
+QByteArray IniFile::encode(const QString &text) const
+{
+    return m_byteOrderMark.isEmpty() ? TextCodec::toGbk(text) : text.toUtf8();
 }
 
 bool IniFile::isSection(const QString &line)
@@ -91,7 +107,7 @@ void IniFile::insertLine(qsizetype at, const QString &text)
         m_lines[at - 1].end = "\r\n";
     Line line;
     line.text = text;
-    line.bytes = TextCodec::toGbk(text);
+    line.bytes = encode(text);
     line.end = "\r\n";
     m_lines.insert(at, line);
 }
@@ -102,7 +118,7 @@ void IniFile::set(const QString &section, const QString &key, const QString &val
         // The key keeps its spelling; only its value changes.
         Line &line = m_lines[at];
         line.text = keyName(line.text) + u'=' + value;
-        line.bytes = TextCodec::toGbk(line.text);
+        line.bytes = encode(line.text);
         return;
     }
     const QString entry = key.trimmed() + u'=' + value;

@@ -5,6 +5,7 @@
 #include <QString>
 
 // An INI file as lines of raw bytes, so that an edit leaves every other line exactly as it was.
+// The text is GBK; a file that begins with a UTF-8 byte-order mark is UTF-8 and stays so.
 class IniFile
 {
 public:
@@ -12,7 +13,7 @@ public:
     {
         QByteArray bytes; // without the line end
         QByteArray end;   // "\r\n", "\n", "\r" or empty for a last line without one
-        QString text;     // bytes decoded from GBK
+        QString text;     // bytes decoded from the file's encoding
     };
 
     static IniFile fromBytes(const QByteArray &bytes);
@@ -32,6 +33,8 @@ public:
 private:
     qsizetype findSection(const QString &section) const;
     void insertLine(qsizetype at, const QString &text);
+    QByteArray encode(const QString &text) const;
 
+    QByteArray m_byteOrderMark; // kept in front of the first line when the file has one
     QList<Line> m_lines;
 };

@@ -10,7 +10,91 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What one request has read so far, and why it was given up when it was.
+struct Transfer
+{
+    QByteArray body;
+    QString givenUp;
+};
+
+QString tooLargeText()
+{
+    return u"应答超过 %1 MB，已放弃"_s.arg(NetC::MaxAnswerBytes / (1024 * 1024));
+}
+
+QString timedOutText(int ms)
+{
+    return u"请求在 %1 秒内没有完成"_s.arg(QString::number(ms / 1000.0));
+}
+
+void giveUp(QNetworkReply *reply, Transfer &t, const QString &why)
+{
+    if (t.givenUp.isEmpty())
+        t.givenUp = why;
+    reply->abort();
+}
+
+// Takes what has arrived; false once the answer is past the cap. Never holds more than one byte
+// past it.
+bool drain(QNetworkReply *reply, Transfer &t)
+{
+    if (reply->isOpen())
+        t.body += reply->read(NetC::MaxAnswerBytes + 1 - t.body.size());
+    return t.body.size() <= NetC::MaxAnswerBytes;
+}
+
+// Bounds the request: the whole of it in time, its answer in size, refused by its announced
+// length already and otherwise while it arrives.
+void bound(QNetworkReply *reply, const std::shared_ptr<Transfer> &t, int timeoutMs)
+{
+    reply->setReadBufferSize(256 * 1024);
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply,
+                     [reply, t, timeoutMs] { giveUp(reply, *t, timedOutText(timeoutMs)); });
+    QObject::connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, t] {
+        bool known = false;
+        const qint64 announced =
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > NetC::MaxAnswerBytes)
+            giveUp(reply, *t, tooLargeText());
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, t] {
+        if (!drain(reply, *t))
+            giveUp(reply, *t, tooLargeText());
+    });
+    timer->start(timeoutMs);
+}
+
+FetchResult resultOf(QNetworkReply *reply, Transfer &t)
+{
+    FetchResult result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (t.givenUp.isEmpty() && !drain(reply, t))
+        t.givenUp = tooLargeText();
+    if (!t.givenUp.isEmpty()) {
+        result.error = t.givenUp;
+    } else if (reply->error() != QNetworkReply::NoError) {
+        result.error = reply->errorString();
+        result.body = std::move(t.body);
+    } else if (result.status < 200 || result.status > 299) {
+        result.error = u"HTTP status %1"_s.arg(result.status);
+        result.body = std::move(t.body);
+    } else {
+        result.ok = true;
+        result.body = std::move(t.body);
+    }
+    return result;
+}
+
+} // namespace
 
 NetC::NetC(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
 
@@ -18,7 +102,7 @@ NetC::~NetC() = default;
 
 void NetC::setTimeoutMs(int ms)
 {
-    m_timeoutMs = qMax(0, ms);
+    m_timeoutMs = qMax(1, ms);
 }
 
 void NetC::fetch(const QString &url, QObject *context,
@@ -42,29 +126,13 @@ void NetC::fetch(const QString &url, QObject *context,
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(m_timeoutMs);
 
     QNetworkReply *reply = m_manager->get(request);
-    const int timeoutMs = m_timeoutMs;
+    auto transfer = std::make_shared<Transfer>();
+    bound(reply, transfer, m_timeoutMs);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     connect(reply, &QNetworkReply::finished, context ? context : this,
-            [reply, timeoutMs, done = std::move(done)] {
-                FetchResult result;
-                result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                if (reply->isOpen())
-                    result.body = reply->readAll();
-                if (reply->error() == QNetworkReply::OperationCanceledError) {
-                    // Nothing else aborts our replies: this is the transfer time-out.
-                    result.error = u"no answer within %1 ms"_s.arg(timeoutMs);
-                } else if (reply->error() != QNetworkReply::NoError) {
-                    result.error = reply->errorString();
-                } else if (result.status < 200 || result.status > 299) {
-                    result.error = u"HTTP status %1"_s.arg(result.status);
-                } else {
-                    result.ok = true;
-                }
-                done(result);
-            });
+            [reply, transfer, done = std::move(done)] { done(resultOf(reply, *transfer)); });
     // A caller that goes away takes its request with it. Queued, so that the abort's finished
     // signal comes after the caller is gone and its callback no longer runs.
     if (context && context != this)

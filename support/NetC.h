@@ -17,21 +17,27 @@ struct FetchResult
 };
 
 // HTTP GET of small text documents, never blocking the window, and opening pages in the browser.
+// Every request is bounded: in time from sending to the last byte, and in the size of its answer.
 class NetC : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 10000;
+    // The documents read here are a few hundred kilobytes at most; a longer answer is given up
+    // while it arrives, so that a hostile server cannot fill the memory.
+    static constexpr qint64 MaxAnswerBytes = 4 * 1024 * 1024;
 
     explicit NetC(QObject *parent = nullptr);
     ~NetC() override;
 
-    // A transfer that stalls this long is given up; 0 waits for ever.
+    // A request not complete after this long (at least 1 ms) is given up, however slowly its
+    // answer still arrives.
     void setTimeoutMs(int ms);
     int timeoutMs() const { return m_timeoutMs; }
 
-    // Raw body; ok is false on a network error, a time-out or a non-2xx status (body kept).
-    // done runs later on context's thread, never when context (or this object) is gone first.
+    // Raw body; ok is false on a network error, a time-out, an answer above MaxAnswerBytes or a
+    // non-2xx status (body kept). done runs later on context's thread, never when context (or
+    // this object) is gone first.
     void fetch(const QString &url, QObject *context, std::function<void(const FetchResult &)> done);
     // The body decoded with the named character set; empty text on any failure, an error status
     // included (callers look for markers and treat empty text as a document without them).

@@ -64,7 +64,11 @@ QString SystemClass::GetIniKey(const QString &section, const QString &key) const
     QFile file(m_iniFileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const IniFile ini = IniFile::fromBytes(file.readAll());
+    // Read with a bound, so that no file, regular or not, is read past the limit.
+    const QByteArray bytes = file.read(MaxIniFileBytes + 1);
+    if (bytes.size() > MaxIniFileBytes)
+        return {};
+    const IniFile ini = IniFile::fromBytes(bytes);
     const qsizetype line = ini.findKey(section, key);
     if (line < 0)
         return {};
@@ -90,15 +94,20 @@ bool SystemClass::WriteIniKey(const QString &section, const QString &key,
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
             return false;
-        before = existing.readAll();
+        before = existing.read(MaxIniFileBytes + 1);
         existing.close();
+        if (before.size() > MaxIniFileBytes)
+            return false;
     }
     IniFile ini = IniFile::fromBytes(before);
     ini.set(section, key, value);
+    const QByteArray after = ini.toBytes();
+    if (after.size() > MaxIniFileBytes)
+        return false;
     QSaveFile file(m_iniFileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(ini.toBytes());
+    file.write(after);
     return file.commit();
 }
 

@@ -39,8 +39,8 @@ Result<QList<NumberFile>> CommandSelection::files(const Database &db) const
     auto files = range ? db.fileRange(range->first, range->second) : db.allFiles();
     if (files && files->isEmpty()) {
         return Result<QList<NumberFile>>::failure(
-            range ? GridBuilder::noFilesInRangeMessage(range->first, range->second)
-                  : GridBuilder::noFilesMessage());
+            range ? u"第 %1 到 %2 组之间没有号码文件。"_s.arg(range->first).arg(range->second)
+                  : u"数据库中没有号码文件。"_s);
     }
     return files;
 }

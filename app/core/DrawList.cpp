@@ -56,6 +56,17 @@ Result<Draw> parseLine(const QString &line)
     return Draw{0, *period, digits};
 }
 
+std::optional<Draw> newest(const QString &text)
+{
+    std::optional<Draw> found;
+    for (const QString &line : text.split(LineBreak)) {
+        auto draw = parseLine(line);
+        if (draw && (!found || draw->period > found->period))
+            found = *draw;
+    }
+    return found;
+}
+
 Result<QList<Draw>> newerDraws(const QString &text, const QString &lastStoredPeriod)
 {
     if (lastStoredPeriod.isEmpty()) {

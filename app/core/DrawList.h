@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The draw list text: lines separated by CR LF, newest draw first, fields separated by tabs; the
 // second field is the short period (yymmddnnn), the third the five digits separated by commas.
@@ -18,6 +19,9 @@ QString head(const QString &text, const QString &shortPeriod);
 // period, or fewer than five digits at the start of the joined third field; digits past the
 // fifth are dropped.
 Result<Draw> parseLine(const QString &line);
+
+// The draw of the latest period among the lines that are draws; none when no line is one.
+std::optional<Draw> newest(const QString &text);
 
 // The draws of the list newer than the last stored period, oldest first. An empty last stored
 // period (no draw stored yet) takes every draw of the list. A list that no longer reaches back

@@ -3,10 +3,8 @@
 #include "Database.h"
 #include "NetC.h"
 #include "Polling.h"
-#include "ResultsPage.h"
 #include "Settings.h"
 #include "Sources.h"
-#include "TextCodec.h"
 
 #include <QTextStream>
 
@@ -16,10 +14,28 @@ namespace FetchCommand {
 
 namespace {
 
-int fail(QTextStream &err, const QString &message)
+void say(QTextStream &err, const QString &message)
 {
     err << u"Qiv-Tesk --fetch: "_s << message << Qt::endl;
+}
+
+int fail(QTextStream &err, const QString &message)
+{
+    say(err, message);
     return Failed;
+}
+
+// The step's problem as one line, naming the address that could not be read.
+QString problem(const Polling::Step &step, const QString &listUrl, const QString &pageUrl)
+{
+    switch (step.failure) {
+    case Polling::Failure::ListUnreadable:
+        return u"无法读取开奖列表 %1：%2"_s.arg(listUrl, step.error);
+    case Polling::Failure::PageUnreadable:
+        return u"无法读取开奖网页 %1：%2"_s.arg(pageUrl, step.error);
+    default:
+        return step.error;
+    }
 }
 
 } // namespace
@@ -31,40 +47,32 @@ int run(const QString &home, QTextStream &out, QTextStream &err)
     auto listUrl = Sources::address(settings, Sources::Source::DrawList);
     if (!listUrl)
         return fail(err, listUrl.error());
-    auto last = db.lastDraw();
+    auto last = db.lastPeriod();
     if (!last)
         return fail(err, last.error());
-    const QString lastPeriod = last->has_value() ? (*last)->period : QString();
 
     NetC net;
     net.setTimeoutMs(settings.networkTimeoutMs());
-    const FetchResult list = net.fetchBlocking(*listUrl);
-    if (!list.ok)
-        return fail(err, u"无法读取开奖列表 %1：%2"_s.arg(*listUrl, list.error));
-    auto plan = Polling::plan(TextCodec::fromGbk(list.body), lastPeriod);
-    if (!plan)
-        return fail(err, plan.error());
-    QList<Draw> batch = plan->batch;
-
+    const Polling::Plan plan = Polling::plan(net.fetchBlocking(*listUrl), *last);
     auto pageUrl = Sources::address(settings, Sources::Source::ResultsPage);
-    if (!plan->nextExpected.isEmpty() && pageUrl) {
-        const FetchResult page = net.fetchBlocking(*pageUrl);
-        if (!page.ok)
-            return fail(err, u"无法读取开奖网页 %1：%2"_s.arg(*pageUrl, page.error));
-        auto next = ResultsPage::drawBefore(TextCodec::fromGbk(page.body), plan->nextExpected);
-        if (!next)
-            return fail(err, next.error());
-        if (next->has_value())
-            batch.append(**next);
+    std::optional<FetchResult> page;
+    if (plan.consultsPage() && pageUrl)
+        page = net.fetchBlocking(*pageUrl);
+    const Polling::Step step = Polling::finish(plan, page ? &*page : nullptr);
+    const QString why = problem(step, *listUrl, pageUrl ? *pageUrl : QString());
+    if (step.failed())
+        return fail(err, why);
+
+    // A results page that cannot be used costs only its one draw: the list's draws are stored.
+    if (!step.batch.isEmpty()) {
+        auto stored = db.storeDraws(step.batch);
+        if (!stored)
+            return fail(err, stored.error());
+        for (const Draw &d : *stored)
+            out << d.period << u' ' << d.digits << Qt::endl;
     }
-    // As in the window: the page's draw comes only with newer draws from the list.
-    if (plan->batch.isEmpty())
-        return 0;
-    auto stored = db.storeDraws(batch);
-    if (!stored)
-        return fail(err, stored.error());
-    for (const Draw &d : *stored)
-        out << d.period << u' ' << d.digits << Qt::endl;
+    if (step.failure != Polling::Failure::None)
+        say(err, u"警告：%1；只采用开奖列表"_s.arg(why));
     return 0;
 }
 

@@ -11,7 +11,8 @@ namespace FetchCommand {
 constexpr int Failed = 2;
 
 // Each stored draw goes to `out` as "period digits", one a line; a failure to `err` as one line.
-// Returns the exit code: 0 also when there was nothing new.
+// Returns the exit code: 0 also when there was nothing new, and when the results page could not
+// be used (the list's draws are stored, one warning line goes to `err`).
 int run(const QString &home, QTextStream &out, QTextStream &err);
 
 } // namespace FetchCommand

@@ -16,6 +16,14 @@ Result<qint64> wholeNumber(const QString &text, const QString &what)
     return n;
 }
 
+Result<qint64> drawCount(const QString &text)
+{
+    auto count = wholeNumber(text, u"最近开奖期数"_s);
+    if (count && *count <= 0)
+        return Result<qint64>::failure(u"最近开奖期数必须大于0。"_s);
+    return count;
+}
+
 Result<FileRangeRequest> fileRangeRequest(const QString &lowText, const QString &highText,
                                           const QString &pairText)
 {
@@ -32,27 +40,17 @@ Result<FileRangeRequest> fileRangeRequest(const QString &lowText, const QString 
     return FileRangeRequest{*low, *high, *pair};
 }
 
-Result<qint64> drawCount(const QString &drawCountText)
-{
-    auto count = wholeNumber(drawCountText, u"最近开奖期数"_s);
-    if (count && *count <= 0)
-        return Result<qint64>::failure(u"最近开奖期数必须大于0。"_s);
-    return count;
-}
-
 QString noDrawsMessage()
 {
     return u"数据库中没有开奖数据。"_s;
 }
 
-QString noFilesMessage()
+Result<DrawRows> loadDraws(const Database &db, qint64 drawCount)
 {
-    return u"数据库中没有号码文件。"_s;
-}
-
-QString noFilesInRangeMessage(qint64 low, qint64 high)
-{
-    return u"第 %1 到 %2 组之间没有号码文件。"_s.arg(low).arg(high);
+    auto draws = DrawReader(db).recentRows(drawCount);
+    if (draws && draws->isEmpty())
+        return Result<DrawRows>::failure(noDrawsMessage());
+    return draws;
 }
 
 Result<DrawRows> loadDraws(const Database &db, const QString &drawCountText)
@@ -60,10 +58,7 @@ Result<DrawRows> loadDraws(const Database &db, const QString &drawCountText)
     const auto count = drawCount(drawCountText);
     if (!count)
         return Result<DrawRows>::failure(count.error());
-    auto draws = DrawReader(db).recentRows(*count);
-    if (draws && draws->isEmpty())
-        return Result<DrawRows>::failure(noDrawsMessage());
-    return draws;
+    return loadDraws(db, *count);
 }
 
 std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<NumberFile> &files,
@@ -80,19 +75,56 @@ std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<Numbe
     return columns;
 }
 
-Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText)
+Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const DrawRows &draws,
+                                                const FileRangeRequest &range)
 {
-    auto draws = loadDraws(db, drawCountText);
+    const auto files = db.fileRange(range.low, range.high);
+    if (!files)
+        return Result<std::vector<OmissionColumn>>::failure(files.error());
+    return fileColumns(draws, *files, range.pair);
+}
+
+Result<OmissionGrid> fullBuild(const Database &db, qint64 drawCount)
+{
+    auto draws = loadDraws(db, drawCount);
     if (!draws)
         return Result<OmissionGrid>::failure(draws.error());
     auto files = db.allFiles();
     if (!files)
         return Result<OmissionGrid>::failure(files.error());
-    if (files->isEmpty())
-        return Result<OmissionGrid>::failure(noFilesMessage());
     OmissionGrid grid;
     grid.draws = std::move(*draws);
-    grid.files = fileColumns(grid.draws, *files, PositionPair{4, 5});
+    // Files copied from an old installation may have gaps: the range ends at the largest number.
+    grid.range = FileRangeRequest{1, files->isEmpty() ? 0 : files->back().id, PositionPair{4, 5}};
+    grid.files = fileColumns(grid.draws, *files, grid.range.pair);
+    return grid;
+}
+
+Result<OmissionGrid> fullBuild(const Database &db, const QString &drawCountText)
+{
+    const auto count = drawCount(drawCountText);
+    if (!count)
+        return Result<OmissionGrid>::failure(count.error());
+    return fullBuild(db, *count);
+}
+
+Result<OmissionGrid> rebuild(const Database &db, qint64 drawCount, const FileRangeRequest &range,
+                             const std::set<int> &markersBefore)
+{
+    auto draws = loadDraws(db, drawCount);
+    if (!draws)
+        return Result<OmissionGrid>::failure(draws.error());
+    auto columns = fileColumns(db, *draws, range);
+    if (!columns)
+        return Result<OmissionGrid>::failure(columns.error());
+    OmissionGrid grid;
+    grid.draws = std::move(*draws);
+    grid.range = range;
+    grid.files = std::move(columns.value());
+    for (int col : markersBefore) {
+        if (grid.isFileColumn(col))
+            grid.markers.insert(col);
+    }
     return grid;
 }
 
@@ -103,22 +135,10 @@ Result<OmissionGrid> rebuild(const Database &db, const QString &drawCountText,
     const auto range = fileRangeRequest(lowText, highText, pairText);
     if (!range)
         return Result<OmissionGrid>::failure(range.error());
-    auto draws = loadDraws(db, drawCountText);
-    if (!draws)
-        return Result<OmissionGrid>::failure(draws.error());
-    auto files = db.fileRange(range->low, range->high);
-    if (!files)
-        return Result<OmissionGrid>::failure(files.error());
-    if (files->isEmpty())
-        return Result<OmissionGrid>::failure(noFilesInRangeMessage(range->low, range->high));
-    OmissionGrid grid;
-    grid.draws = std::move(*draws);
-    grid.files = fileColumns(grid.draws, *files, range->pair);
-    for (int col : markersBefore) {
-        if (grid.isFileColumn(col))
-            grid.markers.insert(col);
-    }
-    return grid;
+    const auto count = drawCount(drawCountText);
+    if (!count)
+        return Result<OmissionGrid>::failure(count.error());
+    return rebuild(db, *count, *range, markersBefore);
 }
 
 } // namespace GridBuilder

@@ -1,10 +1,24 @@
 #include "ManualEntry.h"
 
+#include "Database.h"
 #include "Periods.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 namespace ManualEntry {
+
+namespace {
+
+// The store orders periods of this form as text, valid dates or not.
+bool isOrderedPeriod(const QString &period)
+{
+    static const QRegularExpression form(u"^\\d{8}-\\d{3}$"_s);
+    return form.match(period).hasMatch();
+}
+
+} // namespace
 
 bool isDrawText(const QString &digits)
 {
@@ -17,15 +31,50 @@ bool isDrawText(const QString &digits)
     return true;
 }
 
-Verdict check(const QString &period, const QString &digits, const QString &reference)
+Verdict check(const QString &period, const QString &digits, const QString &reference,
+              const QDate &today)
 {
     if (!Periods::isValidPeriod(period))
         return Verdict::BadPeriod;
     if (!isDrawText(digits))
         return Verdict::BadDigits;
+    // A mistyped year would make every real draw look older than it; a day ahead is allowed for
+    // a clock that lags behind the draws'.
+    if (Periods::drawDate(period) > today.addDays(1))
+        return Verdict::FuturePeriod;
     if (reference.isEmpty() || period == Periods::nextExpectedPeriod(reference))
         return Verdict::Store;
     return Verdict::AskFirst;
+}
+
+Decision decide(const Database &db, const QString &period, const QString &digits,
+                const QString &reference, const QDate &today)
+{
+    const auto newest = db.lastDraw();
+    if (!newest)
+        return {Verdict::Refused, newest.error()};
+    const QString newestPeriod = newest->has_value() ? (*newest)->period : QString();
+    const Verdict verdict =
+        check(period, digits, reference.isEmpty() ? newestPeriod : reference, today);
+    switch (verdict) {
+    case Verdict::BadPeriod:
+        return {verdict, badPeriodMessage()};
+    case Verdict::BadDigits:
+        return {verdict, badDigitsMessage()};
+    case Verdict::FuturePeriod:
+        return {verdict, futurePeriodMessage(period)};
+    default:
+        break;
+    }
+    const auto known = db.hasPeriod(period);
+    if (!known)
+        return {Verdict::Refused, known.error()};
+    if (*known)
+        return {Verdict::Refused, duplicateMessage(period)};
+    // The store keeps the draws in order and refuses one before the newest.
+    if (isOrderedPeriod(newestPeriod) && period < newestPeriod)
+        return {Verdict::Refused, olderMessage(period, newestPeriod)};
+    return {verdict, {}};
 }
 
 QString badPeriodMessage()
@@ -38,9 +87,19 @@ QString badDigitsMessage()
     return u"开奖号输入有误，请输入五位数字（0 到 9），例如 83156。"_s;
 }
 
+QString futurePeriodMessage(const QString &period)
+{
+    return u"期号 %1 的日期晚于明天，请检查输入的年月日。"_s.arg(period);
+}
+
 QString duplicateMessage(const QString &period)
 {
     return u"第 %1 期已经保存，不能重复输入。"_s.arg(period);
+}
+
+QString olderMessage(const QString &period, const QString &newest)
+{
+    return u"第 %1 期早于已保存的最新一期 %2，不能保存。"_s.arg(period, newest);
 }
 
 QString warningText()

@@ -3,6 +3,9 @@
 #include "GridBuilder.h"
 #include "NumClass.h"
 
+#include <QStringList>
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace NumberFiles {
@@ -45,21 +48,22 @@ QString tooFewFilesMessage()
 }
 
 Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawRows &draws,
-                                                 const QString &lowText, const QString &highText,
-                                                 const QString &pairText)
+                                                 const FileRangeRequest &range)
 {
     using R = Result<std::vector<OmissionColumn>>;
-    const auto range = GridBuilder::fileRangeRequest(lowText, highText, pairText);
-    if (!range)
-        return R::failure(range.error());
-    if (range->high < range->low)
+    if (range.high < range.low)
         return R::failure(u"结束文件号不能小于起始文件号，请重新指定！"_s);
-    const auto files = db.fileRange(range->low, range->high);
-    if (!files)
-        return R::failure(files.error());
-    if (files->size() < range->high - range->low + 1)
+    // The range must lie within the stored numbers; files copied from an old installation may
+    // leave gaps inside it, which are no reason to refuse.
+    const auto largest = db.maxFileId();
+    if (!largest)
+        return R::failure(largest.error());
+    if (range.low < 1 || range.high > *largest)
         return R::failure(tooFewFilesMessage());
-    return GridBuilder::fileColumns(draws, *files, range->pair);
+    auto columns = GridBuilder::fileColumns(db, draws, range);
+    if (columns && columns->empty())
+        return R::failure(tooFewFilesMessage());
+    return columns;
 }
 
 std::optional<CustomFile> prepare(const QString &typed)
@@ -70,7 +74,13 @@ std::optional<CustomFile> prepare(const QString &typed)
     CustomFile f;
     f.stored = numbers.Format_KongGe(typed, 2);
     f.count = numbers.Display_zhushu(f.stored);
-    if (f.count == 0)
+    // Units need not all be codes, but a text without a single two-digit code is no file.
+    const QStringList units = f.stored.split(u' ', Qt::SkipEmptyParts);
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const bool anyCode = std::any_of(units.begin(), units.end(), [&](const QString &unit) {
+        return unit.size() == 2 && digit(unit[0]) && digit(unit[1]);
+    });
+    if (!anyCode)
         return std::nullopt;
     return f;
 }

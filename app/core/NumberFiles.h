@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Database.h"
-#include "DrawRows.h"
-#include "OmissionColumn.h"
+#include "OmissionGrid.h"
 #include "Result.h"
 
 #include <QString>
@@ -30,11 +29,10 @@ QString countCaption(const QString &pairText, int count);
 QString rangeCaption(const QString &pairText);
 
 QString tooFewFilesMessage();
-// The file columns of files low to high at the pair, headed low, low + 1, ...; fails with
-// tooFewFilesMessage() when the range holds fewer files than its width.
+// The file columns of files low to high at the pair, each headed with its file's number; fails
+// with tooFewFilesMessage() when the range reaches outside the stored numbers or holds no file.
 Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawRows &draws,
-                                                 const QString &lowText, const QString &highText,
-                                                 const QString &pairText);
+                                                 const FileRangeRequest &range);
 
 // A typed list brought to the stored form, with its count of codes.
 struct CustomFile
@@ -42,7 +40,7 @@ struct CustomFile
     QString stored;
     int count = 0;
 };
-// Nothing for a text of at most one character or one without any code.
+// Nothing for a text of at most one character or one without any two-digit code.
 std::optional<CustomFile> prepare(const QString &typed);
 QString badTextMessage();
 QString confirmText(int count);

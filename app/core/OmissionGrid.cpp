@@ -63,3 +63,25 @@ std::set<int> OmissionGrid::fileMarkers() const
     }
     return result;
 }
+
+void OmissionGrid::removeDeletedFile(int col)
+{
+    if (!isFileColumn(col))
+        return;
+    const qint64 deleted = files[size_t(col - FixedColumns)].header.toLongLong();
+    files.erase(files.begin() + (col - FixedColumns));
+    for (OmissionColumn &c : files) {
+        bool ok = false;
+        const qint64 id = c.header.toLongLong(&ok);
+        if (ok && id > deleted)
+            c.header = QString::number(id - 1);
+    }
+    std::set<int> kept;
+    for (int m : markers) {
+        if (m != col)
+            kept.insert(m > col ? m - 1 : m);
+    }
+    markers = std::move(kept);
+    if (range.high >= deleted)
+        --range.high;
+}

@@ -2,10 +2,19 @@
 
 #include "DrawRows.h"
 #include "OmissionColumn.h"
+#include "PositionPair.h"
 
 #include <QString>
 #include <set>
 #include <vector>
+
+// The number files a grid shows: numbers low to high, tested at the pair.
+struct FileRangeRequest
+{
+    qint64 low = 1;
+    qint64 high = 0;
+    PositionPair pair;
+};
 
 // What the omission grid shows, addressed by grid row and column: row 0 the header, rows 1 to
 // R-6 the draws (oldest first), R-5 the largest omissions, R-4 the markers, three empty rows;
@@ -19,6 +28,8 @@ public:
     DrawRows draws;
     std::vector<OmissionColumn> files;
     std::set<int> markers; // grid columns of the marker row that hold "★"
+    // The range and pair the file columns were built for; later automatic rebuilds reuse them.
+    FileRangeRequest range;
 
     int rowCount() const { return int(draws.size()) + 1 + RowsBelowDraws; }
     int columnCount() const { return FixedColumns + int(files.size()); }
@@ -37,4 +48,7 @@ public:
     QString statusText() const;
     // The file columns that hold a marker.
     std::set<int> fileMarkers() const;
+    // Takes out the column of a file just deleted from the database, where every later file
+    // moved down by one: later headers and the range's end follow, markers stay with their files.
+    void removeDeletedFile(int col);
 };

@@ -6,6 +6,8 @@ using namespace Qt::StringLiterals;
 
 namespace Periods {
 
+static_assert(FirstYear / 100 == LastYear / 100, "the short form drops the century");
+
 namespace {
 
 bool allDigits(QStringView text)
@@ -39,8 +41,14 @@ bool isValidPeriod(const QString &period)
     if (!allDigits(date) || !allDigits(number))
         return false;
     const int n = number.toInt();
-    return n >= 1 && n <= DrawsPerDay &&
-           QDate::fromString(date.toString(), u"yyyyMMdd"_s).isValid();
+    const QDate day = QDate::fromString(date.toString(), u"yyyyMMdd"_s);
+    return n >= 1 && n <= DrawsPerDay && day.isValid() && day.year() >= FirstYear &&
+           day.year() <= LastYear;
+}
+
+QDate drawDate(const QString &period)
+{
+    return isValidPeriod(period) ? QDate::fromString(period.left(8), u"yyyyMMdd"_s) : QDate();
 }
 
 int drawNumber(const QString &period)
@@ -59,7 +67,8 @@ Result<QString> periodFromShort(const QString &shortPeriod)
 {
     if (shortPeriod.size() != 9 || !allDigits(shortPeriod))
         return Result<QString>::failure(u"期号“%1”不是九位数字"_s.arg(shortPeriod));
-    const QString period = u"20"_s + shortPeriod.left(6) + u'-' + shortPeriod.right(3);
+    const QString period =
+        QString::number(FirstYear / 100) + shortPeriod.left(6) + u'-' + shortPeriod.right(3);
     if (!isValidPeriod(period))
         return Result<QString>::failure(u"期号“%1”不是有效的期号"_s.arg(shortPeriod));
     return period;

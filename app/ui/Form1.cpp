@@ -1,15 +1,18 @@
 #include "Form1.h"
 
-#include "Database.h"
+#include "FontFit.h"
 #include "FrozenTableView.h"
-#include "GridBuilder.h"
+#include "GridDelegate.h"
+#include "GridKeyboard.h"
 #include "OmissionModel.h"
 #include "OnlineController.h"
 #include "QtMessageSeam.h"
 #include "Twips.h"
 #include "UpdateCheck.h"
+#include "WatchedMessageSeam.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -23,7 +26,6 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -60,12 +62,20 @@ Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
         m_ownMessages = std::make_unique<QtMessageSeam>(this);
         m_messages = m_ownMessages.get();
     }
+    m_watched = std::make_unique<WatchedMessageSeam>(*m_messages);
+    m_messages = m_watched.get();
     setObjectName(u"Form1"_s);
     setWindowTitle(baseCaption());
     createControls();
     createOnline();
     m_updateCheck = new UpdateCheck(m_settings, *m_messages, this);
+    // The offer waits for the window's open question (the catch-up, say) to be answered.
+    m_updateCheck->setQuestionOpen(
+        [this] { return m_watched->isOpen() || QApplication::activeModalWidget(); });
     connect(Timer3, &QTimer::timeout, this, &Form1::Timer3_Timer);
+    // Small enough to share a screen, large enough that the settings column, a usable grid and
+    // the newest draw of the status line stay on the window.
+    setMinimumSize(twips(11055), twips(6000));
     resize(twips(13470), twips(8355));
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -97,6 +107,7 @@ void Form1::createControls()
     fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fg->setStyleSheet(u"QTableView { gridline-color: #8000ff; }"_s);
     fg->setContextMenuPolicy(Qt::NoContextMenu);
+    fg->setItemDelegate(new GridDelegate(fg));
 
     GroupBox1 = place(new QGroupBox(u"综合设置"_s, this), 11040, 120, 2415, 7815);
     GroupBox5 = place(new QGroupBox(GroupBox1), 0, 240, 2415, 2055);
@@ -110,16 +121,19 @@ void Form1::createControls()
     fe2[5]->setToolTip(u"在此处设置完在线数据更新的时间间隔之后，请点击其右侧的“+”按钮并重启"_s);
     PushButton5 = button(GroupBox5, u"+"_s, 2040, 960, 255, 255);
     fe3[0] = edit(GroupBox5, u"手工输入期号"_s, 120, 1320, 1215, 255);
+    fe3[0]->setObjectName(u"fe3(0)"_s);
     fe3[0]->setToolTip(u"此处输入期号"_s);
     fe3[0]->setMaxLength(12);
     fe3[1] = edit(GroupBox5, u"开奖号"_s, 1440, 1320, 615, 255);
+    fe3[1]->setObjectName(u"fe3(1)"_s);
     fe3[1]->setToolTip(u"此处输入开奖号"_s);
     fe3[1]->setMaxLength(5);
     PushButton7 = button(GroupBox5, u"+"_s, 2040, 1320, 255, 255);
+    PushButton7->setObjectName(u"PushButton7"_s);
     QFont plusFont(u"Arial"_s);
     plusFont.setPointSizeF(14.25);
     plusFont.setBold(true);
-    PushButton7->setFont(plusFont);
+    PushButton7->setFont(fittedFont(plusFont, u"+"_s, PushButton7->size() - QSize(4, 4)));
     Label8 = label(GroupBox5, u"选择模式："_s, 120, 1680, 975, 300);
     cbx2 = place(new QComboBox(GroupBox5), 960, 1680, 1335, 315);
 
@@ -130,9 +144,12 @@ void Form1::createControls()
     PushButton2 = button(GroupBox4, u"添加自定义验证号码"_s, 120, 720, 2175, 300);
 
     fe = place(new QPlainTextEdit(GroupBox1), 0, 3600, 2415, 3855);
+    fe->setObjectName(u"fe"_s);
     fe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Label6 = label(GroupBox1, QString(), 0, 7440, 855, 375);
+    Label6->setObjectName(u"Label6"_s);
     Label7 = label(GroupBox1, QString(), 840, 7440, 1575, 375);
+    Label7->setObjectName(u"Label7"_s);
 
     pbar = place(new QProgressBar(this), 120, 8040, 8055, 255);
     pbar->setTextVisible(false);
@@ -157,13 +174,20 @@ void Form1::createControls()
     Timer3->start();
 
     menuoffg = new QMenu(u"menuoffg"_s, this);
+    menuoffg->setObjectName(u"menuoffg"_s);
     delthis = menuoffg->addAction(u"删除该数据"_s);
+    delthis->setObjectName(u"delthis"_s);
 
     connect(PushButton4, &QPushButton::clicked, this, &Form1::Form1_Load);
     connect(cbx2, &QComboBox::currentIndexChanged, this, &Form1::onSelectionModeChosen);
     connectFileHandlers();
     connectDrawHandlers();
     connectServices();
+    // The keys for what the mouse does.
+    new GridKeyboard({fg, m_model, menuoffg, fe3[1], PushButton7},
+                     {[this] { showCurrentFile(); },
+                      [this](int gridRow, int column) { return menuWantedAt(gridRow, column); }},
+                     this);
 }
 
 void Form1::Form1_Load()
@@ -212,56 +236,6 @@ void Form1::onSelectionModeChosen(int index)
     fg->setSelectionMode(index == 2 ? QAbstractItemView::ExtendedSelection
                                     : QAbstractItemView::SingleSelection);
     fg->refreshFrozenColumns();
-}
-
-const OmissionGrid &Form1::grid() const
-{
-    return m_model->grid();
-}
-
-QString Form1::lastStoredPeriod() const
-{
-    return grid().lastStoredPeriod();
-}
-
-bool Form1::buildGrid()
-{
-    auto built = GridBuilder::fullBuild(Database(m_home), fe2[4]->text());
-    if (!built) {
-        m_messages->show(MessageSeam::Icon::Critical, built.error());
-        return false;
-    }
-    fe2[3]->setText(QString::number(built->files.size()));
-    showGrid(std::move(built.value()));
-    return true;
-}
-
-bool Form1::Resetfg()
-{
-    auto built = GridBuilder::rebuild(Database(m_home), fe2[4]->text(), fe2[2]->text(),
-                                      fe2[3]->text(), cbx1->currentText(), grid().fileMarkers());
-    if (!built) {
-        m_messages->show(MessageSeam::Icon::Critical, built.error());
-        return false;
-    }
-    showGrid(std::move(built.value()));
-    return true;
-}
-
-void Form1::showGrid(OmissionGrid built)
-{
-    m_model->setGrid(std::move(built));
-    // Wide enough for a whole period in the font at hand.
-    fg->setColumnWidth(
-        0,
-        std::max(twips(1200), fg->fontMetrics().horizontalAdvance(u"20110713-046"_s) + twips(180)));
-    for (int col = 1; col < OmissionGrid::FixedColumns; ++col)
-        fg->setColumnWidth(col, twips(300));
-    for (int col = OmissionGrid::FixedColumns; col < m_model->columnCount(); ++col)
-        fg->setColumnWidth(col, twips(450));
-    fg->refreshFrozenColumns();
-    fg->scrollToBottom();
-    Label5->setText(grid().statusText());
 }
 
 void Form1::recordBaselines()

@@ -3,6 +3,7 @@
 #include "OmissionGrid.h"
 #include "Settings.h"
 
+#include <QDate>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -24,6 +25,7 @@ class QPushButton;
 class QTextBrowser;
 class QTimer;
 class UpdateCheck;
+class WatchedMessageSeam;
 
 // The main window: the omission grid, the settings column, the file box and the status line.
 class Form1 : public QWidget
@@ -38,9 +40,11 @@ public:
 
     // The load procedure; runs once at construction and again on every click of PushButton4.
     void Form1_Load();
-    // Full build: every stored file at positions 4 and 5. False (grid unchanged) on failure.
+    // Full build for the count in fe2[4]: every stored file at positions 4 and 5. False (grid
+    // unchanged) on failure.
     bool buildGrid();
-    // Rebuild after new draws: the range of fe2[2]..fe2[3] at the pair of cbx1, markers kept.
+    // Rebuild after new draws, for the count, range and pair of the grid on screen (never the
+    // boxes, which may be half typed); markers, the current cell and the selection kept.
     bool Resetfg();
     // The one update check, 15 s after start: stops the polling and asks the update server.
     void Timer3_Timer();
@@ -98,13 +102,16 @@ public:
     // Manual draw and refresh interval: Form1Draws.cpp.
     void storeManualDraw();
     void saveRefreshInterval();
+    // The local date manual entry checks periods against; tests set their own.
+    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
     // Window services: Form1Services.cpp.
     void loadMakerPage();
     void openMakerSite();
-    // Ends the other running copies whose match name holds one of the tokens.
-    static void endOtherRunningCopies(const QString &tokens);
-    // How closing ends the other copies; tests limit it to processes they started.
-    void setEndOtherCopies(std::function<void(const QString &tokens)> end)
+    // Ends the copy of the main program that holds the lock of the installation `home`, unless
+    // that is this process.
+    static void endOtherRunningCopies(const QString &home);
+    // How closing ends the other copy; tests may replace it.
+    void setEndOtherCopies(std::function<void(const QString &home)> end)
     {
         m_endOtherCopies = std::move(end);
     }
@@ -118,7 +125,6 @@ private:
     void createOnline();
     void recordBaselines();
     void applyLayout();
-    void showGrid(OmissionGrid grid);
     void onSelectionModeChosen(int index);
     void connectFileHandlers();
     void connectDrawHandlers();
@@ -127,18 +133,24 @@ private:
     void loadServices();
     void makeCellCurrent(int gridRow, int column);
     void rightRelease(const QPoint &globalPos);
-    bool showFileColumns(bool dropOnFailure);
+    bool showFullBuild();
+    // keepSelection: a rebuild after new draws, which keeps the current cell and the selection.
+    void showGrid(OmissionGrid grid, bool keepSelection);
+    void showNewestDraw(int sideways);
 
     QString m_home;
     Settings m_settings;
     std::unique_ptr<MessageSeam> m_ownMessages;
+    std::unique_ptr<WatchedMessageSeam> m_watched;
     MessageSeam *m_messages;
     OmissionModel *m_model;
     UpdateCheck *m_updateCheck = nullptr;
     QString m_installedVersion;
     OnlineController *m_online = nullptr;
     std::function<void(const QString &)> m_endOtherCopies = endOtherRunningCopies;
+    std::function<QDate()> m_today = [] { return QDate::currentDate(); };
     QPoint m_rightCell{-1, -1}; // grid column and row of the last right press
+    qint64 m_drawCount = 120;   // recent draws of the grid on screen, as the last load asked
 
     // Sizes taken at load; every resize is measured from them.
     struct Baselines

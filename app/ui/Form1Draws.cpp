@@ -36,34 +36,14 @@ void Form1::storeManualDraw()
     const QString digits = fe3[1]->text().trimmed();
     const Database db(m_home);
 
-    // The grid's newest draw is where the entry continues from; without a grid, the table's.
-    QString reference = lastStoredPeriod();
-    if (reference.isEmpty()) {
-        const auto last = db.lastDraw();
-        if (!last) {
-            m_messages->show(MessageSeam::Icon::Critical, last.error());
-            return;
-        }
-        if (last->has_value())
-            reference = (*last)->period;
-    }
-
-    const ManualEntry::Verdict verdict = ManualEntry::check(period, digits, reference);
-    if (verdict == ManualEntry::Verdict::BadPeriod) {
-        m_messages->show(MessageSeam::Icon::Critical, ManualEntry::badPeriodMessage());
+    // The grid's newest draw is where the entry continues from.
+    const ManualEntry::Decision decision =
+        ManualEntry::decide(db, period, digits, lastStoredPeriod(), m_today());
+    if (decision.refused()) {
+        m_messages->show(MessageSeam::Icon::Critical, decision.message);
         return;
     }
-    if (verdict == ManualEntry::Verdict::BadDigits) {
-        m_messages->show(MessageSeam::Icon::Critical, ManualEntry::badDigitsMessage());
-        return;
-    }
-    const auto known = db.hasPeriod(period);
-    if (!known || *known) {
-        m_messages->show(MessageSeam::Icon::Critical,
-                         known ? ManualEntry::duplicateMessage(period) : known.error());
-        return;
-    }
-    if (verdict == ManualEntry::Verdict::AskFirst &&
+    if (decision.verdict == ManualEntry::Verdict::AskFirst &&
         !m_messages->confirm(MessageSeam::Icon::Critical, ManualEntry::warningText()))
         return;
 

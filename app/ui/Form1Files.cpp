@@ -5,6 +5,7 @@
 #include "Form1.h"
 #include "Form3.h"
 #include "FrozenTableView.h"
+#include "GridBuilder.h"
 #include "MessageSeam.h"
 #include "NumberFiles.h"
 #include "OmissionModel.h"
@@ -137,39 +138,34 @@ void Form1::deleteCurrentFile()
     if (ok)
         fe2[3]->setText(QString::number(high - 1));
     m_messages->show(MessageSeam::Icon::Information, u"删除成功"_s);
-    // The shown file is gone and every later column now names another file: show the range
-    // again so that each header names the file under it.
     fe->clear();
     Label6->clear();
     Label7->clear();
-    showFileColumns(true);
+    // Every later file moved down by one: the grid keeps the files it shows, under their new
+    // numbers, so that each header names the file under it. Nothing typed into the boxes counts.
+    OmissionGrid shown = grid();
+    shown.removeDeletedFile(column);
+    showGrid(std::move(shown), false);
 }
 
 void Form1::showFileRange()
 {
-    showFileColumns(false);
-}
-
-bool Form1::showFileColumns(bool dropOnFailure)
-{
-    auto columns = NumberFiles::rangeColumns(Database(m_home), grid().draws, fe2[2]->text(),
-                                             fe2[3]->text(), cbx1->currentText());
-    OmissionGrid shown = grid();
-    if (columns) {
-        Label7->setText(NumberFiles::rangeCaption(cbx1->currentText()));
-        shown.files = std::move(columns.value());
-    } else {
+    const auto range =
+        GridBuilder::fileRangeRequest(fe2[2]->text(), fe2[3]->text(), cbx1->currentText());
+    auto columns = range ? NumberFiles::rangeColumns(Database(m_home), grid().draws, *range)
+                         : Result<std::vector<OmissionColumn>>::failure(range.error());
+    if (!columns) {
         const bool tooFew = columns.error() == NumberFiles::tooFewFilesMessage();
         m_messages->show(tooFew ? MessageSeam::Icon::None : MessageSeam::Icon::Critical,
                          columns.error());
-        if (!dropOnFailure)
-            return false;
-        // Columns that name the wrong file must not stay on screen.
-        shown.files.clear();
+        return;
     }
+    Label7->setText(NumberFiles::rangeCaption(cbx1->currentText()));
+    OmissionGrid shown = grid();
+    shown.range = *range;
+    shown.files = std::move(columns.value());
     std::erase_if(shown.markers, [](int col) { return col >= OmissionGrid::FixedColumns; });
-    showGrid(std::move(shown));
-    return columns.ok();
+    showGrid(std::move(shown), false);
 }
 
 void Form1::addCustomFile()

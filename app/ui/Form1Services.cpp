@@ -1,11 +1,12 @@
 // Form1: what comes from the settings files (caption, refresh interval, icon, style sheet, the
 // maker's site) and the closing of the window.
+#include "BrowserPage.h"
 #include "ClsIcon.h"
 #include "EventHook.h"
 #include "Form1.h"
+#include "InstallationLock.h"
 #include "NetC.h"
 #include "RefreshInterval.h"
-#include "SystemClass.h"
 #include "UpdateText.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ void Form1::loadMakerPage()
     net->setTimeoutMs(m_settings.networkTimeoutMs());
     net->fetch(UpdateText::url(site, u"/hou2.html"_s), this, [this, net](const FetchResult &page) {
         if (page.ok)
-            web->setHtml(QString::fromUtf8(page.body));
+            BrowserPage::show(web, QString::fromUtf8(page.body));
         net->deleteLater();
     });
 }
@@ -86,16 +87,16 @@ void Form1::openMakerSite()
         NetC::NavigateUrl(site);
 }
 
-void Form1::endOtherRunningCopies(const QString &tokens)
+void Form1::endOtherRunningCopies(const QString &home)
 {
-    // Never ends this process: it quits normally once the window is closed.
-    SystemClass::TerminateProcessByName(tokens);
+    // Only this installation's copy, never another folder's; never this process, which quits
+    // normally once the window is closed.
+    InstallationLock::endHolder(home);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // "-tesk" matches the main program's match name "qiv-tesk.".
     if (m_endOtherCopies)
-        m_endOtherCopies(u"-tesk"_s);
+        m_endOtherCopies(m_home);
     QWidget::closeEvent(event);
 }

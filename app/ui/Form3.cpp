@@ -8,6 +8,7 @@
 #include "Twips.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -61,6 +62,15 @@ Form3::Form3(const QString &home, MessageSeam *messages, QWidget *parent)
 }
 
 Form3::~Form3() = default;
+
+void Form3::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Window managers may maximise a sizable dialog without a maximise button (a double click on
+    // its title bar); the dialog then goes back to its size.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+}
 
 void Form3::addFile()
 {

@@ -26,6 +26,9 @@ public:
     QPushButton *PushButton2 = nullptr;
     QPushButton *PushButton3 = nullptr;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QString m_home;
     std::unique_ptr<MessageSeam> m_ownMessages;

@@ -1,12 +1,18 @@
 #include "FrozenTableView.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 FrozenTableView::FrozenTableView(int frozenColumns, QWidget *parent)
     : QTableView(parent), m_frozenColumns(frozenColumns), m_frozen(new QTableView(this))
 {
     m_frozen->setFocusPolicy(Qt::NoFocus);
+    // Scrolling is the main part's: a current cell that changes (the first focus makes one) must
+    // not scroll the frozen part on its own, which would drag the main part along.
+    m_frozen->setAutoScroll(false);
+    // Its own frame would push its rows down against the rows beside them.
+    m_frozen->setFrameShape(QFrame::NoFrame);
     m_frozen->verticalHeader()->hide();
     m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -20,10 +26,23 @@ FrozenTableView::FrozenTableView(int frozenColumns, QWidget *parent)
             &FrozenTableView::onSectionResized);
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int newSize) { m_frozen->setRowHeight(logical, newSize); });
-    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
-            &QAbstractSlider::setValue);
-    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
-            &QAbstractSlider::setValue);
+    // The main part leads. The frozen part lays out on its own schedule: while its range is still
+    // the old one it may clamp the position, which must not pull the main part along; once its
+    // range changes it takes the main part's position again.
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this,
+            &FrozenTableView::syncFrozenRows);
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
+            &FrozenTableView::syncFrozenRows);
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
+        if (!m_syncing)
+            verticalScrollBar()->setValue(value);
+    });
+}
+
+void FrozenTableView::syncFrozenRows()
+{
+    const QScopedValueRollback guard(m_syncing, true);
+    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
 
 void FrozenTableView::setModel(QAbstractItemModel *model)
@@ -50,6 +69,8 @@ void FrozenTableView::refreshFrozenColumns()
     m_frozen->horizontalHeader()->setFont(horizontalHeader()->font());
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     updateFrozenGeometry();
+    m_frozen->doItemsLayout();
+    syncFrozenRows();
 }
 
 void FrozenTableView::onSectionResized(int logicalIndex, int, int newSize)
@@ -62,8 +83,14 @@ void FrozenTableView::onSectionResized(int logicalIndex, int, int newSize)
 
 void FrozenTableView::resizeEvent(QResizeEvent *event)
 {
+    // A view that showed its last rows keeps showing them; this also holds at the first showing,
+    // when the rows were placed for a viewport of another size.
+    QScrollBar *rows = verticalScrollBar();
+    const bool atEnd = rows->value() == rows->maximum();
     QTableView::resizeEvent(event);
     updateFrozenGeometry();
+    if (atEnd)
+        rows->setValue(rows->maximum());
 }
 
 QModelIndex FrozenTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
@@ -82,15 +109,26 @@ QModelIndex FrozenTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardM
     return current;
 }
 
+void FrozenTableView::keyPressEvent(QKeyEvent *event)
+{
+    const QPersistentModelIndex before = currentIndex();
+    QTableView::keyPressEvent(event);
+    if (before != currentIndex())
+        emit currentMovedByKey();
+}
+
 void FrozenTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    if (index.column() >= m_frozenColumns)
+    if (!index.isValid())
+        return;
+    if (index.column() >= m_frozenColumns) {
         QTableView::scrollTo(index, hint);
-    else if (index.isValid())
-        QTableView::scrollTo(model()->index(index.row(), horizontalScrollBar()->value() > 0
-                                                             ? m_frozenColumns
-                                                             : index.column()),
-                             hint);
+        return;
+    }
+    // A frozen cell is in view whatever the sideways position: scroll up or down only.
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(sideways);
 }
 
 void FrozenTableView::updateFrozenGeometry()

@@ -17,14 +17,21 @@ public:
     void refreshFrozenColumns();
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
+signals:
+    // A key moved the current cell (arrows, pages, Home and End, typing a cell's beginning).
+    void currentMovedByKey();
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void updateFrozenGeometry();
+    void syncFrozenRows();
     void onSectionResized(int logicalIndex, int oldSize, int newSize);
 
     int m_frozenColumns;
     QTableView *m_frozen;
+    bool m_syncing = false;
 };

@@ -1,5 +1,6 @@
 #include "OnlineController.h"
 
+#include "BrowserPage.h"
 #include "Database.h"
 #include "MessageSeam.h"
 #include "NetC.h"
@@ -76,44 +77,55 @@ void OnlineController::pollTick()
 
 void OnlineController::onDrawList(const FetchResult &answer)
 {
-    if (!answer.ok)
-        return failPoll(answer.error);
-    auto last = Database(m_home).lastDraw();
-    if (!last)
-        return failPoll(last.error());
-    auto plan = Polling::plan(TextCodec::fromGbk(answer.body),
-                              last->has_value() ? (*last)->period : QString());
-    if (!plan)
-        return failPoll(plan.error());
-    if (!plan->batch.isEmpty())
-        m_c.Timer2->stop();
-    m_fg1.append(plan->batch);
-
-    const int fromList = int(plan->batch.size());
-    if (plan->nextExpected.isEmpty() && !plan->reference.isEmpty())
-        return finishPoll(plan->batch, fromList); // draw 119 or later: no handover
-    auto pageUrl = Sources::address(Settings(m_home), Sources::Source::ResultsPage);
-    if (plan->nextExpected.isEmpty() || !pageUrl) {
+    auto last = Database(m_home).lastPeriod();
+    if (!last) {
+        // Nothing to continue from here; the page reload reports the same on its own.
         handOver();
-        return finishPoll(plan->batch, fromList);
+        return failPoll(u"奖号数据库读取失败"_s, last.error());
     }
+    const Polling::Plan plan = Polling::plan(answer, *last);
+    if (!plan.batch.isEmpty())
+        m_c.Timer2->stop();
+    m_fg1.append(plan.batch);
+    auto pageUrl = Sources::address(Settings(m_home), Sources::Source::ResultsPage);
+    if (!plan.consultsPage() || !pageUrl)
+        return runStep(Polling::finish(plan, nullptr));
     m_net->fetch(*pageUrl, this,
-                 [this, batch = plan->batch, fromList, next = plan->nextExpected](
-                     const FetchResult &page) { onPollPage(page, batch, fromList, next); });
+                 [this, plan](const FetchResult &page) { runStep(Polling::finish(plan, &page)); });
 }
 
-void OnlineController::onPollPage(const FetchResult &answer, QList<Draw> batch, int fromList,
-                                  const QString &nextExpected)
+void OnlineController::runStep(const Polling::Step &step)
 {
-    if (!answer.ok)
-        return failPoll(answer.error);
-    auto next = ResultsPage::drawBefore(TextCodec::fromGbk(answer.body), nextExpected);
-    if (!next)
-        return failPoll(next.error());
-    if (next->has_value())
-        batch.append(**next);
-    handOver();
-    finishPoll(batch, fromList);
+    if (step.handOver)
+        handOver();
+    if (step.failure != Polling::Failure::None) {
+        // Nothing came through: the step failed. A page problem alone leaves the list's draws
+        // to be offered as usual, its reason in the status label until the grid is rebuilt.
+        if (step.fromList == 0)
+            return failPoll(failureStatus(step.failure), step.error);
+        qWarning("online polling: %s", qUtf8Printable(step.error));
+        setStatus(failureStatus(step.failure), step.error);
+    }
+    finishPoll(step.batch, step.fromList);
+}
+
+QString OnlineController::failureStatus(Polling::Failure failure)
+{
+    switch (failure) {
+    case Polling::Failure::ListUnreadable:
+        return u"开奖列表读取失败"_s;
+    case Polling::Failure::ListMalformed:
+        return u"开奖列表内容有误"_s;
+    case Polling::Failure::ListBehind:
+        return u"开奖列表早于本地最新一期"_s;
+    case Polling::Failure::PageUnreadable:
+        return u"开奖网页读取失败"_s;
+    case Polling::Failure::PageMalformed:
+        return u"开奖网页内容有误"_s;
+    case Polling::Failure::None:
+        break;
+    }
+    return {};
 }
 
 void OnlineController::finishPoll(const QList<Draw> &batch, int fromList)
@@ -130,16 +142,17 @@ void OnlineController::finishPoll(const QList<Draw> &batch, int fromList)
     auto stored =
         Database(m_home).storeDraws(batch, [this](int done) { m_c.pbar->setValue(done); });
     if (!stored)
-        return failPoll(stored.error());
+        return failPoll(u"奖号保存失败"_s, stored.error());
     m_seam.show(MessageSeam::Icon::None, u"本地奖号数据库更新完毕"_s);
     if (m_resetfg)
         m_resetfg();
     endPoll();
 }
 
-void OnlineController::failPoll(const QString &why)
+void OnlineController::failPoll(const QString &status, const QString &why)
 {
     qWarning("online polling: %s", qUtf8Printable(why));
+    setStatus(status, why);
     m_seam.show(MessageSeam::Icon::None, PollFailed);
     endPoll();
 }
@@ -181,30 +194,31 @@ void OnlineController::reloadPage()
 
 void OnlineController::onPage(const FetchResult &answer)
 {
-    // A failed load completes too: the import then finds nothing.
+    // A failed load completes too: the import then finds nothing, and the status label's tip
+    // says why.
     const QString html = answer.ok ? TextCodec::fromGbk(answer.body) : QString();
     if (answer.ok)
-        m_c.web1->setHtml(html);
-    importPage(html);
+        BrowserPage::show(m_c.web1, html);
+    importPage(html, answer.error);
     m_pageBusy = false;
     emit pageFinished();
 }
 
-void OnlineController::importPage(const QString &html)
+// The draw is taken from the decoded text itself, never from what web1 shows.
+void OnlineController::importPage(const QString &html, const QString &loadError)
 {
     const Database db(m_home);
-    auto last = db.lastDraw();
+    auto last = db.lastPeriod();
     if (!last)
         return setStatus(u"奖号数据库读取失败"_s, last.error());
-    const ResultsPage::Import found = ResultsPage::importNext(
-        ResultsPage::bodyOf(html), last->has_value() ? (*last)->period : QString());
+    const ResultsPage::Import found = ResultsPage::importNext(ResultsPage::bodyOf(html), *last);
     switch (found.status) {
     case ResultsPage::ImportStatus::NoReference:
         return; // nothing stored yet: wait for the first draw
     case ResultsPage::ImportStatus::EndOfDay:
         return setStatus(u"本日投注已结束！"_s);
     case ResultsPage::ImportStatus::NoData:
-        return setStatus(u"无数据更新！"_s);
+        return setStatus(u"无数据更新！"_s, loadError);
     case ResultsPage::ImportStatus::Found:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Draw.h"
+#include "Polling.h"
 
 #include <QList>
 #include <QObject>
@@ -13,7 +14,6 @@ class QLabel;
 class QProgressBar;
 class QTextBrowser;
 class QTimer;
-struct FetchResult;
 
 // The online paths of the main window: the polling driven by Timer2 (catch up the draws made
 // while the program was closed, ask, store, hand over) and the results page shown in web1,
@@ -61,14 +61,15 @@ signals:
 
 private:
     void onDrawList(const FetchResult &answer);
-    void onPollPage(const FetchResult &answer, QList<Draw> batch, int fromList,
-                    const QString &nextExpected);
+    void runStep(const Polling::Step &step);
+    static QString failureStatus(Polling::Failure failure);
     void finishPoll(const QList<Draw> &batch, int fromList);
-    void failPoll(const QString &why);
+    // The failure message, the reason in the status label and its tip.
+    void failPoll(const QString &status, const QString &why);
     void endPoll();
     void handOver();
     void onPage(const FetchResult &answer);
-    void importPage(const QString &html);
+    void importPage(const QString &html, const QString &loadError);
     void setStatus(const QString &text, const QString &toolTip = QString());
 
     QString m_home;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -49,13 +50,23 @@ void UpdateCheck::run(const QString &installedVersion)
 
 void UpdateCheck::onVersionText(const QString &text, const QString &installedVersion)
 {
-    const auto offer = UpdateText::newerVersion(text, installedVersion);
-    if (!offer) {
+    const auto newer = UpdateText::newerVersion(text, installedVersion);
+    if (!newer) {
         finish(Outcome::NoUpdate);
         return;
     }
-    if (!m_messages.confirm(MessageSeam::Icon::None,
-                            u"软件有更新，新版本为："_s + offer->newVersion)) {
+    offer(newer->newVersion);
+}
+
+void UpdateCheck::offer(const QString &newVersion)
+{
+    // Never on top of another question: both carry the same caption and buttons, and a click
+    // meant for one would answer the other.
+    if (m_questionOpen && m_questionOpen()) {
+        QTimer::singleShot(250, this, [this, newVersion] { offer(newVersion); });
+        return;
+    }
+    if (!m_messages.confirm(MessageSeam::Icon::None, u"软件有更新，新版本为："_s + newVersion)) {
         finish(Outcome::Declined);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class MessageSeam;
 class NetC;
@@ -22,6 +23,8 @@ public:
     // The folder that holds the updater; the running program's folder unless set.
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
     QString updaterPath() const;
+    // Whether another question of the window is open; the offer waits until none is.
+    void setQuestionOpen(std::function<bool()> open) { m_questionOpen = std::move(open); }
     static QString updaterFileName();
 
     // Asynchronous; ends with finished(). Nothing is fetched when UpdateServer is empty.
@@ -33,6 +36,7 @@ signals:
 
 private:
     void onVersionText(const QString &text, const QString &installedVersion);
+    void offer(const QString &newVersion);
     void finish(Outcome outcome);
     bool startUpdater() const;
 
@@ -40,5 +44,6 @@ private:
     MessageSeam &m_messages;
     NetC *m_net;
     QString m_programFolder;
+    std::function<bool()> m_questionOpen;
     bool m_running = false;
 };

@@ -1,5 +1,6 @@
 #include "MdbFixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -110,6 +111,18 @@ QString writeChecked(const JetWriter &writer, const QList<JetWriter::Table> &tab
             return u"mdb-export %1 gives\n%2\nexpected\n%3"_s.arg(t.name, exported.out, expected);
     }
     return {};
+}
+
+bool breakFirstTableDefinition(const QString &path)
+{
+    // Page 2 defines the catalog, page 3 the first table; its count of real indexes is the
+    // 32-bit number at 0x35.
+    constexpr qint64 PageSize = 4096;
+    constexpr qint64 Definition = 3 * PageSize;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(Definition) || f.read(1) != QByteArray(1, 0x02))
+        return false;
+    return f.seek(Definition + 0x37) && f.write(QByteArray(1, '\xff')) == 1;
 }
 
 } // namespace MdbFixture

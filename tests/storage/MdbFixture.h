@@ -18,4 +18,8 @@ JetWriter::Table fileTable(const QList<NumberFile> &files);
 QString writeChecked(const JetWriter &writer, const QList<JetWriter::Table> &tables,
                      const QString &path);
 
+// Changes one byte of a Jet 4 file of writeChecked, enough to crash libmdb: the first table's
+// definition then claims some sixteen million indexes, which libmdb reads past its buffer.
+bool breakFirstTableDefinition(const QString &path);
+
 } // namespace MdbFixture

@@ -21,6 +21,7 @@ private slots:
         QCOMPARE(*db.countFiles(), 0);
         QCOMPARE(*db.maxFileId(), 0);
         QVERIFY(!db.lastDraw()->has_value());
+        QCOMPARE(*db.lastPeriod(), QString());
         QVERIFY(db.ensure().ok()); // a second call keeps the file
     }
 
@@ -39,6 +40,7 @@ private slots:
         QCOMPARE(*db.countDraws(), 2);
         auto last = db.lastDraw();
         QCOMPARE(last->value().digits, u"83156"_s);
+        QCOMPARE(*db.lastPeriod(), u"20110713-046"_s);
         QCOMPARE(*db.hasPeriod(u"20110713-045"_s), true);
         QCOMPARE(db.recentDraws(1)->first().digits, u"12345"_s);
     }

@@ -1,9 +1,15 @@
 #include "Database.h"
 #include "MdbFixture.h"
 #include "MdbImport.h"
+#include "MdbWorker.h"
+#include "MdbWorkerTestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +67,9 @@ private slots:
     void prepareImportsOnlyOnce();
     void prepareWithoutMdbCreatesSchema();
     void prepareReportsFailure();
+    void hangingReaderIsEnded();
+    void leftoversOfKilledImports_data();
+    void leftoversOfKilledImports();
 
 private:
     QString writeMdb(const QList<JetWriter::Table> &tables, const JetWriter &writer = JetWriter());
@@ -208,6 +217,9 @@ enum class Bad {
     LongValueMissing,
     DuplicateFileIds,
     DamagedCatalog,
+    MoreRowsDeclared,
+    FewerRowsDeclared,
+    LibmdbCrashes,
 };
 
 void TestMdbImport::badInput_data()
@@ -226,6 +238,15 @@ void TestMdbImport::badInput_data()
     QTest::newRow("long value page missing") << Bad::LongValueMissing << u"不完整"_s;
     QTest::newRow("file id twice") << Bad::DuplicateFileIds << u"表 dd 中编号 2 出现了不止一次"_s;
     QTest::newRow("damaged catalog") << Bad::DamagedCatalog << u"文件可能已损坏"_s;
+    // A damaged page loses rows without a word from libmdb; the table's own count tells.
+    QTest::newRow("rows lost") << Bad::MoreRowsDeclared
+                               << u"表 db 的定义写明有 310 行，却读出了 300 行，文件可能已损坏。"_s;
+    QTest::newRow("rows beyond the count")
+        << Bad::FewerRowsDeclared << u"表 dd 的定义写明有 3 行，却读出了 4 行，文件可能已损坏。"_s;
+    // One byte: libmdb reads past its buffer and crashes; only the reading child ends.
+    QTest::newRow("libmdb crashes")
+        << Bad::LibmdbCrashes
+        << u"读取 Access 数据库文件 %1 时读取程序异常终止，文件可能已损坏。"_s;
 }
 
 void TestMdbImport::badInput()
@@ -299,6 +320,23 @@ void TestMdbImport::badInput()
         f.write(QByteArray(4096, '\x5a'));
         break;
     }
+    case Bad::MoreRowsDeclared: {
+        JetWriter::Table declared = db;
+        declared.headerRowCount = 310;
+        QVERIFY(writeMdb({declared, dd}).isEmpty());
+        break;
+    }
+    case Bad::FewerRowsDeclared: {
+        JetWriter::Table declared = dd;
+        declared.headerRowCount = 3;
+        QVERIFY(writeMdb({db, declared}).isEmpty());
+        break;
+    }
+    case Bad::LibmdbCrashes:
+        QVERIFY(writeMdb({db, dd}).isEmpty());
+        QVERIFY(MdbFixture::breakFirstTableDefinition(mdbPath()));
+        message = message.arg(QDir::toNativeSeparators(mdbPath()));
+        break;
     case Bad::DuplicateFileIds: {
         JetWriter::Table twice = dd;
         twice.rows[2][0] = 2;
@@ -368,5 +406,89 @@ void TestMdbImport::prepareReportsFailure()
     verifyNothingCreated();
 }
 
-QTEST_GUILESS_MAIN(TestMdbImport)
+void TestMdbImport::hangingReaderIsEnded()
+{
+    QVERIFY(
+        writeMdb({MdbFixture::drawTable(someDraws(3)), MdbFixture::fileTable(Files)}).isEmpty());
+    qputenv("QIVTESK_TEST_WORKER", "hang");
+    QElapsedTimer clock;
+    clock.start();
+    const auto counts = MdbWorker::copyInChild(QCoreApplication::applicationFilePath(), mdbPath(),
+                                               sqlitePath(), {}, 1000);
+    qunsetenv("QIVTESK_TEST_WORKER");
+    QVERIFY(!counts.ok());
+    QCOMPARE(counts.error(),
+             u"读取 Access 数据库文件 %1 时超过 1 秒没有进展，已停止读取，文件可能已损坏。"_s.arg(
+                 QDir::toNativeSeparators(mdbPath())));
+    QVERIFY(clock.elapsed() < 30000);
+}
+
+enum class ImportLock { None, HeldByRunningImport, LeftByKilledImport };
+
+void TestMdbImport::leftoversOfKilledImports_data()
+{
+    QTest::addColumn<ImportLock>("lock");
+    QTest::addColumn<bool>("withDatabase");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("no lock, database there") << ImportLock::None << true << true;
+    QTest::newRow("no lock, db.mdb copied") << ImportLock::None << false << true;
+    QTest::newRow("lock of a killed import") << ImportLock::LeftByKilledImport << true << true;
+    QTest::newRow("import running") << ImportLock::HeldByRunningImport << true << false;
+}
+
+void TestMdbImport::leftoversOfKilledImports()
+{
+    QFETCH(ImportLock, lock);
+    QFETCH(bool, withDatabase);
+    QFETCH(bool, removed);
+    const QDir dir(m_dir->path());
+    QVERIFY(
+        writeMdb({MdbFixture::drawTable(someDraws(3)), MdbFixture::fileTable(Files)}).isEmpty());
+    if (withDatabase)
+        QVERIFY(Database(dir.path()).ensure().ok());
+    const QStringList leftovers{u".db-import-Ab12Cd"_s, u".db-import-Ab12Cd-journal"_s,
+                                u".db-import-x9Y8z7"_s};
+    const QStringList others{u"db-import-Ab12Cd"_s, u"notes.txt"_s};
+    for (const QString &name : leftovers + others) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("SQLite format 3");
+    }
+    QLockFile running(dir.filePath(u".db-import.lock"_s));
+    if (lock == ImportLock::HeldByRunningImport) {
+        running.setStaleLockTime(0);
+        QVERIFY(running.tryLock(0));
+    } else if (lock == ImportLock::LeftByKilledImport) {
+        // The lock file of a process that is gone.
+        QProcess gone;
+        gone.start(u"sleep"_s, {u"0"_s});
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        QFile f(dir.filePath(u".db-import.lock"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(pid) + "\nQiv-Tesk\n" + QSysInfo::machineHostName().toUtf8() +
+                "\n");
+    }
+
+    QString notice;
+    const Status s = prepareDatabase(dir.path(), {}, &notice);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QCOMPARE(notice.isEmpty(), withDatabase);
+    for (const QString &name : leftovers)
+        QVERIFY2(dir.exists(name) != removed, qPrintable(name));
+    for (const QString &name : others)
+        QVERIFY(dir.exists(name));
+    if (lock == ImportLock::HeldByRunningImport) {
+        // A second import waits for the first one's end rather than writing beside it.
+        QVERIFY(QFile::remove(sqlitePath()));
+        const auto counts = importMdb(mdbPath(), sqlitePath());
+        QVERIFY(!counts.ok());
+        QCOMPARE(counts.error(), u"另一个导入正在写入 %1，请等它结束。"_s.arg(
+                                     QDir::toNativeSeparators(sqlitePath())));
+        QVERIFY(dir.exists(leftovers.first()));
+    }
+}
+
+QIVTESK_TEST_MAIN_WITH_MDB_WORKER(TestMdbImport, QCoreApplication)
 #include "tst_mdbimport.moc"

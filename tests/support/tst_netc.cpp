@@ -1,3 +1,4 @@
+#include "HostileServer.h"
 #include "HttpServer.h"
 #include "NetC.h"
 #include "TextCodec.h"
@@ -61,6 +62,9 @@ private slots:
     void errorStatusKeepsBodyButGivesNoText();
     void failuresGiveEmptyText_data();
     void failuresGiveEmptyText();
+    void timeOutBoundsTheWholeRequest();
+    void answerSizeIsCapped_data();
+    void answerSizeIsCapped();
     void answersLaterNeverInline();
     void goneCallerCancelsRequest();
     void blockingForms();
@@ -69,6 +73,7 @@ private slots:
 
 private:
     QString get(NetC &net, const QString &url, const QString &charset = u"GB2312"_s);
+    FetchResult wait(NetC &net, const QString &url);
 
     HttpServer m_server;
     const QString m_chinese = u"软件有更新，新版本为：jlo_7dmv-2.0.1a5"_s;
@@ -174,6 +179,18 @@ void TestNetC::failuresGiveEmptyText()
     }
     NetC net;
     net.setTimeoutMs(300);
+    const FetchResult result = wait(net, url);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.body.isEmpty());
+    QVERIFY(!result.error.isEmpty());
+    if (kind == 1)
+        QCOMPARE(result.error, u"请求在 0.3 秒内没有完成"_s);
+    QCOMPARE(get(net, url), QString());
+}
+
+FetchResult TestNetC::wait(NetC &net, const QString &url)
+{
     FetchResult result;
     result.ok = true;
     bool called = false;
@@ -181,12 +198,63 @@ void TestNetC::failuresGiveEmptyText()
         result = r;
         called = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(called, 30000);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(called, 30000); }();
+    return result;
+}
+
+// A server that keeps sending a byte now and then never stalls, yet the request ends on time.
+void TestNetC::timeOutBoundsTheWholeRequest()
+{
+    HostileServer drip(HostileServer::Mode::Drip, 1000); // 100 s at 10 bytes a second
+    NetC net;
+    net.setTimeoutMs(1000);
+
+    const FetchResult result = wait(net, drip.baseUrl() + u"/jlo_7dmv_UP.txt"_s);
+
     QVERIFY(!result.ok);
-    QCOMPARE(result.status, 0);
+    QCOMPARE(result.error, u"请求在 1 秒内没有完成"_s);
     QVERIFY(result.body.isEmpty());
-    QVERIFY(!result.error.isEmpty());
-    QCOMPARE(get(net, url), QString());
+    QTRY_COMPARE(drip.cutOff, 1);
+}
+
+void TestNetC::answerSizeIsCapped_data()
+{
+    constexpr qint64 cap = 4 * 1024 * 1024;
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("at the cap, announced") << cap << true << true;
+    QTest::newRow("at the cap, not announced") << cap << false << true;
+    QTest::newRow("one byte past, announced") << cap + 1 << true << false;
+    QTest::newRow("one byte past, not announced") << cap + 1 << false << false;
+    QTest::newRow("flood, announced") << 50 * cap << true << false;
+    QTest::newRow("flood, not announced") << 50 * cap << false << false;
+}
+
+// Above the cap nothing is handed over, and a flood is cut off while it arrives.
+void TestNetC::answerSizeIsCapped()
+{
+    QFETCH(qint64, length);
+    QFETCH(bool, announced);
+    QFETCH(bool, ok);
+    HostileServer flood(HostileServer::Mode::Flood, length);
+    flood.announceLength = announced;
+    NetC net;
+    net.setTimeoutMs(60000);
+
+    const FetchResult result = wait(net, flood.baseUrl() + u"/download/jlo_7dmv_up/readme.txt"_s);
+
+    QCOMPARE(result.ok, ok);
+    if (ok) {
+        QCOMPARE(result.body.size(), length);
+        return;
+    }
+    QCOMPARE(result.error, u"应答超过 4 MB，已放弃"_s);
+    QVERIFY(result.body.isEmpty());
+    if (length > 16 * 1024 * 1024) {
+        QTRY_COMPARE(flood.cutOff, 1);
+        QVERIFY2(flood.sent < 16 * 1024 * 1024, qPrintable(QString::number(flood.sent)));
+    }
 }
 
 void TestNetC::answersLaterNeverInline()

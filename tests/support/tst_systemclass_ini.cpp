@@ -2,6 +2,7 @@
 #include "TextCodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +30,8 @@ private slots:
     void writeThenReadBack();
     void refusedWrites_data();
     void refusedWrites();
+    void largeFiles_data();
+    void largeFiles();
 
 private:
     QString fileWith(const QByteArray &bytes);
@@ -103,6 +106,14 @@ void TestSystemClassIni::getIniKey_data()
     QTest::newRow("cut fits whole characters")
         << QByteArray("[s]\r\nk=x" + TextCodec::toGbk(QString(600, u'中'))) << u"s"_s << u"k"_s
         << u'x' + QString(511, u'中');
+    // Saved by an editor as UTF-8 with a mark: the mark must not hide the first section.
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF[sys]\r\nversion=1.0\r\n")
+                                           << u"sys"_s << u"version"_s << u"1.0"_s;
+    QTest::newRow("UTF-8 value after a mark")
+        << QByteArray("\xEF\xBB\xBF[sys]\r\nbuilddate=" + u"二〇一一年"_s.toUtf8()) << u"sys"_s
+        << u"builddate"_s << u"二〇一一年"_s;
+    QTest::newRow("mark not at the start") << QByteArray("[sys]\r\n\xEF\xBB\xBFversion=1.0\r\n")
+                                           << u"sys"_s << u"version"_s << QString();
     QTest::newRow("cut never splits a character")
         << QByteArray("[s]\r\nk=" + TextCodec::toGbk(QString(600, u'中'))) << u"s"_s << u"k"_s
         << QString(511, u'中');
@@ -168,6 +179,13 @@ void TestSystemClassIni::writeIniKey_data()
     QTest::newRow("first of two sections of one name")
         << QByteArray("[sys]\r\na=1\r\n[sys]\r\nb=2\r\n") << QStringList{u"sys"_s, u"b"_s, u"3"_s}
         << QByteArray("[sys]\r\na=1\r\nb=3\r\n[sys]\r\nb=2\r\n");
+    // The file stays one UTF-8 file with its mark; no second section is added.
+    QTest::newRow("UTF-8 file with a mark")
+        << QByteArray("\xEF\xBB\xBF[sys]\r\nversion=1.0\r\n")
+        << QStringList{u"SYS"_s, u"StartupPath"_s, u"/home/用户"_s,
+                       u"sys"_s, u"version"_s,     u"2.0"_s}
+        << QByteArray("\xEF\xBB\xBF[sys]\r\nversion=2.0\r\nStartupPath=" +
+                      u"/home/用户"_s.toUtf8() + "\r\n");
     QTest::newRow("GBK text") << QByteArray()
                               << QStringList{u"sys"_s, u"builddate"_s, u"二〇一一年"_s}
                               << QByteArray("[sys]\r\nbuilddate=" +
@@ -237,6 +255,33 @@ void TestSystemClassIni::refusedWrites()
     QVERIFY(!sys.WriteIniKey(section, key, value));
     QCOMPARE(contents(), before);
     QVERIFY(!QFile::exists(m_dir.filePath(u"missing"_s)));
+}
+
+void TestSystemClassIni::largeFiles_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("at the limit") << qint64(64 * 1024) << true;
+    QTest::newRow("a byte over") << qint64(64 * 1024 + 1) << false;
+    QTest::newRow("35 MB") << qint64(35 * 1024 * 1024) << false;
+}
+
+void TestSystemClassIni::largeFiles()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, used);
+    QByteArray bytes = "[sys]\r\nversion=1.0\r\n";
+    bytes += QByteArray(size - bytes.size(), ';');
+    fileWith(bytes);
+    SystemClass sys;
+    sys.setINIFileName(m_path);
+    QCOMPARE(sys.GetIniKey(u"sys"_s, u"version"_s), used ? u"1.0"_s : QString());
+    // Replacing a value keeps the size; a new key would grow the file past the limit.
+    QCOMPARE(sys.WriteIniKey(u"sys"_s, u"version"_s, u"2.0"_s), used);
+    QVERIFY(!sys.WriteIniKey(u"sys"_s, u"builddate"_s, u"x"_s));
+    if (!used)
+        QCOMPARE(contents(), bytes);
+    QCOMPARE(QFileInfo(m_path).size(), size);
 }
 
 QTEST_GUILESS_MAIN(TestSystemClassIni)

@@ -20,27 +20,48 @@ void TestDownloadCheck::isComplete_data()
     QTest::addColumn<bool>("writeError");
     QTest::addColumn<qint64>("written");
     QTest::addColumn<qint64>("contentLength");
+    QTest::addColumn<QString>("listedSize");
     QTest::addColumn<QString>("sha");
     QTest::addColumn<QString>("expectedSha");
     QTest::addColumn<bool>("complete");
 
     const QString sha = u"9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"_s;
+    const QString shown = u"1KB"_s;
     QTest::newRow("length reached")
-        << false << false << 1025LL << 1025LL << sha << QString() << true;
+        << false << false << 1025LL << 1025LL << shown << sha << QString() << true;
     QTest::newRow("closed before the length")
-        << false << false << 1024LL << 1025LL << sha << QString() << false;
+        << false << false << 1024LL << 1025LL << shown << sha << QString() << false;
     QTest::newRow("transfer error")
-        << true << false << 1025LL << 1025LL << sha << QString() << false;
-    QTest::newRow("write error") << false << true << 1025LL << 1025LL << sha << QString() << false;
-    QTest::newRow("no length sent") << false << false << 7LL << -1LL << sha << QString() << true;
+        << true << false << 1025LL << 1025LL << shown << sha << QString() << false;
+    QTest::newRow("write error") << false << true << 1025LL << 1025LL << shown << sha << QString()
+                                 << false;
     QTest::newRow("empty file announced empty")
-        << false << false << 0LL << 0LL << sha << QString() << true;
+        << false << false << 0LL << 0LL << shown << sha << QString() << true;
     QTest::newRow("checksum matches, any case")
-        << false << false << 4LL << 4LL << sha << sha.toUpper() << true;
+        << false << false << 4LL << 4LL << shown << sha << sha.toUpper() << true;
     QTest::newRow("checksum differs")
-        << false << false << 4LL << 4LL << sha << QString(64, u'0') << false;
+        << false << false << 4LL << 4LL << shown << sha << QString(64, u'0') << false;
+    // Without a length from the server only the list can confirm the size.
+    QTest::newRow("nothing confirms the size")
+        << false << false << 7LL << -1LL << shown << sha << QString() << false;
+    QTest::newRow("no size field at all")
+        << false << false << 7LL << -1LL << QString() << sha << QString() << false;
+    QTest::newRow("checksum confirms without length")
+        << false << false << 4LL << -1LL << shown << sha << sha << true;
     QTest::newRow("checksum differs without length")
-        << false << false << 4LL << -1LL << sha << QString(64, u'0') << false;
+        << false << false << 4LL << -1LL << shown << sha << QString(64, u'0') << false;
+    QTest::newRow("plain byte count confirms without length")
+        << false << false << 1025LL << -1LL << u"1025"_s << sha << QString() << true;
+    QTest::newRow("plain byte count with blanks")
+        << false << false << 1025LL << -1LL << u" 1025 "_s << sha << QString() << true;
+    QTest::newRow("cut short of the plain byte count")
+        << false << false << 1000LL << -1LL << u"1025"_s << sha << QString() << false;
+    QTest::newRow("length and byte count disagree")
+        << false << false << 1025LL << 1025LL << u"2048"_s << sha << QString() << false;
+    QTest::newRow("count with a unit is shown only")
+        << false << false << 1025LL << -1LL << u"1025B"_s << sha << QString() << false;
+    QTest::newRow("negative count is no count")
+        << false << false << 7LL << -1LL << u"-7"_s << sha << QString() << false;
 }
 
 void TestDownloadCheck::isComplete()
@@ -49,11 +70,12 @@ void TestDownloadCheck::isComplete()
     QFETCH(bool, writeError);
     QFETCH(qint64, written);
     QFETCH(qint64, contentLength);
+    QFETCH(QString, listedSize);
     QFETCH(QString, sha);
     QFETCH(QString, expectedSha);
     QFETCH(bool, complete);
     const Transfer t{transferError, writeError, written, contentLength, sha};
-    QCOMPARE(DownloadCheck::isComplete(t, expectedSha), complete);
+    QCOMPARE(DownloadCheck::isComplete(t, listedSize, expectedSha), complete);
 }
 
 void TestDownloadCheck::percentText_data()

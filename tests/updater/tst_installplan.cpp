@@ -41,8 +41,12 @@ private slots:
     void pairing_data();
     void pairing();
     void movesByNameIntoFolders();
-    void failedMoveStopsAndReports();
+    void failedMoveStopsAndPutsBack();
     void missingFolderMovesNothing();
+    void permissions_data();
+    void permissions();
+    void realPathsStayInside_data();
+    void realPathsStayInside();
 };
 
 void TestInstallPlan::names_data()
@@ -84,6 +88,10 @@ void TestInstallPlan::folders_data()
     QTest::newRow("drive") << u"C:\\Windows"_s << false << QString();
     QTest::newRow("network share") << u"\\\\server\\share"_s << false << QString();
     QTest::newRow("only a separator") << u"\\"_s << false << QString();
+    // Installed onto itself, then a stray file blocking every later update.
+    QTest::newRow("download folder") << u"\\download"_s << false << QString();
+    QTest::newRow("inside download, any case") << u"\\Download\\sub"_s << false << QString();
+    QTest::newRow("similar name") << u"\\downloads"_s << true << u"downloads"_s;
 }
 
 void TestInstallPlan::folders()
@@ -158,13 +166,14 @@ void TestInstallPlan::movesByNameIntoFolders()
     QVERIFY(QDir(dir.filePath(u"download"_s)).isEmpty());
 }
 
-void TestInstallPlan::failedMoveStopsAndReports()
+void TestInstallPlan::failedMoveStopsAndPutsBack()
 {
     QTemporaryDir home;
     const QDir dir(home.path());
     QVERIFY(dir.mkpath(u"download"_s));
     // A folder standing where the second file belongs makes its move fail.
     QVERIFY(dir.mkpath(u"b.dll/inside"_s));
+    write(dir.filePath(u"a.exe"_s), "old a");
     for (const char *name : {"a.exe", "b.dll", "c.txt"})
         write(dir.filePath(u"download/"_s + QLatin1StringView(name)), "new");
     const QList<FileEntry> entries{entry(u"a.exe"_s, u"app"_s), entry(u"b.dll"_s, u"app"_s),
@@ -174,14 +183,17 @@ void TestInstallPlan::failedMoveStopsAndReports()
     QVERIFY(plan);
     const InstallPlan::Outcome outcome = plan->run(FileC());
     QVERIFY(!outcome.ok);
-    QCOMPARE(outcome.moved, QStringList{u"a.exe"_s});
-    QVERIFY(outcome.message.contains(u"b.dll"_s));
-    QVERIFY(outcome.message.contains(u"已移入的文件：a.exe"_s));
-    QVERIFY(outcome.message.contains(u"版本号未更新"_s));
-    QCOMPARE(read(dir.filePath(u"a.exe"_s)), "new");
+    QVERIFY(outcome.moved.isEmpty());
+    QCOMPARE(outcome.message,
+             u"无法将 b.dll 移动到 %1，安装已停止。\r\n已移入的文件：无\r\n版本号未更新。"_s.arg(
+                 QDir::toNativeSeparators(dir.filePath(u"b.dll"_s))));
+    // What was moved before the failure is back where it was.
+    QCOMPARE(read(dir.filePath(u"a.exe"_s)), "old a");
+    QCOMPARE(read(dir.filePath(u"download/a.exe"_s)), "new");
     QVERIFY(QFile::exists(dir.filePath(u"download/b.dll"_s)));
     QVERIFY(QFile::exists(dir.filePath(u"download/c.txt"_s)));
     QVERIFY(!QFile::exists(dir.filePath(u"c.txt"_s)));
+    QCOMPARE(dir.entryList(QDir::Files), QStringList{u"a.exe"_s});
 }
 
 void TestInstallPlan::missingFolderMovesNothing()
@@ -198,8 +210,105 @@ void TestInstallPlan::missingFolderMovesNothing()
     const InstallPlan::Outcome outcome = plan->run(FileC());
     QVERIFY(!outcome.ok);
     QVERIFY(outcome.moved.isEmpty());
-    QVERIFY(outcome.message.contains(u"安装目录不存在"_s));
+    QCOMPARE(outcome.message, u"安装目录不存在：%1\r\n没有移动任何文件，版本号未更新。"_s.arg(
+                                  QDir::toNativeSeparators(dir.filePath(u"styles"_s))));
+    QCOMPARE(plan->checkTargets().error(), outcome.message);
     QVERIFY(!QFile::exists(dir.filePath(u"a.exe"_s)));
+}
+
+void TestInstallPlan::permissions_data()
+{
+    using P = QFileDevice::Permissions;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("replaces");
+    QTest::addColumn<P>("old");
+    QTest::addColumn<bool>("executable");
+    const P runnable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                       QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+    const P plain = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QTest::newRow("replaced program keeps running") << u"Qiv-Tesk"_s << true << runnable << true;
+    QTest::newRow("replaced updater") << u"Rellix"_s << true << runnable << true;
+    QTest::newRow("replaced text stays plain") << u"changes.txt"_s << true << plain << false;
+    QTest::newRow("any replaced file keeps its bits") << u"tool.sh"_s << true << runnable << true;
+    QTest::newRow("new main program") << u"Qiv-Tesk"_s << false << P() << true;
+    QTest::newRow("new updater, Windows name") << u"Rellix.exe"_s << false << P() << true;
+    QTest::newRow("new other file") << u"notes.txt"_s << false << P() << false;
+}
+
+void TestInstallPlan::permissions()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, replaces);
+    QFETCH(QFileDevice::Permissions, old);
+    QFETCH(bool, executable);
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    QVERIFY(dir.mkpath(u"download"_s));
+    write(dir.filePath(u"download/"_s + name), "#!/bin/sh\nexit 0\n");
+    // Downloads arrive as ordinary files.
+    QVERIFY(QFile::setPermissions(dir.filePath(u"download/"_s + name),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    if (replaces) {
+        write(dir.filePath(name), "old");
+        QVERIFY(QFile::setPermissions(dir.filePath(name), old));
+    }
+    const auto plan = InstallPlan::make({entry(name, u"app"_s)}, {name}, home.path());
+    QVERIFY(plan);
+    QVERIFY(plan->run(FileC()).ok);
+    const QFileDevice::Permissions now = QFile::permissions(dir.filePath(name));
+    QCOMPARE(bool(now & QFileDevice::ExeOwner), executable);
+    if (replaces)
+        QCOMPARE(now & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                 old);
+    if (executable && !replaces)
+        QVERIFY(now & QFileDevice::ExeOther);
+    // No backup of the replaced file is left behind.
+    QCOMPARE(dir.entryList(QDir::Files), QStringList{name});
+}
+
+void TestInstallPlan::realPathsStayInside_data()
+{
+    QTest::addColumn<QString>("link");   // made a link in the installation
+    QTest::addColumn<QString>("target"); // where it points: "outside", or a path in the folder
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("styles leads outside") << u"styles"_s << u"outside"_s << false;
+    QTest::newRow("download leads outside") << u"download"_s << u"outside"_s << false;
+    QTest::newRow("styles leads into download") << u"styles"_s << u"download"_s << false;
+    QTest::newRow("styles leads to another subfolder") << u"styles"_s << u"skins"_s << true;
+}
+
+void TestInstallPlan::realPathsStayInside()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(bool, accepted);
+    QTemporaryDir outside;
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    QVERIFY(dir.mkpath(u"skins"_s));
+    const QString real = target == u"outside" ? outside.path() : dir.filePath(target);
+    QVERIFY(QDir().mkpath(real));
+    QVERIFY(QFile::link(real, dir.filePath(link)));
+    QVERIFY(dir.mkpath(u"download"_s) && dir.mkpath(u"styles"_s));
+    write(dir.filePath(u"download/a.exe"_s), "new a");
+    write(dir.filePath(u"download/b.qss"_s), "new b");
+    const QList<FileEntry> entries{entry(u"a.exe"_s, u"app"_s), entry(u"b.qss"_s, u"\\styles"_s)};
+
+    const auto plan = InstallPlan::make(entries, {u"a.exe"_s, u"b.qss"_s}, home.path());
+    QVERIFY(plan);
+    QCOMPARE(plan->checkTargets().ok(), accepted);
+    const InstallPlan::Outcome outcome = plan->run(FileC());
+    QCOMPARE(outcome.ok, accepted);
+    if (accepted) {
+        QCOMPARE(read(dir.filePath(u"skins/b.qss"_s)), "new b");
+        return;
+    }
+    QCOMPARE(outcome.message, u"升级文件以损坏，请重新下载"_s);
+    QVERIFY(outcome.moved.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath(u"a.exe"_s)));
+    if (link == u"styles" && target == u"outside")
+        QVERIFY(QDir(outside.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestInstallPlan)

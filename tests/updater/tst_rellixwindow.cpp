@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Done = u"已完成"_s;
+const QString Complete = u"已完成"_s;
 const QString NotDone = u"未下载"_s;
 const QString Incomplete = u"发现不完整数据，请重新下载"_s;
 const QString Damaged = u"升级文件以损坏，请重新下载"_s;
@@ -40,6 +40,7 @@ struct Served
     QByteArray body;
     Mode mode = Normal;
     Sum sum = NoSum;
+    QString size = u"1KB"_s; // the list's size field
 };
 
 QByteArray read(const QString &path)
@@ -83,7 +84,10 @@ private slots:
     void strayFileRefusesInstall();
     void unsafeListRefusedBeforeDownload_data();
     void unsafeListRefusedBeforeDownload();
-    void failedMoveIsReported();
+    void failedMoveIsPutBack();
+    void missingTargetFolderFoundBeforeEnding();
+    void linkedFolderLeadingOutside_data();
+    void linkedFolderLeadingOutside();
     void unwritableDownloadShowsNetworkMessage();
     void closeBeforeDownloadChangesNothing();
     void emptyListCannotStart();
@@ -115,6 +119,9 @@ void TestRellixWindow::init()
     QVERIFY(settings.setValue(u"UpdateServer"_s, m_server->baseUrl()));
     QVERIFY(QDir(m_home->path()).mkpath(u"styles"_s));
     write(path(u"Qiv-Tesk"_s), "old main program");
+    QVERIFY(QFile::setPermissions(path(u"Qiv-Tesk"_s), QFileDevice::ReadOwner |
+                                                           QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner));
 }
 
 void TestRellixWindow::cleanup()
@@ -131,7 +138,7 @@ void TestRellixWindow::serve(const QString &versionText, const QList<Served> &fi
     });
     QStringList lines;
     for (const Served &f : files) {
-        QString line = f.name + u"@1KB@"_s + f.folder;
+        QString line = f.name + u'@' + f.size + u'@' + f.folder;
         if (f.sum != Served::NoSum) {
             const QByteArray hashed = f.sum == Served::RightSum ? f.body : f.body + "x";
             line +=
@@ -284,35 +291,45 @@ void TestRellixWindow::downloadRun_data()
     QList<Served> files = threeFiles();
     files[0].sum = Served::RightSum;
     QTest::newRow("complete update")
-        << files << QStringList{Done, Done, Done} << QStringList{Finished} << true;
+        << files << QStringList{Complete, Complete, Complete} << QStringList{Finished} << true;
 
     files = threeFiles();
     files[1].mode = Served::NotFound;
     QTest::newRow("a file the server lacks")
-        << files << QStringList{Done, NotDone, Done} << QStringList{Incomplete} << false;
+        << files << QStringList{Complete, NotDone, Complete} << QStringList{Incomplete} << false;
 
     files = threeFiles();
     files[2].mode = Served::CloseEarly;
     QTest::newRow("connection closes early on the last file")
-        << files << QStringList{Done, Done, NotDone} << QStringList{} << false;
+        << files << QStringList{Complete, Complete, NotDone} << QStringList{} << false;
 
+    // Without Content-Length only the list can confirm a file: its checksum or a plain byte count.
     files = threeFiles();
     for (Served &f : files)
         f.mode = Served::NoLength;
-    files[2].sum = Served::RightSum;
-    QTest::newRow("no Content-Length")
-        << files << QStringList{Done, Done, Done} << QStringList{Finished} << true;
+    files[0].sum = Served::RightSum;
+    files[1].sum = Served::RightSum;
+    files[2].size = u"1025"_s;
+    QTest::newRow("no Content-Length, the list confirms")
+        << files << QStringList{Complete, Complete, Complete} << QStringList{Finished} << true;
+    files[1].sum = Served::NoSum;
+    QTest::newRow("no Content-Length, nothing confirms")
+        << files << QStringList{Complete, NotDone, Complete} << QStringList{Incomplete} << false;
+    files[0].sum = Served::NoSum;
+    files[0].size = u"3"_s;
+    QTest::newRow("no Content-Length, more than the byte count")
+        << files << QStringList{NotDone, NotDone, Complete} << QStringList{Incomplete} << false;
 
     files = threeFiles();
     files[1].sum = Served::WrongSum;
     QTest::newRow("checksum mismatch")
-        << files << QStringList{Done, NotDone, Done} << QStringList{Incomplete} << false;
+        << files << QStringList{Complete, NotDone, Complete} << QStringList{Incomplete} << false;
 
     files = threeFiles();
     files[2].mode = Served::NoLength;
     files[2].sum = Served::WrongSum;
     QTest::newRow("checksum mismatch without Content-Length")
-        << files << QStringList{Done, Done, NotDone} << QStringList{} << false;
+        << files << QStringList{Complete, Complete, NotDone} << QStringList{} << false;
 }
 
 void TestRellixWindow::downloadRun()
@@ -336,7 +353,11 @@ void TestRellixWindow::downloadRun()
     QCOMPARE(w->currentItem(), 3);
     QCOMPARE(m_seam.texts(), watchMessages);
     QCOMPARE(m_ended, watchMessages == QStringList{Finished} ? 1 : 0);
-    if (rows.last() == Done) {
+    // A complete download cannot be thrown away: only closing, which installs, is left.
+    QCOMPARE(w->PushButton1->isEnabled(), rows.contains(NotDone));
+    QCOMPARE(w->PushButton3->isEnabled(), rows.contains(NotDone));
+    QVERIFY(w->PushButton2->isEnabled());
+    if (rows.last() == Complete) {
         QCOMPARE(w->lbl->text(), u"100.00%"_s);
         QCOMPARE(w->pBar->value(), w->pBar->maximum());
     }
@@ -348,6 +369,7 @@ void TestRellixWindow::downloadRun()
     if (installed) {
         QVERIFY(m_seam.texts().isEmpty());
         QCOMPARE(read(path(u"Qiv-Tesk"_s)), files[0].body);
+        QVERIFY(QFile::permissions(path(u"Qiv-Tesk"_s)) & QFileDevice::ExeOwner);
         QCOMPARE(read(path(u"styles/honghonghuohuo.qss"_s)), files[1].body);
         QCOMPARE(read(path(u"changes.txt"_s)), files[2].body);
         QVERIFY(QDir(path(u"download"_s)).isEmpty());
@@ -369,7 +391,10 @@ void TestRellixWindow::strayFileRefusesInstall()
     auto w = openWindow();
     check(*w);
     download(*w);
-    QCOMPARE(statuses(*w), (QStringList{Done, Done, Done}));
+    QCOMPARE(statuses(*w), (QStringList{Complete, Complete, Complete}));
+    // Found when the last file is in, so the main program is not ended for nothing.
+    QCOMPARE(m_seam.texts(), QStringList{Damaged});
+    QCOMPARE(m_ended, 0);
 
     m_seam.clear();
     w->close();
@@ -388,6 +413,7 @@ void TestRellixWindow::unsafeListRefusedBeforeDownload_data()
     QTest::newRow("name with drive") << u"C:x.exe"_s << u"app"_s;
     QTest::newRow("folder climbs out") << u"x.exe"_s << u"\\..\\.."_s;
     QTest::newRow("folder on a drive") << u"x.exe"_s << u"C:\\Windows"_s;
+    QTest::newRow("the download folder") << u"x.exe"_s << u"\\download"_s;
 }
 
 void TestRellixWindow::unsafeListRefusedBeforeDownload()
@@ -413,7 +439,7 @@ void TestRellixWindow::unsafeListRefusedBeforeDownload()
     QCOMPARE(version(), u"1.00.00"_s);
 }
 
-void TestRellixWindow::failedMoveIsReported()
+void TestRellixWindow::failedMoveIsPutBack()
 {
     serve(VersionText, threeFiles());
     // A folder standing where the second file belongs makes its move fail.
@@ -424,13 +450,73 @@ void TestRellixWindow::failedMoveIsReported()
 
     m_seam.clear();
     w->close();
-    QCOMPARE(m_seam.shown().size(), 1);
-    const QString message = m_seam.texts().first();
-    QVERIFY2(message.contains(u"honghonghuohuo.qss"_s), qPrintable(message));
-    QVERIFY2(message.contains(u"已移入的文件：Qiv-Tesk"_s), qPrintable(message));
+    QCOMPARE(m_seam.texts(),
+             QStringList{u"无法将 honghonghuohuo.qss 移动到 %1，安装已停止。\n已移入的文件：无\n"
+                         u"版本号未更新。"_s
+                             .arg(QDir::toNativeSeparators(path(u"styles/honghonghuohuo.qss"_s)))
+                             .replace(u"\n"_s, u"\r\n"_s)});
     QVERIFY(w->installReport().kind == UpdateInstaller::Report::Kind::Failed);
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "new main program");
+    // The main program moved before the failure is the old one again, and still runs.
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+    QVERIFY(QFile::permissions(path(u"Qiv-Tesk"_s)) & QFileDevice::ExeOwner);
+    QCOMPARE(read(path(u"download/Qiv-Tesk"_s)), "new main program");
     QVERIFY(QFile::exists(path(u"download/changes.txt"_s)));
+    QCOMPARE(version(), u"1.00.00"_s);
+}
+
+void TestRellixWindow::missingTargetFolderFoundBeforeEnding()
+{
+    serve(VersionText, threeFiles());
+    QVERIFY(QDir(path(u"styles"_s)).removeRecursively());
+    auto w = openWindow();
+    check(*w);
+    download(*w);
+    QCOMPARE(statuses(*w), (QStringList{Complete, Complete, Complete}));
+    const QString missing = u"安装目录不存在：%1\r\n没有移动任何文件，版本号未更新。"_s.arg(
+        QDir::toNativeSeparators(path(u"styles"_s)));
+    QCOMPARE(m_seam.texts(), QStringList{missing});
+    QCOMPARE(m_ended, 0);
+
+    m_seam.clear();
+    w->close();
+    QCOMPARE(m_seam.texts(), QStringList{missing});
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+    QCOMPARE(version(), u"1.00.00"_s);
+}
+
+void TestRellixWindow::linkedFolderLeadingOutside_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QStringList>("downloadMessages");
+    QTest::newRow("styles") << u"styles"_s << QStringList{Damaged};
+    QTest::newRow("download") << u"download"_s << QStringList{};
+}
+
+void TestRellixWindow::linkedFolderLeadingOutside()
+{
+    QFETCH(QString, link);
+    QTemporaryDir outside;
+    QVERIFY(QDir(path(link)).removeRecursively());
+    QVERIFY(QFile::link(outside.path(), path(link)));
+    serve(VersionText, threeFiles());
+    auto w = openWindow();
+    check(*w);
+    if (link == u"download") {
+        // Refused before anything is fetched.
+        w->PushButton1->click();
+        QCOMPARE(m_seam.texts(), QStringList{u"下载目录指向安装目录之外：%1"_s.arg(
+                                     QDir::toNativeSeparators(path(u"download"_s)))});
+        QVERIFY(!w->isDownloading());
+    } else {
+        download(*w);
+        QCOMPARE(m_seam.texts(), QStringList{Damaged});
+    }
+    QCOMPARE(m_ended, 0);
+    m_seam.clear();
+    w->close();
+    QCOMPARE(m_seam.texts(), link == u"styles" ? QStringList{Damaged} : QStringList{});
+    QVERIFY(QDir(outside.path()).isEmpty());
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
     QCOMPARE(version(), u"1.00.00"_s);
 }
 
@@ -442,7 +528,7 @@ void TestRellixWindow::unwritableDownloadShowsNetworkMessage()
     auto w = openWindow();
     check(*w);
     download(*w);
-    QCOMPARE(statuses(*w), (QStringList{Done, NotDone, Done}));
+    QCOMPARE(statuses(*w), (QStringList{Complete, NotDone, Complete}));
     QCOMPARE(m_seam.texts(), (QStringList{u"网络状态异常，请检查网络后再试！"_s, Incomplete}));
     QCOMPARE(m_ended, 0);
 }

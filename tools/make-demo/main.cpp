@@ -1,31 +1,43 @@
 #include "DemoInstallation.h"
+#include "ProgramCommandLine.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
-// qivtesk-make-demo DIR [--days N]
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QCoreApplication::setApplicationName(u"qivtesk-make-demo"_s);
+    const QString program = QCoreApplication::applicationName();
+
     DemoInstallation demo;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == u"--days" && i + 1 < args.size())
-            demo.days = std::max(1, args[++i].toInt());
-        else
-            demo.folder = args[i];
-    }
-    if (demo.folder.isEmpty()) {
-        std::fputs("usage: qivtesk-make-demo DIR [--days N]\n", stderr);
-        return 2;
-    }
-    if (Status s = demo.write(); !s) {
-        std::fprintf(stderr, "%s\n", s.error().toUtf8().constData());
-        return 2;
-    }
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Makes a demo installation in DIR: generated draws and number files, info.ini, xdt.txt, "
+        "the icon file and the style sheet. The same every time."_s);
+    parser.addPositionalArgument(u"DIR"_s, u"The installation folder to make."_s);
+    const QCommandLineOption days(u"days"_s,
+                                  u"Days of draws, 120 a day (default %1)."_s.arg(demo.days),
+                                  u"n"_s, QString::number(demo.days));
+    parser.addOption(days);
+    if (const auto status = ProgramCommandLine::parse(
+            parser, app.arguments(), [&] { return ProgramCommandLine::versionText(program); }))
+        return *status;
+
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() != 1)
+        return ProgramCommandLine::fail(program, u"give one folder (%1 --help)"_s.arg(program));
+    bool ok = false;
+    demo.days = parser.value(days).toInt(&ok);
+    if (!ok || demo.days < 1)
+        return ProgramCommandLine::fail(program, u"--days must be a whole number above 0"_s);
+    demo.folder = folders.first();
+    if (Status s = demo.write(); !s)
+        return ProgramCommandLine::fail(program, s.error());
     std::printf("%s\n", QDir(demo.folder).absolutePath().toUtf8().constData());
-    return 0;
+    return ProgramCommandLine::ExitOk;
 }

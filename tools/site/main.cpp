@@ -1,6 +1,7 @@
 // qivtesk-site: the outside sites of an installation, played on 127.0.0.1.
 #include "Database.h"
 #include "HttpServer.h"
+#include "ProgramCommandLine.h"
 #include "ResultsSite.h"
 #include "Settings.h"
 #include "UpdateSite.h"
@@ -23,16 +24,9 @@ QTextStream &out()
     return s;
 }
 
-QTextStream &err()
-{
-    static QTextStream s(stderr);
-    return s;
-}
-
 int fail(const QString &message)
 {
-    err() << "qivtesk-site: " << message << Qt::endl;
-    return 1;
+    return ProgramCommandLine::fail(QCoreApplication::applicationName(), message);
 }
 
 // The history the site shows: the installation's newest draws, so the draw list reaches back to
@@ -59,9 +53,10 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Serves the draw list text and the results page (and the update server) on 127.0.0.1."_s);
-    parser.addHelpOption();
-    const QCommandLineOption port(u"port"_s, u"Port on 127.0.0.1 (default 8080)."_s, u"port"_s,
-                                  u"8080"_s);
+    const QCommandLineOption port(
+        u"port"_s,
+        u"Port on 127.0.0.1 (default 8080); 0 takes a free one, named in the serving lines."_s,
+        u"port"_s, u"8080"_s);
     const QCommandLineOption home(
         u"home"_s, u"Installation whose draws the site continues (its db.sqlite3)."_s, u"dir"_s);
     const QCommandLineOption configure(
@@ -84,7 +79,12 @@ int main(int argc, char *argv[])
         "version text there, a demo update of that installation is written into it first."_s,
         u"dir"_s);
     parser.addOptions({port, home, configure, interval, backlog, start, seed, updates});
-    parser.process(app);
+    if (const auto status = ProgramCommandLine::parse(parser, app.arguments(), [] {
+            return ProgramCommandLine::versionText(QCoreApplication::applicationName());
+        }))
+        return *status;
+    if (!parser.positionalArguments().isEmpty())
+        return fail(u"unexpected argument %1"_s.arg(parser.positionalArguments().first()));
 
     bool ok = false;
     const int portNumber = parser.value(port).toInt(&ok);

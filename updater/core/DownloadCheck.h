@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // What one finished transfer left behind, and whether it counts as a complete file.
 struct Transfer
@@ -13,8 +14,13 @@ struct Transfer
 };
 
 namespace DownloadCheck {
-// Complete: no error, the announced length reached exactly, and the listed checksum (if any) met.
-bool isComplete(const Transfer &transfer, const QString &expectedSha256);
+// The list's size field when it is a plain count of bytes ("1025"); shown-only texts such as
+// "1.0KB" give nothing.
+std::optional<qint64> listedBytes(const QString &sizeText);
+// Complete: no error, and the size confirmed by at least one of the announced length, the list's
+// plain byte count and the list's checksum, none of which may disagree. A file nothing confirms
+// could have been cut short, so it is not complete.
+bool isComplete(const Transfer &transfer, const QString &listedSize, const QString &expectedSha256);
 // Share of the announced length as "12.34%"; "0.00%" while the length is unknown.
 QString percentText(qint64 written, qint64 total);
 } // namespace DownloadCheck

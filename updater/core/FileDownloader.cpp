@@ -1,6 +1,7 @@
 #include "FileDownloader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -9,8 +10,10 @@
 using namespace Qt::StringLiterals;
 
 FileDownloader::FileDownloader(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_deadline(new QTimer(this))
 {
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, &FileDownloader::giveUp);
 }
 
 FileDownloader::~FileDownloader()
@@ -30,6 +33,7 @@ void FileDownloader::start(const QString &baseUrl, const QList<FileEntry> &entri
 
 void FileDownloader::cancel()
 {
+    m_deadline->stop();
     if (m_reply) {
         QNetworkReply *reply = m_reply;
         m_reply = nullptr;
@@ -53,28 +57,43 @@ void FileDownloader::startRow(int row)
     m_row = row;
     m_transfer = Transfer();
     m_hash.reset();
+    m_limit = DownloadCheck::listedBytes(m_entries[row].sizeText).value_or(m_maxFileBytes);
     emit fileStarted(row);
 
     // Names are sent percent-encoded, so that "#", "?" or blanks stay part of the name.
     const QUrl url(m_baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(m_entries[row].name)));
     QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeoutMs);
     // The body has to arrive as stored, so that its length and checksum can be checked.
     request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     m_reply = m_manager->get(request);
+    // Bytes wait in the reply only until they are written, so memory stays small at any size.
+    m_reply->setReadBufferSize(256 * 1024);
     connect(m_reply, &QNetworkReply::readyRead, this, &FileDownloader::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &FileDownloader::onFinished);
+    // The whole request is bounded: a server sending a byte now and then cannot hold the run.
+    m_deadline->start(m_timeoutMs);
+}
+
+void FileDownloader::giveUp()
+{
+    if (!m_reply)
+        return;
+    m_transfer.transferError = true;
+    m_reply->abort();
 }
 
 bool FileDownloader::openTarget()
 {
     if (m_file.isOpen())
         return true;
-    // A file of the same name from an earlier run is replaced.
+    // A file of the same name from an earlier run is replaced by a new file: whatever stands
+    // there (a link to elsewhere included) is removed, never written through.
     m_file.setFileName(QDir(m_folder).filePath(m_entries[m_row].name));
-    if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!QFileInfo(m_file.fileName()).isDir())
+        QFile::remove(m_file.fileName());
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return true;
     m_transfer.writeError = true;
     emit writeFailed(m_row, m_file.errorString());
@@ -90,12 +109,21 @@ void FileDownloader::onReadyRead()
         return;
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_transfer.contentLength = length.isValid() ? length.toLongLong() : -1;
+    if (m_transfer.contentLength > m_limit) {
+        giveUp();
+        return;
+    }
     if (!openTarget()) {
         m_reply->abort();
         return;
     }
     while (m_reply->bytesAvailable() > 0) {
         const QByteArray chunk = m_reply->read(64 * 1024);
+        // Too big for the list's byte count or any sane update: given up as it arrives.
+        if (m_transfer.bytesWritten + chunk.size() > m_limit) {
+            giveUp();
+            return;
+        }
         if (m_file.write(chunk) != chunk.size()) {
             m_transfer.writeError = true;
             emit writeFailed(m_row, m_file.errorString());
@@ -113,10 +141,12 @@ void FileDownloader::onFinished()
     QNetworkReply *reply = m_reply;
     if (!reply || sender() != reply)
         return;
+    m_deadline->stop();
     onReadyRead();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    m_transfer.transferError =
-        reply->error() != QNetworkReply::NoError || status < 200 || status >= 300;
+    m_transfer.transferError = m_transfer.transferError ||
+                               reply->error() != QNetworkReply::NoError || status < 200 ||
+                               status >= 300;
     if (!m_transfer.transferError && !m_transfer.writeError)
         openTarget(); // an empty body still makes an (empty) file
     if (m_file.isOpen()) {
@@ -130,7 +160,8 @@ void FileDownloader::onFinished()
 
     const int row = m_row;
     const int run = m_run;
-    emit fileFinished(row, DownloadCheck::isComplete(m_transfer, m_entries[row].sha256));
+    emit fileFinished(
+        row, DownloadCheck::isComplete(m_transfer, m_entries[row].sizeText, m_entries[row].sha256));
     // The next transfer starts from the event loop, after the handlers of this one have run.
     QTimer::singleShot(0, this, [this, row, run] {
         if (m_run == run && m_row == row)

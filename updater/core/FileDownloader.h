@@ -12,6 +12,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 // Fetches the listed files one after the other into a folder, streaming each body to its file.
 // A file that fails does not stop the run; the next one starts when the previous transfer ended.
@@ -22,8 +23,12 @@ public:
     explicit FileDownloader(QObject *parent = nullptr);
     ~FileDownloader() override;
 
-    // Longest silence of a transfer before it is given up.
-    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // A file past this size is given up while it arrives, unless the list names its byte count.
+    static constexpr qint64 DefaultMaxFileBytes = 256 * 1024 * 1024;
+
+    // Longest time one file's request may take, from asking to the last byte.
+    void setTimeoutMs(int ms) { m_timeoutMs = qMax(1, ms); }
+    void setMaxFileBytes(qint64 bytes) { m_maxFileBytes = bytes; }
     // `baseUrl` is the folder address the names are appended to ("http://host/download/.../").
     void start(const QString &baseUrl, const QList<FileEntry> &entries, const QString &folder);
     void cancel();
@@ -41,6 +46,7 @@ private:
     void startRow(int row);
     void onReadyRead();
     void onFinished();
+    void giveUp();
     bool openTarget();
 
     QNetworkAccessManager *m_manager;
@@ -51,6 +57,9 @@ private:
     int m_row = -1;
     int m_run = 0; // tells a stale hand-over of an ended run from the current one
     int m_timeoutMs = 10000;
+    qint64 m_maxFileBytes = DefaultMaxFileBytes;
+    qint64 m_limit = 0; // most bytes the current file may have
+    QTimer *m_deadline;
     QFile m_file;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     Transfer m_transfer;

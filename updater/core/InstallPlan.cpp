@@ -3,8 +3,11 @@
 #include "FileC.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +25,75 @@ bool hasControlCharacter(const QString &text)
 QString nameList(const QStringList &names)
 {
     return names.isEmpty() ? u"无"_s : names.join(u"、"_s);
+}
+
+// Real paths: "inside" means the folder itself or anything under it.
+bool isInside(const QString &path, const QString &folder)
+{
+    return !path.isEmpty() && !folder.isEmpty() &&
+           (path == folder || path.startsWith(folder + u'/'));
+}
+
+bool isProgramName(const QString &name)
+{
+    for (const QString &program : {u"Qiv-Tesk"_s, u"Rellix"_s}) {
+        if (name.compare(program, Qt::CaseInsensitive) == 0 ||
+            name.compare(program + u".exe"_s, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Set on the downloaded file before it moves, so it arrives in place ready to use.
+void carryPermissions(const InstallPlan::Move &move)
+{
+    const QFileInfo old(move.target);
+    if (old.exists()) {
+        QFile::setPermissions(move.source, old.permissions());
+        return;
+    }
+    if (!isProgramName(move.name))
+        return;
+    QFileDevice::Permissions p = QFile::permissions(move.source);
+    if (p & QFileDevice::ReadOwner)
+        p |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    if (p & QFileDevice::ReadGroup)
+        p |= QFileDevice::ExeGroup;
+    if (p & QFileDevice::ReadOther)
+        p |= QFileDevice::ExeOther;
+    QFile::setPermissions(move.source, p);
+}
+
+struct Applied
+{
+    const InstallPlan::Move *move;
+    QString backup; // where the replaced file waits until the whole run has succeeded
+};
+
+QString backupPath(const QString &target, const QList<InstallPlan::Move> &moves)
+{
+    for (int n = 0;; ++n) {
+        const QString path = target + u".rellix-old"_s + (n ? QString::number(n) : QString());
+        const bool planned = std::any_of(moves.cbegin(), moves.cend(), [&](const auto &m) {
+            return m.target.compare(path, Qt::CaseInsensitive) == 0;
+        });
+        if (!planned && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            return path;
+    }
+}
+
+// Undoes the moves in reverse order; the names that could not be put back.
+QStringList putBack(const FileC &files, const QList<Applied> &applied)
+{
+    QStringList stuck;
+    for (auto it = applied.crbegin(); it != applied.crend(); ++it) {
+        const bool back =
+            files.FEH_MoveFile(it->move->target, it->move->source, 1) == 1 &&
+            (it->backup.isEmpty() || files.FEH_MoveFile(it->backup, it->move->target, 1) == 1);
+        if (!back)
+            stuck.prepend(it->move->name);
+    }
+    return stuck;
 }
 
 } // namespace
@@ -53,10 +125,15 @@ std::optional<QString> InstallPlan::relativeFolder(const QString &folder)
         path.chop(1);
     if (path.isEmpty() || path.contains(u':') || hasControlCharacter(path))
         return std::nullopt;
-    for (const QString &part : path.split(u'/')) {
+    const QStringList parts = path.split(u'/');
+    for (const QString &part : parts) {
         if (part.isEmpty() || part == u"." || part == u"..")
             return std::nullopt;
     }
+    // A file installed into download/ would be moved onto itself and then block every later
+    // update as a stray file.
+    if (parts.first().compare(u"download"_s, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
     return path;
 }
 
@@ -80,6 +157,8 @@ Result<InstallPlan> InstallPlan::make(const QList<FileEntry> &entries,
     const QDir root(home);
     const QDir download(root.filePath(u"download"_s));
     InstallPlan plan;
+    plan.m_home = root.absolutePath();
+    plan.m_download = download.absolutePath();
     for (const FileEntry &entry : entries) {
         if (!present.contains(entry.name))
             return Result<InstallPlan>::failure(damagedText());
@@ -91,25 +170,63 @@ Result<InstallPlan> InstallPlan::make(const QList<FileEntry> &entries,
     return plan;
 }
 
+Status InstallPlan::checkTargets() const
+{
+    const QString home = QFileInfo(m_home).canonicalFilePath();
+    const QString download = QFileInfo(m_download).canonicalFilePath();
+    if (!isInside(download, home) || download == home)
+        return Status::failure(damagedText());
+    for (const Move &move : m_moves) {
+        const QFileInfo source(move.source);
+        if (source.isSymLink() || !source.isFile())
+            return Status::failure(damagedText());
+        const QString folder = QFileInfo(move.target).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            return Status::failure(u"安装目录不存在：%1\r\n没有移动任何文件，版本号未更新。"_s.arg(
+                QDir::toNativeSeparators(folder)));
+        // A subfolder that is a link to elsewhere would take the file out of the installation.
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if (!isInside(real, home) || isInside(real, download))
+            return Status::failure(damagedText());
+    }
+    return success();
+}
+
 InstallPlan::Outcome InstallPlan::run(const FileC &files) const
 {
     Outcome outcome;
-    for (const Move &move : m_moves) {
-        const QString folder = QFileInfo(move.target).absolutePath();
-        if (!QFileInfo(folder).isDir()) {
-            outcome.message = u"安装目录不存在：%1\r\n没有移动任何文件，版本号未更新。"_s.arg(
-                QDir::toNativeSeparators(folder));
-            return outcome;
-        }
+    if (const Status checked = checkTargets(); !checked) {
+        outcome.message = checked.error();
+        return outcome;
     }
+    QList<Applied> applied;
     for (const Move &move : m_moves) {
-        if (files.FEH_MoveFile(move.source, move.target, 1) == 0) {
+        carryPermissions(move);
+        Applied step{&move, {}};
+        const QFileInfo old(move.target);
+        bool ok = true;
+        if (old.exists() || old.isSymLink()) {
+            step.backup = backupPath(move.target, m_moves);
+            ok = files.FEH_MoveFile(move.target, step.backup, 1) == 1;
+        }
+        if (ok && files.FEH_MoveFile(move.source, move.target, 1) == 0) {
+            ok = false;
+            if (!step.backup.isEmpty())
+                files.FEH_MoveFile(step.backup, move.target, 1);
+        }
+        if (!ok) {
+            outcome.moved = putBack(files, applied);
             outcome.message =
                 u"无法将 %1 移动到 %2，安装已停止。\r\n已移入的文件：%3\r\n版本号未更新。"_s.arg(
                     move.name, QDir::toNativeSeparators(move.target), nameList(outcome.moved));
             return outcome;
         }
+        applied.append(step);
         outcome.moved.append(move.name);
+    }
+    for (const Applied &step : std::as_const(applied)) {
+        if (!step.backup.isEmpty())
+            files.FEH_DeleteFile(step.backup);
     }
     outcome.ok = true;
     return outcome;

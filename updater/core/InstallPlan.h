@@ -34,7 +34,7 @@ public:
     // A plain file name: no separator, no drive, not "." or "..", no control characters.
     static bool isSafeName(const QString &name);
     // "" for "app", the cleaned relative path ("styles/sub") for a subfolder, nullopt when the
-    // value would leave the installation folder.
+    // value would leave the installation folder or lead into its download folder.
     static std::optional<QString> relativeFolder(const QString &folder);
     // Every line safe and every name listed once.
     static Status checkEntries(const QList<FileEntry> &entries);
@@ -46,10 +46,19 @@ public:
 
     const QList<Move> &moves() const { return m_moves; }
 
-    // Checks that every target folder exists, then moves in list order, replacing older copies;
-    // stops at the first move that fails.
+    // What the file system says, checked before anything is ended or moved: every target folder
+    // exists, and the real paths of the target folders and of download/ (links resolved) stay
+    // inside the installation folder, targets outside download/.
+    Status checkTargets() const;
+
+    // After checkTargets, moves in list order, replacing older copies; a replacing file takes the
+    // permissions of the file it replaces, a new program file is made executable. The first move
+    // that fails stops the run and puts back what was moved; `moved` then names what could not
+    // be put back.
     Outcome run(const FileC &files) const;
 
 private:
+    QString m_home;
+    QString m_download;
     QList<Move> m_moves;
 };

@@ -1,8 +1,10 @@
 #include "UpdateInstaller.h"
 
 #include "FileC.h"
-#include "InstallPlan.h"
 #include "Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -13,8 +15,35 @@ QString incompleteText()
     return u"发现不完整数据，请重新下载"_s;
 }
 
-Report install(const QList<FileEntry> &entries, const QList<bool> &complete,
-               const QString &newVersion, const Settings &settings)
+QString noServerText()
+{
+    return u"没有设置升级服务器地址（info.ini 中 sys 节的 UpdateServer），无法检查更新。"_s;
+}
+
+QString noFileListText()
+{
+    return u"没有取得升级文件列表，无法开始下载，请重新检查更新。"_s;
+}
+
+Status prepareDownloadFolder(const Settings &settings)
+{
+    const FileC files;
+    const QString folder = settings.downloadPath();
+    if (!files.PD_FolderExist(folder))
+        files.CreateFolderSimple(folder);
+    if (!QFileInfo(folder).isDir())
+        return Status::failure(u"无法建立下载目录："_s + folder);
+    // A link to elsewhere would have downloads written, and installed from, outside.
+    const QString home = QFileInfo(settings.home()).canonicalFilePath();
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (home.isEmpty() || real == home || !real.startsWith(home + u'/'))
+        return Status::failure(
+            u"下载目录指向安装目录之外：%1"_s.arg(QDir::toNativeSeparators(folder)));
+    return success();
+}
+
+Report check(const QList<FileEntry> &entries, const QList<bool> &complete, const Settings &settings,
+             std::optional<InstallPlan> *plan)
 {
     Report report;
     if (complete.isEmpty())
@@ -24,16 +53,34 @@ Report install(const QList<FileEntry> &entries, const QList<bool> &complete,
         report.message = incompleteText();
         return report;
     }
-    const FileC files;
     QStringList downloaded;
-    files.GetFileList(settings.downloadPath(), downloaded, u"*.*"_s);
-    const Result<InstallPlan> plan = InstallPlan::make(entries, downloaded, settings.home());
-    if (!plan) {
+    FileC().GetFileList(settings.downloadPath(), downloaded, u"*.*"_s);
+    Result<InstallPlan> made = InstallPlan::make(entries, downloaded, settings.home());
+    if (!made) {
         report.kind = Report::Kind::Damaged;
-        report.message = plan.error();
+        report.message = made.error();
         return report;
     }
-    const InstallPlan::Outcome outcome = plan->run(files);
+    // The installation folder, not the download, is in the way: a missing folder or a link.
+    if (const Status targets = made->checkTargets(); !targets) {
+        report.kind = Report::Kind::Failed;
+        report.message = targets.error();
+        return report;
+    }
+    report.kind = Report::Kind::Ready;
+    if (plan)
+        *plan = std::move(*made);
+    return report;
+}
+
+Report install(const QList<FileEntry> &entries, const QList<bool> &complete,
+               const QString &newVersion, const Settings &settings)
+{
+    std::optional<InstallPlan> plan;
+    Report report = check(entries, complete, settings, &plan);
+    if (report.kind != Report::Kind::Ready)
+        return report;
+    const InstallPlan::Outcome outcome = plan->run(FileC());
     report.moved = outcome.moved;
     if (!outcome.ok) {
         report.kind = Report::Kind::Failed;

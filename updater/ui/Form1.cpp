@@ -2,17 +2,14 @@
 
 #include "ClsIcon.h"
 #include "DownloadCheck.h"
-#include "FileC.h"
 #include "FileDownloader.h"
 #include "InstallPlan.h"
+#include "InstallationLock.h"
 #include "NetC.h"
 #include "QtMessageSeam.h"
-#include "SystemClass.h"
 #include "UpdateText.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -52,7 +49,7 @@ QString Form1::completeText()
 Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
     : QWidget(parent), m_settings(home), m_net(new NetC(this)),
       m_downloader(new FileDownloader(this)),
-      m_endMainProgram([] { SystemClass::TerminateProcessByName(u"qiv-te"_s); })
+      m_endMainProgram([this] { InstallationLock::endHolder(m_settings.home()); })
 {
     if (!messages) {
         m_ownMessages = std::make_unique<QtMessageSeam>(this);
@@ -167,7 +164,7 @@ void Form1::PushButton3_Click()
         return;
     m_server = m_settings.updateServer();
     if (m_server.isEmpty()) {
-        setFeText(u"没有设置升级服务器地址（info.ini 中 sys 节的 UpdateServer），无法检查更新。"_s);
+        setFeText(UpdateInstaller::noServerText());
         emit checkFinished();
         return;
     }
@@ -217,22 +214,16 @@ void Form1::PushButton1_Click()
         return;
     lv->clear();
     if (m_entries.isEmpty()) {
-        m_messages->show(MessageSeam::Icon::None,
-                         u"没有取得升级文件列表，无法开始下载，请重新检查更新。"_s);
+        m_messages->show(MessageSeam::Icon::None, UpdateInstaller::noFileListText());
         return;
     }
-    // Names and folders come from the server: an update that would write outside the
-    // installation folder is refused before anything is fetched.
+    // Names and folders come from the server: refused before anything is fetched.
     if (!InstallPlan::checkEntries(m_entries)) {
         m_messages->show(MessageSeam::Icon::Information, InstallPlan::damagedText());
         return;
     }
-    const FileC files;
-    const QString folder = m_settings.downloadPath();
-    if (!files.PD_FolderExist(folder))
-        files.CreateFolderSimple(folder);
-    if (!QFileInfo(folder).isDir()) {
-        m_messages->show(MessageSeam::Icon::Warning, u"无法建立下载目录："_s + folder);
+    if (const Status folder = UpdateInstaller::prepareDownloadFolder(m_settings); !folder) {
+        m_messages->show(MessageSeam::Icon::Warning, folder.error());
         return;
     }
 
@@ -252,7 +243,7 @@ void Form1::PushButton1_Click()
     PushButton3->setEnabled(false);
     m_downloader->setTimeoutMs(m_settings.networkTimeoutMs());
     m_downloader->start(UpdateText::url(m_runServer, UpdateText::filesPath()), m_runEntries,
-                        folder);
+                        m_settings.downloadPath());
 }
 
 void Form1::onFileStarted(int row)
@@ -293,10 +284,20 @@ void Form1::onFileFinished(int row, bool complete)
     }
 }
 
+QList<bool> Form1::rowsComplete() const
+{
+    QList<bool> complete;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        complete.append(lv->topLevelItem(i)->text(3) == completeText());
+    return complete;
+}
+
 void Form1::onDownloadFinished()
 {
-    PushButton1->setEnabled(true);
-    PushButton3->setEnabled(true);
+    // Once every file is in, only closing (which installs) is left: nothing throws it away.
+    const bool allComplete = !rowsComplete().contains(false);
+    PushButton1->setEnabled(!allComplete);
+    PushButton3->setEnabled(!allComplete);
     // The watch gets its last look; a run whose last row failed has nothing more to watch.
     Timer1_Timer();
     Timer1->stop();
@@ -310,12 +311,11 @@ void Form1::Timer1_Timer()
         return;
     m_watchDone = true;
     Timer1->stop();
-    bool all = true;
-    for (int i = 0; i < rows; ++i)
-        all = all && lv->topLevelItem(i)->text(3) == completeText();
-    if (!all) {
-        // Nothing will be installed, so the main program keeps running.
-        m_messages->show(MessageSeam::Icon::Information, UpdateInstaller::incompleteText());
+    // What the install on close would refuse is found now, while the main program still runs.
+    const UpdateInstaller::Report ready =
+        UpdateInstaller::check(m_runEntries, rowsComplete(), m_settings);
+    if (ready.kind != UpdateInstaller::Report::Kind::Ready) {
+        showReport(ready);
         return;
     }
     m_messages->show(MessageSeam::Icon::Information, u"系统升级完毕！请重新启动软件。"_s);
@@ -337,15 +337,18 @@ void Form1::Form_Unload()
 {
     m_downloader->cancel();
     Timer1->stop();
-    QList<bool> complete;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        complete.append(lv->topLevelItem(i)->text(3) == completeText());
-    m_installReport = UpdateInstaller::install(m_runEntries, complete, m_runVersion, m_settings);
-    if (m_installReport.message.isEmpty())
+    m_installReport =
+        UpdateInstaller::install(m_runEntries, rowsComplete(), m_runVersion, m_settings);
+    showReport(m_installReport);
+}
+
+void Form1::showReport(const UpdateInstaller::Report &report)
+{
+    if (report.message.isEmpty())
         return;
-    const bool failed = m_installReport.kind == UpdateInstaller::Report::Kind::Failed;
+    const bool failed = report.kind == UpdateInstaller::Report::Kind::Failed;
     m_messages->show(failed ? MessageSeam::Icon::Warning : MessageSeam::Icon::Information,
-                     m_installReport.message);
+                     report.message);
 }
 
 } // namespace Rellix

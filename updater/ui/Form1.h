@@ -81,6 +81,8 @@ private:
     void onProgress(int row, qint64 written, qint64 total);
     void onFileFinished(int row, bool complete);
     void onDownloadFinished();
+    QList<bool> rowsComplete() const;
+    void showReport(const UpdateInstaller::Report &report);
     void setFeText(const QString &text);
 
     Settings m_settings;

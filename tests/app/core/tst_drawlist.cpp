@@ -1,22 +1,11 @@
 #include "DrawList.h"
-#include "Polling.h"
+#include "DrawListText.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A draw list text, newest line first: "n<TAB>short<TAB>digits<TAB>time" joined by CR LF.
-QString listText(const QStringList &shortAndDigits)
-{
-    QStringList lines;
-    for (const QString &entry : shortAndDigits) {
-        const QStringList parts = entry.split(u' ');
-        lines << u"%1\t%2\t%3\t2011-07-13 10:00"_s.arg(lines.size() + 1).arg(parts[0], parts[1]);
-    }
-    return lines.join(u"\r\n"_s);
-}
 
 QString periods(const QList<Draw> &draws)
 {
@@ -38,8 +27,8 @@ private slots:
     void parseLine();
     void newerDraws_data();
     void newerDraws();
-    void plan_data();
-    void plan();
+    void newest_data();
+    void newest();
 };
 
 void DrawListTest::head_data()
@@ -147,47 +136,30 @@ void DrawListTest::newerDraws()
     QCOMPARE(periods(*result), draws);
 }
 
-void DrawListTest::plan_data()
+void DrawListTest::newest_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("lastStored");
-    QTest::addColumn<int>("batchSize");
-    QTest::addColumn<QString>("reference");
-    QTest::addColumn<QString>("nextExpected");
-    const QString example = listText({u"110713048 8,3,1,5,6"_s, u"110713047 1,2,3,4,5"_s,
-                                      u"110713046 0,0,0,0,1"_s, u"110713045 9,9,9,9,9"_s});
-    QTest::newRow("worked example")
-        << example << u"20110713-045"_s << 3 << u"20110713-048"_s << u"20110713-049"_s;
-    QTest::newRow("nothing newer")
-        << example << u"20110713-048"_s << 0 << u"20110713-048"_s << u"20110713-049"_s;
-    QTest::newRow("next day's second")
-        << listText({u"110714002 1,1,1,1,1"_s, u"110714001 2,2,2,2,2"_s, u"110713120 3,3,3,3,3"_s})
-        << u"20110713-120"_s << 2 << u"20110714-002"_s << u"20110714-003"_s;
-    QTest::newRow("118 still consults") << listText({u"110713118 1,1,1,1,1"_s}) << u"20110713-118"_s
-                                        << 0 << u"20110713-118"_s << u"20110713-119"_s;
-    QTest::newRow("119 waits") << listText({u"110713119 1,1,1,1,1"_s}) << u"20110713-119"_s << 0
-                               << u"20110713-119"_s << QString();
-    QTest::newRow("120 offered, page not consulted")
-        << listText({u"110713120 1,1,1,1,1"_s, u"110713119 2,2,2,2,2"_s}) << u"20110713-119"_s << 1
-        << u"20110713-120"_s << QString();
-    QTest::newRow("empty table, empty list")
-        << QString() << QString() << 0 << QString() << QString();
-    QTest::newRow("empty table") << listText({u"110713046 0,0,0,0,1"_s, u"110713045 9,9,9,9,9"_s})
-                                 << QString() << 2 << u"20110713-046"_s << u"20110713-047"_s;
+    QTest::addColumn<QString>("draw"); // "period=digits", empty for none
+    QTest::newRow("first line") << listText({u"110713048 8,3,1,5,6"_s, u"110713047 1,2,3,4,5"_s})
+                                << u"20110713-048=83156"_s;
+    QTest::newRow("latest, wherever it stands")
+        << listText({u"110713046 0,0,0,0,1"_s, u"110713048 8,3,1,5,6"_s, u"110713047 1,2,3,4,5"_s})
+        << u"20110713-048=83156"_s;
+    QTest::newRow("among lines that are no draws")
+        << u"<html>\r\n"_s + listText({u"110713047 1,2,3,4,5"_s}) + u"\r\n</html>"_s
+        << u"20110713-047=12345"_s;
+    QTest::newRow("empty text") << QString() << QString();
+    QTest::newRow("no line a draw") << u"<html><body>502 Bad Gateway</body></html>"_s << QString();
 }
 
-void DrawListTest::plan()
+void DrawListTest::newest()
 {
     QFETCH(QString, text);
-    QFETCH(QString, lastStored);
-    QFETCH(int, batchSize);
-    QFETCH(QString, reference);
-    QFETCH(QString, nextExpected);
-    const auto p = Polling::plan(text, lastStored);
-    QVERIFY2(p.ok(), qPrintable(p.error()));
-    QCOMPARE(p->batch.size(), batchSize);
-    QCOMPARE(p->reference, reference);
-    QCOMPARE(p->nextExpected, nextExpected);
+    QFETCH(QString, draw);
+    const std::optional<Draw> found = DrawList::newest(text);
+    QCOMPARE(found.has_value(), !draw.isEmpty());
+    if (found)
+        QCOMPARE(found->period + u'=' + found->digits, draw);
 }
 
 QTEST_GUILESS_MAIN(DrawListTest)

@@ -15,39 +15,57 @@ private slots:
         QTest::addColumn<QString>("period");
         QTest::addColumn<QString>("digits");
         QTest::addColumn<QString>("reference");
+        QTest::addColumn<QDate>("today");
         QTest::addColumn<int>("verdict");
         const int store = int(ManualEntry::Verdict::Store);
         const int ask = int(ManualEntry::Verdict::AskFirst);
         const int badPeriod = int(ManualEntry::Verdict::BadPeriod);
         const int badDigits = int(ManualEntry::Verdict::BadDigits);
+        const int future = int(ManualEntry::Verdict::FuturePeriod);
         const QString ref = u"20110713-045"_s;
-        QTest::newRow("next period") << u"20110713-046"_s << u"83156"_s << ref << store;
-        QTest::newRow("skips periods") << u"20110713-048"_s << u"83156"_s << ref << ask;
-        QTest::newRow("last period again") << ref << u"83156"_s << ref << ask;
+        const QDate day(2011, 7, 13);
+        QTest::newRow("next period") << u"20110713-046"_s << u"83156"_s << ref << day << store;
+        QTest::newRow("skips periods") << u"20110713-048"_s << u"83156"_s << ref << day << ask;
+        QTest::newRow("last period again") << ref << u"83156"_s << ref << day << ask;
         QTest::newRow("next day after 120")
-            << u"20110714-001"_s << u"83156"_s << u"20110713-120"_s << ask;
-        QTest::newRow("empty table") << u"20110713-001"_s << u"00000"_s << QString() << store;
-        QTest::newRow("prompt") << u"手工输入期号"_s << u"83156"_s << ref << badPeriod;
-        QTest::newRow("no hyphen") << u"20110713046"_s << u"83156"_s << ref << badPeriod;
-        QTest::newRow("no such day") << u"20110230-001"_s << u"83156"_s << ref << badPeriod;
-        QTest::newRow("draw 000") << u"20110713-000"_s << u"83156"_s << ref << badPeriod;
-        QTest::newRow("draw 121") << u"20110713-121"_s << u"83156"_s << u"20110713-120"_s
+            << u"20110714-001"_s << u"83156"_s << u"20110713-120"_s << day << ask;
+        QTest::newRow("empty table")
+            << u"20110713-001"_s << u"00000"_s << QString() << day << store;
+        QTest::newRow("prompt") << u"手工输入期号"_s << u"83156"_s << ref << day << badPeriod;
+        QTest::newRow("no hyphen") << u"20110713046"_s << u"83156"_s << ref << day << badPeriod;
+        QTest::newRow("no such day") << u"20110230-001"_s << u"83156"_s << ref << day << badPeriod;
+        QTest::newRow("draw 000") << u"20110713-000"_s << u"83156"_s << ref << day << badPeriod;
+        QTest::newRow("draw 121") << u"20110713-121"_s << u"83156"_s << u"20110713-120"_s << day
                                   << badPeriod;
-        QTest::newRow("letters in the date") << u"2011O713-046"_s << u"83156"_s << ref << badPeriod;
-        QTest::newRow("result prompt") << u"20110713-046"_s << u"开奖号"_s << ref << badDigits;
-        QTest::newRow("four digits") << u"20110713-046"_s << u"8315"_s << ref << badDigits;
-        QTest::newRow("six digits") << u"20110713-046"_s << u"831567"_s << ref << badDigits;
-        QTest::newRow("letter") << u"20110713-046"_s << u"83a56"_s << ref << badDigits;
+        QTest::newRow("letters in the date")
+            << u"2011O713-046"_s << u"83156"_s << ref << day << badPeriod;
+        QTest::newRow("result prompt")
+            << u"20110713-046"_s << u"开奖号"_s << ref << day << badDigits;
+        QTest::newRow("four digits") << u"20110713-046"_s << u"8315"_s << ref << day << badDigits;
+        QTest::newRow("six digits") << u"20110713-046"_s << u"831567"_s << ref << day << badDigits;
+        QTest::newRow("letter") << u"20110713-046"_s << u"83a56"_s << ref << day << badDigits;
         QTest::newRow("full-width digits")
-            << u"20110713-046"_s << u"８３１５６"_s << ref << badDigits;
+            << u"20110713-046"_s << u"８３１５６"_s << ref << day << badDigits;
+        // The local date decides what lies ahead: tomorrow's draws may be typed, later ones not.
+        QTest::newRow("tomorrow") << u"20110714-001"_s << u"83156"_s << u"20110713-120"_s << day
+                                  << ask;
+        QTest::newRow("day after tomorrow")
+            << u"20110715-001"_s << u"83156"_s << u"20110713-120"_s << day << future;
+        QTest::newRow("next period, a year ahead")
+            << u"20120713-046"_s << u"83156"_s << u"20120713-045"_s << day << future;
+        QTest::newRow("a period of the past")
+            << u"20110713-046"_s << u"83156"_s << ref << QDate(2026, 1, 1) << store;
+        QTest::newRow("future and bad digits")
+            << u"20270731-046"_s << u"8315"_s << ref << day << badDigits;
     }
     void manualEntry()
     {
         QFETCH(QString, period);
         QFETCH(QString, digits);
         QFETCH(QString, reference);
+        QFETCH(QDate, today);
         QFETCH(int, verdict);
-        QCOMPARE(int(ManualEntry::check(period, digits, reference)), verdict);
+        QCOMPARE(int(ManualEntry::check(period, digits, reference, today)), verdict);
     }
 
     void warningReadsOnFiveLines()

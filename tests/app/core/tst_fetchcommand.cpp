@@ -1,10 +1,13 @@
 #include "Database.h"
 #include "DrawStream.h"
 #include "FetchCommand.h"
+#include "HostileAnswers.h"
+#include "HostileServer.h"
 #include "HttpServer.h"
 #include "QivTeskProcess.h"
 #include "ResultsSite.h"
 #include "Settings.h"
+#include "TextCodec.h"
 
 #include <QEventLoop>
 #include <QProcess>
@@ -25,11 +28,19 @@ private slots:
     void nothingNew();
     void failures_data();
     void failures();
+    void listThatIsNoList_data();
+    void listThatIsNoList();
+    void hostileListServers_data();
+    void hostileListServers();
+    void unusablePageKeepsTheListDraws_data();
+    void unusablePageKeepsTheListDraws();
     void asAProcess();
 
 private:
     int run(QString *out, QString *err);
     void serve(const QList<Draw> &list, const QList<Draw> &page, int listStatus = 200);
+    void route(const char *path, const QByteArray &body, int status = 200);
+    void expectUnchanged(const QString &out);
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<HttpServer> m_server;
@@ -132,6 +143,125 @@ void FetchCommandTest::failures()
     QVERIFY2(err.contains(inMessage), qPrintable(err));
     if (QFile::exists(Database(m_home->path()).path()))
         QCOMPARE(*Database(m_home->path()).countDraws(), 5);
+}
+
+void FetchCommandTest::route(const char *path, const QByteArray &body, int status)
+{
+    m_server->route(path, [body, status](const HttpServer::Request &) {
+        return HttpServer::Response{status, "text/plain", body};
+    });
+}
+
+void FetchCommandTest::expectUnchanged(const QString &out)
+{
+    QCOMPARE(out, QString());
+    QCOMPARE(*Database(m_home->path()).countDraws(), 5);
+}
+
+// Answers that hold no draw after the last stored one must not pass for "nothing new".
+void FetchCommandTest::listThatIsNoList_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("message");
+    const QString noDraw = u"Qiv-Tesk --fetch: 开奖列表中没有开奖数据\n"_s;
+    DrawStream stream(3);
+    stream.setStartAfter(u"20110713-040"_s);
+    stream.publish(7); // 041 to 047
+    const QString list = TextCodec::fromGbk(ResultsSite::drawListText(stream.draws()));
+    QTest::newRow("HTML error page with status 200") << HostileAnswers::errorPage() << noDraw;
+    QTest::newRow("random bytes") << HostileAnswers::randomBytes() << noDraw;
+    QTest::newRow("UTF-16 list") << HostileAnswers::utf16(list) << noDraw;
+    QTest::newRow("full-width digits")
+        << TextCodec::toGbk(HostileAnswers::fullWidthDigits(list)) << noDraw;
+    QTest::newRow("only older draws")
+        << ResultsSite::drawListText(stream.draws().mid(0, 4))
+        << u"Qiv-Tesk --fetch: 开奖列表最新一期为 20110713-044，早于本地最新一期 20110713-045\n"_s;
+}
+
+void FetchCommandTest::listThatIsNoList()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, message);
+    route(ResultsSite::DrawListPath, list);
+    QString out, err;
+
+    QCOMPARE(run(&out, &err), FetchCommand::Failed);
+
+    QCOMPARE(err, message);
+    expectUnchanged(out);
+}
+
+void FetchCommandTest::hostileListServers_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("drips a byte at a time")
+        << int(HostileServer::Mode::Drip) << u"请求在 1 秒内没有完成"_s;
+    QTest::newRow("floods") << int(HostileServer::Mode::Flood) << u"应答超过 4 MB，已放弃"_s;
+}
+
+// Each ends at the time-out or the size cap, with one line naming the list's address.
+void FetchCommandTest::hostileListServers()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, why);
+    HostileServer server(HostileServer::Mode(mode), qint64(256) * 1024 * 1024);
+    server.announceLength = false;
+    const Settings settings(m_home->path());
+    QVERIFY(settings.setValue(u"DrawListSite"_s, server.baseUrl()));
+    QVERIFY(settings.setValue(u"TimeoutSeconds"_s, u"1"_s));
+    QString out, err;
+
+    QCOMPARE(run(&out, &err), FetchCommand::Failed);
+
+    QCOMPARE(
+        err,
+        u"Qiv-Tesk --fetch: 无法读取开奖列表 %1/static/public/ssc/txt/opencode/29.txt：%2\n"_s.arg(
+            server.baseUrl(), why));
+    expectUnchanged(out);
+}
+
+void FetchCommandTest::unusablePageKeepsTheListDraws_data()
+{
+    QTest::addColumn<QString>("page"); // "drip": a server that drips
+    QTest::addColumn<QString>("why");
+    QTest::newRow("error status")
+        << u"500"_s << u"无法读取开奖网页 %1：Error transferring %1 - server replied: Error"_s;
+    QTest::newRow("no result before the period")
+        << u"<p>20110713-048</p>"_s << u"开奖网页中 20110713-048 之前没有开奖号"_s;
+    QTest::newRow("drips a byte at a time")
+        << u"drip"_s << u"无法读取开奖网页 %1：请求在 1 秒内没有完成"_s;
+}
+
+// The list's draws are stored and printed; one warning line says what became of the page.
+void FetchCommandTest::unusablePageKeepsTheListDraws()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, why);
+    m_stream.publish(3);
+    const QList<Draw> all = m_stream.draws();
+    serve(all.mid(0, 7), all);
+    HostileServer drip(HostileServer::Mode::Drip);
+    QString pageUrl = m_server->baseUrl() + u"/haoma/cqssc/list/120.aspx"_s;
+    if (page == u"drip") {
+        QVERIFY(Settings(m_home->path()).setValue(u"ResultsSite"_s, drip.baseUrl()));
+        pageUrl = drip.baseUrl() + u"/haoma/cqssc/list/120.aspx"_s;
+    } else if (page == u"500") {
+        route(ResultsSite::ResultsPagePath, ResultsSite::resultsPage(all), 500);
+    } else {
+        route(ResultsSite::ResultsPagePath, page.toUtf8());
+    }
+    QVERIFY(Settings(m_home->path()).setValue(u"TimeoutSeconds"_s, u"1"_s));
+    QString out, err;
+
+    QCOMPARE(run(&out, &err), 0);
+
+    QCOMPARE(out,
+             u"%1 %2\n%3 %4\n"_s.arg(all[5].period, all[5].digits, all[6].period, all[6].digits));
+    if (why.contains(u"%1"_s))
+        why = why.arg(pageUrl);
+    QCOMPARE(err, u"Qiv-Tesk --fetch: 警告：%1；只采用开奖列表\n"_s.arg(why));
+    QCOMPARE(*Database(m_home->path()).countDraws(), 7);
 }
 
 // The program itself: the local site answers while the test waits in its event loop.

@@ -93,6 +93,12 @@ private slots:
             QVERIFY(inst.db().addFile(id, u"00"_s).ok());
         auto full = GridBuilder::fullBuild(inst.db(), u"120"_s);
         QCOMPARE(full->cellText(0, 8), u"5"_s);
+        // The range ends at the largest number, not at the count, so file 5 stays in it.
+        QCOMPARE(full->range.low, 1);
+        QCOMPARE(full->range.high, 5);
+        auto again = GridBuilder::rebuild(inst.db(), 120, full->range);
+        QCOMPARE(again->columnCount(), 9);
+        QCOMPARE(again->cellText(0, 8), u"5"_s);
         auto range = GridBuilder::rebuild(inst.db(), u"120"_s, u"2"_s, u"9"_s, u"4,5"_s);
         QCOMPARE(range->cellText(0, 6), u"2"_s);
         QCOMPARE(range->cellText(0, 7), u"5"_s);
@@ -155,6 +161,35 @@ private slots:
         }
     }
 
+    void noFileInRangeGivesDrawsWithoutFileColumns_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::newRow("no files at all") << 0 << true << QString() << QString();
+        QTest::newRow("range past the files") << 3 << false << u"45"_s << u"55"_s;
+        QTest::newRow("range ending below its start") << 3 << false << u"1"_s << u"0"_s;
+    }
+    void noFileInRangeGivesDrawsWithoutFileColumns()
+    {
+        QFETCH(int, files);
+        QFETCH(bool, full);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        TestInstallation inst;
+        inst.addCyclingDraws(5);
+        inst.addFiles(QStringList(files, u"00"_s));
+        auto grid = full ? GridBuilder::fullBuild(inst.db(), u"120"_s)
+                         : GridBuilder::rebuild(inst.db(), u"120"_s, low, high, u"4,5"_s);
+        QVERIFY2(grid.ok(), qPrintable(grid.error()));
+        QCOMPARE(grid->draws.size(), 5);
+        QCOMPARE(grid->columnCount(), 6);
+        QCOMPARE(grid->cellText(grid->largestRow(), 0), u"最大遗漏"_s);
+        if (full)
+            QCOMPARE(grid->range.high, 0); // so that the first added file makes the range 1 to 1
+    }
+
     void failures_data()
     {
         QTest::addColumn<int>("draws");
@@ -164,11 +199,9 @@ private slots:
         QTest::addColumn<QString>("high");
         QTest::addColumn<bool>("full");
         QTest::newRow("no draws") << 0 << 3 << u"120"_s << u"1"_s << u"3"_s << true;
-        QTest::newRow("no files") << 5 << 0 << u"120"_s << u"1"_s << u"3"_s << true;
         QTest::newRow("count not a number") << 5 << 3 << u"abc"_s << u"1"_s << u"3"_s << true;
         QTest::newRow("count zero") << 5 << 3 << u"0"_s << u"1"_s << u"3"_s << true;
         QTest::newRow("count negative") << 5 << 3 << u"-4"_s << u"1"_s << u"3"_s << false;
-        QTest::newRow("range without a file") << 5 << 3 << u"120"_s << u"45"_s << u"55"_s << false;
         QTest::newRow("range not a number") << 5 << 3 << u"120"_s << u"x"_s << u"3"_s << false;
         QTest::newRow("fraction") << 5 << 3 << u"12.5"_s << u"1"_s << u"3"_s << false;
     }

@@ -91,7 +91,9 @@ private slots:
         inst.addFiles(numberedFiles(50));
         const auto draws = GridBuilder::loadDraws(inst.db(), u"120"_s);
         QVERIFY(draws.ok());
-        const auto columns = NumberFiles::rangeColumns(inst.db(), *draws, low, high, pair);
+        const auto range = GridBuilder::fileRangeRequest(low, high, pair);
+        const auto columns = range ? NumberFiles::rangeColumns(inst.db(), *draws, *range)
+                                   : Result<std::vector<OmissionColumn>>::failure(range.error());
         QCOMPARE(columns.error(), error);
         if (!error.isEmpty())
             return;
@@ -107,13 +109,48 @@ private slots:
         }
     }
 
+    void rangeColumnsAcrossIdGaps_data()
+    {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<QStringList>("headers"); // empty: refused
+        QTest::newRow("all, up to the largest number")
+            << 1 << 5 << QStringList{u"1"_s, u"2"_s, u"3"_s, u"5"_s};
+        QTest::newRow("around the gap") << 3 << 5 << QStringList{u"3"_s, u"5"_s};
+        QTest::newRow("only the gap") << 4 << 4 << QStringList{};
+        QTest::newRow("past the largest number") << 1 << 6 << QStringList{};
+    }
+    void rangeColumnsAcrossIdGaps()
+    {
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(QStringList, headers);
+        TestInstallation inst;
+        inst.addCyclingDraws(10);
+        for (int id : {1, 2, 3, 5})
+            QVERIFY(inst.db().addFile(id, u"00"_s).ok());
+        const auto columns =
+            NumberFiles::rangeColumns(inst.db(), DrawRows(inst.db().recentWindow(120).value()),
+                                      FileRangeRequest{low, high, {4, 5}});
+        if (headers.isEmpty()) {
+            QCOMPARE(columns.error(), u"二码文件数量不足，请重新指定文件个数！"_s);
+            return;
+        }
+        QVERIFY2(columns.ok(), qPrintable(columns.error()));
+        QStringList shown;
+        for (const OmissionColumn &c : *columns)
+            shown << c.header;
+        QCOMPARE(shown, headers);
+    }
+
     void rangeColumnsUseThePair()
     {
         TestInstallation inst;
         inst.addDraws({u"90817"_s});
         inst.addFiles({u"98"_s, u"17"_s});
         const auto draws = GridBuilder::loadDraws(inst.db(), u"1"_s);
-        const auto columns = NumberFiles::rangeColumns(inst.db(), *draws, u"1"_s, u"2"_s, u"1,3"_s);
+        const auto columns =
+            NumberFiles::rangeColumns(inst.db(), *draws, FileRangeRequest{1, 2, {1, 3}});
         QVERIFY(columns.ok());
         QCOMPARE((*columns)[0].omissions(), std::vector<qint32>{0}); // 98 is a hit
         QCOMPARE((*columns)[1].omissions(), std::vector<qint32>{1});
@@ -127,7 +164,11 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::newRow("one character") << u"5"_s << false << QString() << 0;
         QTest::newRow("one code") << u"56"_s << true << u"56"_s << 1;
-        QTest::newRow("blank and 5") << u" 5"_s << true << u"5"_s << 1;
+        QTest::newRow("blank and 5, no two-digit code") << u" 5"_s << false << QString() << 0;
+        QTest::newRow("letters only") << u"ab"_s << false << QString() << 0;
+        QTest::newRow("letters run together") << u"abcd,ef"_s << false << QString() << 0;
+        QTest::newRow("full-width digits") << u"１２"_s << false << QString() << 0;
+        QTest::newRow("a code among letters") << u"ab12"_s << true << u"ab 12"_s << 2;
         QTest::newRow("only separators") << u",,"_s << false << QString() << 0;
         QTest::newRow("one per line") << u"01\r\n02\r\n03\r\n"_s << true << u"01 02 03"_s << 3;
         QTest::newRow("mixed separators")

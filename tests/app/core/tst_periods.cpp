@@ -27,6 +27,12 @@ void PeriodsTest::isValidPeriod_data()
     QTest::newRow("first") << u"20110713-001"_s << true << 1;
     QTest::newRow("last") << u"20110713-120"_s << true << 120;
     QTest::newRow("leap day") << u"20120229-010"_s << true << 10;
+    QTest::newRow("first year") << u"20000101-001"_s << true << 1;
+    QTest::newRow("last year") << u"20991231-120"_s << true << 120;
+    QTest::newRow("year 1999") << u"19991231-120"_s << false << -1;
+    QTest::newRow("year 2100") << u"21000101-001"_s << false << -1;
+    // Would read back from its short form as 20110713-046.
+    QTest::newRow("year 3011") << u"30110713-046"_s << false << -1;
     QTest::newRow("number 0") << u"20110713-000"_s << false << -1;
     QTest::newRow("number 121") << u"20110713-121"_s << false << -1;
     QTest::newRow("no such day") << u"20110230-010"_s << false << -1;
@@ -48,6 +54,12 @@ void PeriodsTest::isValidPeriod()
     QFETCH(int, number);
     QCOMPARE(Periods::isValidPeriod(period), valid);
     QCOMPARE(Periods::drawNumber(period), number);
+    QCOMPARE(Periods::drawDate(period).isValid(), valid);
+    // A period the rule accepts comes back whole from its short form, and only such a period.
+    const auto back = Periods::periodFromShort(Periods::shortPeriod(period));
+    QCOMPARE(back.ok(), valid);
+    if (valid)
+        QCOMPARE(*back, period);
 }
 
 void PeriodsTest::shortPeriod_data()
@@ -72,6 +84,8 @@ void PeriodsTest::periodFromShort_data()
     QTest::addColumn<QString>("period"); // empty: refused
     QTest::newRow("example") << u"110713046"_s << u"20110713-046"_s;
     QTest::newRow("draw 120") << u"110713120"_s << u"20110713-120"_s;
+    QTest::newRow("first year") << u"000101001"_s << u"20000101-001"_s;
+    QTest::newRow("last year") << u"991231120"_s << u"20991231-120"_s;
     QTest::newRow("eight digits") << u"11071304"_s << QString();
     QTest::newRow("ten digits") << u"1107130461"_s << QString();
     QTest::newRow("no such day") << u"110732046"_s << QString();

@@ -1,19 +1,35 @@
 #include "Form1.h"
+#include "Form3.h"
 #include "FrozenTableView.h"
+#include "GridBuilder.h"
 #include "OmissionModel.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList headers(const Form1 &form)
+{
+    QStringList texts;
+    for (const OmissionColumn &c : form.grid().files)
+        texts << c.header;
+    return texts;
+}
+
+} // namespace
 
 class TestForm1 : public QObject
 {
@@ -134,12 +150,6 @@ private slots:
         QCOMPARE(messages.shown().first().icon, MessageSeam::Icon::Critical);
         QCOMPARE(form.grid().draws.size(), 50);
         QCOMPARE(form.Label5->text(), before);
-
-        form.fe2[4]->setText(u"120"_s);
-        form.fe2[2]->setText(u"45"_s);
-        form.fe2[3]->setText(u"55"_s);
-        QVERIFY(!form.Resetfg());
-        QCOMPARE(form.grid().columnCount(), 8);
     }
 
     void emptyDatabaseShowsAMessage()
@@ -147,9 +157,108 @@ private slots:
         TestInstallation inst;
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
-        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.texts(), QStringList{u"数据库中没有开奖数据。"_s});
         QCOMPARE(form.model()->rowCount(), 0);
         QVERIFY(form.lastStoredPeriod().isEmpty());
+
+        // The first stored draws bring the whole grid, as the load would have built it.
+        inst.addCyclingDraws(3);
+        inst.addFiles({u"00"_s, u"11"_s});
+        form.fe2[4]->setText(u"1"_s); // typed, not applied
+        QVERIFY(form.Resetfg());
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(form.grid().draws.size(), 3);
+        QCOMPARE(form.grid().columnCount(), 8);
+        QCOMPARE(form.fe2[3]->text(), u"2"_s);
+    }
+
+    void automaticRebuildsUseTheGridOnScreen()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(200);
+        QStringList files;
+        for (int i = 1; i <= 20; ++i)
+            files << QString::number(i % 10) + QString::number(i / 10) + u" 9"_s;
+        inst.addFiles(files);
+        ScriptedMessageSeam messages;
+        Form1 form(inst.path(), &messages);
+        form.fe2[2]->setText(u"11"_s);
+        form.fe2[3]->setText(u"20"_s);
+        form.cbx1->setCurrentText(u"1,2"_s);
+        QTest::mouseClick(form.PushButton3, Qt::LeftButton);
+        form.model()->toggleMarker(8);
+
+        // Half typed, or changed without 验证 or "+": none of it is what the grid shows.
+        form.fe2[2]->clear();
+        form.fe2[3]->setText(u"2x"_s);
+        form.fe2[4]->setText(u"3"_s);
+        form.cbx1->setCurrentText(u"3,5"_s);
+        inst.addDraws({u"12345"_s}, u"20110713"_s, 201);
+        QVERIFY(form.Resetfg());
+        QVERIFY(messages.shown().isEmpty());
+        QCOMPARE(form.lastStoredPeriod(), u"20110714-081"_s);
+        const auto expected = GridBuilder::rebuild(inst.db(), u"120"_s, u"11"_s, u"20"_s, u"1,2"_s);
+        QCOMPARE(form.grid().draws, expected->draws);
+        QCOMPARE(form.grid().files.size(), size_t(10));
+        for (size_t k = 0; k < expected->files.size(); ++k) {
+            QCOMPARE(form.grid().files[k].header, expected->files[k].header);
+            QCOMPARE(form.grid().files[k].omissions(), expected->files[k].omissions());
+        }
+        QCOMPARE(form.grid().markers, std::set<int>{8});
+        QCOMPARE(form.fe2[3]->text(), u"2x"_s);
+    }
+
+    void rangeEndIsTheLargestFileNumber()
+    {
+        // Ids with a gap, as the copy of an old installation keeps them.
+        TestInstallation inst;
+        inst.addCyclingDraws(30);
+        for (int id : {1, 2, 3, 5})
+            QVERIFY(inst.db().addFile(id, u"00"_s).ok());
+        ScriptedMessageSeam messages;
+        Form1 form(inst.path(), &messages);
+        QCOMPARE(form.fe2[3]->text(), u"5"_s);
+        QCOMPARE(headers(form), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"5"_s}));
+
+        QTest::mouseClick(form.PushButton3, Qt::LeftButton);
+        QVERIFY(messages.shown().isEmpty());
+        QCOMPARE(headers(form), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"5"_s}));
+        inst.addDraws({u"12345"_s}, u"20110713"_s, 31);
+        QVERIFY(form.Resetfg());
+        QCOMPARE(headers(form), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"5"_s}));
+    }
+
+    void noNumberFilesShowTheDraws()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(10);
+        ScriptedMessageSeam messages;
+        Form1 form(inst.path(), &messages);
+        QVERIFY(messages.shown().isEmpty());
+        QCOMPARE(form.model()->rowCount(), 15);
+        QCOMPARE(form.model()->columnCount(), 6);
+        QCOMPARE(form.model()->indexOf(10, 0).data().toString(), u"20110713-010"_s);
+        QCOMPARE(form.fe2[3]->text(), u"0"_s);
+        QCOMPARE(form.Label5->text(), u"20110713-010  99999"_s);
+
+        inst.addDraws({u"12345"_s}, u"20110713"_s, 11);
+        QVERIFY(form.Resetfg());
+        QVERIFY(messages.shown().isEmpty());
+        QCOMPARE(form.grid().draws.size(), 11);
+
+        // The first file added is the range 1 to 1.
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->fe->setPlainText(u"45 67"_s);
+            dialog->addFile();
+        });
+        form.addCustomFile();
+        QCOMPARE(form.fe2[3]->text(), u"1"_s);
+        messages.clear();
+        QTest::mouseClick(form.PushButton3, Qt::LeftButton);
+        QVERIFY(messages.shown().isEmpty());
+        QCOMPARE(headers(form), QStringList{u"1"_s});
     }
 
     void resetfgKeepsMarkersAndRange()
@@ -159,9 +268,10 @@ private slots:
         inst.addFiles(QStringList(20, u"00"_s));
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
-        form.model()->toggleMarker(8);
         form.fe2[2]->setText(u"11"_s);
         form.fe2[3]->setText(u"20"_s);
+        QTest::mouseClick(form.PushButton3, Qt::LeftButton);
+        form.model()->toggleMarker(8);
         inst.addDraws({u"12345"_s}, u"20110713"_s, 11);
         QVERIFY(form.Resetfg());
         QCOMPARE(form.grid().cellText(0, 6), u"11"_s);

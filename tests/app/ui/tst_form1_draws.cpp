@@ -66,6 +66,18 @@ private slots:
         QTest::newRow("an older stored period")
             << 45 << u"20110713-010"_s << u"83156"_s << true
             << QStringList{ManualEntry::duplicateMessage(u"20110713-010"_s)} << false;
+        // Refused without the question first: the store would refuse it after an OK.
+        QTest::newRow("older than the newest, never stored")
+            << 45 << u"20110712-100"_s << u"83156"_s << true
+            << QStringList{u"第 20110712-100 期早于已保存的最新一期 20110713-045，不能保存。"_s}
+            << false;
+        // The clock reads 2011-07-13: a mistyped year would lock out every real draw.
+        QTest::newRow("year mistyped")
+            << 45 << u"20270731-046"_s << u"83156"_s << true
+            << QStringList{u"期号 20270731-046 的日期晚于明天，请检查输入的年月日。"_s} << false;
+        QTest::newRow("day after tomorrow")
+            << 120 << u"20110715-001"_s << u"83156"_s << true
+            << QStringList{u"期号 20110715-001 的日期晚于明天，请检查输入的年月日。"_s} << false;
         for (const QString &bad : {u"手工输入期号"_s, u"20110713046"_s, u"20110230-001"_s,
                                    u"20110713-121"_s, u"2011-07-13-1"_s}) {
             QTest::addRow("period %s", qPrintable(bad))
@@ -91,6 +103,7 @@ private slots:
         inst.addFiles({u"56"_s, u"00 11"_s});
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
+        form.setToday([] { return QDate(2011, 7, 13); });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         enter(form.fe3[0], period);

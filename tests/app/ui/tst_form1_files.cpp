@@ -246,6 +246,11 @@ private slots:
         f.fe2[3]->setText(high);
         QTest::mouseClick(f.PushButton3, Qt::LeftButton);
         f.model()->toggleMarker(column);
+        // Another file's marker stays with its file.
+        const int lastColumn = w.grid().columnCount() - 1;
+        const int other = column == lastColumn ? 6 : lastColumn;
+        f.model()->toggleMarker(other);
+        f.fe2[2]->setText(u"1x"_s); // being typed: the deletion does not read it
         const auto before = w.inst.db().allFiles();
 
         GridClicks::rightPress(f, 2, column);
@@ -274,7 +279,7 @@ private slots:
             QCOMPARE(w.grid().files[k].header, expected->files[k].header);
             QCOMPARE(w.grid().files[k].omissions(), expected->files[k].omissions());
         }
-        QVERIFY(w.grid().fileMarkers().empty());
+        QCOMPARE(w.grid().fileMarkers(), std::set<int>{other > column ? other - 1 : other});
         QVERIFY(f.fe->toPlainText().isEmpty());
     }
 
@@ -301,19 +306,44 @@ private slots:
         QCOMPARE(f.fe2[3]->text(), u"10"_s);
     }
 
-    void deletingTheOnlyFileOfTheRangeLeavesNoStaleColumn()
+    void deletionKeepsTheOtherColumnsWhateverTheBoxesHold_data()
     {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QStringList>("headers"); // after deleting the first column's file
+        QTest::newRow("the only file of the range") << u"abc"_s << u""_s << QStringList{};
+        QTest::newRow("a range that no longer fits")
+            << u"7"_s << u"3"_s << QStringList{u"5"_s, u"6"_s};
+    }
+    void deletionKeepsTheOtherColumnsWhateverTheBoxesHold()
+    {
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(QStringList, headers);
         Window w(numberedFiles(10));
         Form1 &f = *w.form;
         f.fe2[2]->setText(u"5"_s);
-        f.fe2[3]->setText(u"5"_s);
+        f.fe2[3]->setText(QString::number(5 + headers.size()));
         QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+        f.fe2[2]->setText(low);
+        f.fe2[3]->setText(high);
+        const auto expected = GridBuilder::rebuild(w.inst.db(), u"120"_s, u"6"_s,
+                                                   QString::number(5 + headers.size()), u"4,5"_s);
         GridClicks::rightPress(f, 2, 6);
         f.delthis->trigger();
-        QCOMPARE(f.fe2[3]->text(), u"4"_s);
-        QCOMPARE(w.messages.texts().last(), u"结束文件号不能小于起始文件号，请重新指定！"_s);
-        QCOMPARE(w.grid().columnCount(), 6);
+        QCOMPARE(w.messages.texts(),
+                 (QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s, u"删除成功"_s}));
         QCOMPARE(w.grid().draws.size(), 30);
+        QCOMPARE(w.grid().columnCount(), 6 + int(headers.size()));
+        for (qsizetype k = 0; k < headers.size(); ++k) {
+            QCOMPARE(w.grid().files[size_t(k)].header, headers[k]);
+            QCOMPARE(w.grid().files[size_t(k)].omissions(), expected->files[size_t(k)].omissions());
+        }
+        // A new draw goes on with the range on screen.
+        w.inst.addDraws({u"12345"_s}, u"20110713"_s, 31);
+        QVERIFY(f.Resetfg());
+        QCOMPARE(w.messages.shown().size(), 2);
+        QCOMPARE(w.grid().columnCount(), 6 + int(headers.size()));
     }
 
     void customFileDialog()
@@ -326,6 +356,11 @@ private slots:
             QVERIFY(seen);
             QCOMPARE(seen->windowTitle(), u"添加自定义号码"_s);
             QVERIFY(!(seen->windowFlags() & Qt::WindowMaximizeButtonHint));
+            // Nor by the window manager's other ways.
+            const QSize size = seen->size();
+            seen->showMaximized();
+            QTRY_VERIFY(!seen->isMaximized());
+            QCOMPARE(seen->size(), size);
             QCOMPARE(seen->parentWidget(), &f);
             QCOMPARE(seen->PushButton1->text(), u"添加"_s);
             QCOMPARE(seen->PushButton2->text(), u"清空"_s);
@@ -353,7 +388,7 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            for (const QString &text : {u"5"_s, u",,;"_s}) {
+            for (const QString &text : {u"5"_s, u",,;"_s, u"ab"_s}) {
                 dialog->fe->setPlainText(text);
                 QTest::mouseClick(dialog->PushButton1, Qt::LeftButton);
                 QVERIFY(dialog->isVisible());
@@ -371,7 +406,7 @@ private slots:
         QTest::mouseClick(f.PushButton2, Qt::LeftButton);
         QCOMPARE(w.messages.texts(),
                  (QStringList{u"输入的号码内容有误，请检查！"_s, u"输入的号码内容有误，请检查！"_s,
-                              NumberFiles::confirmText(2)}));
+                              u"输入的号码内容有误，请检查！"_s, NumberFiles::confirmText(2)}));
         QCOMPARE(w.inst.db().countFiles().value(), 3);
         QCOMPARE(f.fe2[3]->text(), u"3"_s);
     }

@@ -5,8 +5,8 @@
 #include "FrozenTableView.h"
 #include "HttpServer.h"
 #include "IconFile.h"
+#include "LockHolder.h"
 #include "ScriptedMessageSeam.h"
-#include "SystemClass.h"
 #include "TestInstallation.h"
 
 #include <QApplication>
@@ -17,10 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -231,30 +229,23 @@ private slots:
         QTRY_COMPARE(server.requestCount("/hou2.html"), 2);
     }
 
-    void closingEndsTheOtherCopies()
+    void closingEndsOnlyThisInstallationsCopy()
     {
         Installation inst;
-        // A stand-in for another running copy: sleep under the main program's name.
         QTemporaryDir bin;
-        const QString copy = bin.filePath(u"Qiv-Tesk"_s);
-        QVERIFY(QFile::copy(QStandardPaths::findExecutable(u"sleep"_s), copy));
-        QProcess other;
-        other.start(copy, {u"300"_s});
-        QVERIFY(other.waitForStarted());
+        QTemporaryDir otherFolder;
+        // Stand-ins for running copies, each holding the lock of its own installation folder.
+        LockHolder here = startLockHolder(bin.path(), u"Qiv-Tesk"_s, inst.path());
+        LockHolder elsewhere = startLockHolder(bin.path(), u"Qiv-Tesk"_s, otherFolder.path());
+        QVERIFY(here && elsewhere);
 
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
-        QStringList asked;
-        // Limited to the started copy, so that nothing else on this machine is ended.
-        form.setEndOtherCopies([&](const QString &tokens) {
-            asked << tokens;
-            SystemClass::TerminateProcessByName(tokens, {other.processId()});
-        });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.close());
-        QCOMPARE(asked, QStringList{u"-tesk"_s});
-        QVERIFY(other.waitForFinished(5000));
+        QVERIFY(here->waitForFinished(5000));
+        QVERIFY(!elsewhere->waitForFinished(300));
         QVERIFY(!form.isVisible());
     }
 
@@ -282,9 +273,9 @@ private slots:
             QCOMPARE(parts[i]->geometry(), before[i].translated(0, 40));
         QCOMPARE(form.PushButton7->geometry(), before[9]);
 
-        // Any way to the same size ends in the same layout, a size too small for it included.
+        // Any way to the same size ends in the same layout, a try at a size too small included.
         form.resize(200, 150);
-        QTRY_COMPARE(form.size(), QSize(200, 150));
+        QTRY_COMPARE(form.size(), form.minimumSize());
         form.resize(designed);
         QTRY_COMPARE(form.size(), designed);
         for (int i = 0; i < parts.size(); ++i)

@@ -4,6 +4,8 @@
 #include "ResultsSite.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
+#include "TextCodec.h"
+#include "UpdateCheck.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +25,33 @@ class TestForm1Online : public QObject
 private slots:
     void catchUpThenFollow();
     void notConfigured();
+    void updateOfferWaitsForTheCatchUpQuestion();
 };
+
+namespace {
+
+// Keeps the catch-up question open the way a real message box does: events run meanwhile, the
+// update check among them. `whileOpen` runs once the question is showing.
+class SlowSeam : public ScriptedMessageSeam
+{
+public:
+    std::function<void()> whileOpen;
+    QStringList shownWhileOpen;
+
+    bool confirm(Icon icon, const QString &text) override
+    {
+        const bool answer = ScriptedMessageSeam::confirm(icon, text);
+        if (text == u"是否更新本地奖号数据库?"_s && whileOpen) {
+            const qsizetype before = shown().size();
+            whileOpen();
+            for (qsizetype i = before; i < shown().size(); ++i)
+                shownWhileOpen << shown()[i].text;
+        }
+        return answer;
+    }
+};
+
+} // namespace
 
 void TestForm1Online::catchUpThenFollow()
 {
@@ -81,6 +109,49 @@ void TestForm1Online::notConfigured()
     QTRY_COMPARE_WITH_TIMEOUT(form.Label5->text(), u"未设置开奖列表网址"_s, 15000);
     QVERIFY(form.pollingHandedOver());
     QCOMPARE(messages.shown().size(), 0);
+}
+
+void TestForm1Online::updateOfferWaitsForTheCatchUpQuestion()
+{
+    TestInstallation inst;
+    inst.addFiles({u"00"_s});
+    HttpServer server;
+    QVERIFY(server.listen());
+    ResultsSite site(5);
+    site.stream().setStartAfter(u"20110713-000"_s);
+    site.stream().publish(20);
+    QVERIFY(inst.db().storeDraws(site.stream().draws()).ok());
+    site.stream().publish(2);
+    site.install(server);
+    const QByteArray versions = TextCodec::toGbk(u"jlo_7dmv-2.00.00\r\njlo_7dmv-1.00.00"_s);
+    server.route("/jlo_7dmv_UP.txt", [versions](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", versions};
+    });
+    for (const auto &[key, value] : {std::pair{u"DrawListSite"_s, server.baseUrl()},
+                                     {u"ResultsSite"_s, server.baseUrl()},
+                                     {u"UpdateServer"_s, server.baseUrl()},
+                                     {u"version"_s, u"1.00.00"_s}})
+        QVERIFY(inst.settings().setValue(key, value));
+
+    SlowSeam messages;
+    messages.setNextAnswer(true);  // catch up
+    messages.setNextAnswer(false); // no update now
+    Form1 form(inst.path(), &messages);
+    QSignalSpy checked(form.updateCheck(), &UpdateCheck::finished);
+    messages.whileOpen = [&] {
+        // The update check comes due while the question is unanswered.
+        form.Timer3_Timer();
+        QTRY_COMPARE(server.requestCount("/jlo_7dmv_UP.txt"), 1);
+        QTest::qWait(600);
+    };
+    QVERIFY(form.Timer2->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(checked.count() == 1, 15000);
+
+    QVERIFY2(messages.shownWhileOpen.isEmpty(), qPrintable(messages.shownWhileOpen.join(u'|')));
+    const QStringList texts = messages.texts();
+    QCOMPARE(texts, (QStringList{u"是否更新本地奖号数据库?"_s, u"本地奖号数据库更新完毕"_s,
+                                 u"软件有更新，新版本为：2.00.00"_s}));
+    QCOMPARE(checked.first().first().value<UpdateCheck::Outcome>(), UpdateCheck::Outcome::Declined);
 }
 
 QTEST_MAIN(TestForm1Online)

@@ -1,4 +1,7 @@
+#include "HostileAnswers.h"
+#include "HostileServer.h"
 #include "OnlineFixture.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -22,7 +25,11 @@ private slots:
     void emptyTableTakesTheWholeList();
     void malformed_data();
     void malformed();
+    void unusablePage_data();
+    void unusablePage();
+    void unusablePageAndNothingNewer();
     void refusedConnection();
+    void failedStepStillFollowsTheDraws();
     void notConfigured();
     void ticksWhileWaitingAreIgnored();
     void pageImportDuringTheQuestion();
@@ -161,47 +168,114 @@ void OnlinePollingTest::malformed_data()
 {
     QTest::addColumn<QByteArray>("list"); // "" serves the stream's list
     QTest::addColumn<int>("listStatus");
-    QTest::addColumn<QByteArray>("page"); // "" serves the stream's page
-    QTest::addColumn<int>("pageStatus");
+    QTest::addColumn<QString>("status"); // Label5
     const QByteArray tail = "\r\n4\t110713045\t9,9,9,9,9\r\n5\t110713044\t1,1,1,1,1";
+    const QString unreadable = u"开奖列表读取失败"_s;
+    const QString malformed = u"开奖列表内容有误"_s;
     QTest::newRow("missing third field")
-        << "1\t110713047\t1,2,3,4,5\r\n2\t110713046" + tail << 200 << QByteArray() << 200;
-    QTest::newRow("short line") << "1\t110713047\t1,2,3,4,5\r\n2" + tail << 200 << QByteArray()
-                                << 200;
+        << "1\t110713047\t1,2,3,4,5\r\n2\t110713046" + tail << 200 << malformed;
+    QTest::newRow("short line") << "1\t110713047\t1,2,3,4,5\r\n2" + tail << 200 << malformed;
     QTest::newRow("period that is not a period")
-        << "1\t110713047\t1,2,3,4,5\r\n2\t110713X46\t1,2,3,4,5" + tail << 200 << QByteArray()
-        << 200;
+        << "1\t110713047\t1,2,3,4,5\r\n2\t110713X46\t1,2,3,4,5" + tail << 200 << malformed;
     QTest::newRow("non-digits in the result")
-        << "1\t110713047\t1,2,3,4,5\r\n2\t110713046\t1,2,?,4,5" + tail << 200 << QByteArray()
-        << 200;
-    QTest::newRow("draw list error status") << QByteArray() << 500 << QByteArray() << 200;
-    QTest::newRow("results page error status") << QByteArray() << 200 << QByteArray() << 404;
-    QTest::newRow("page result not digits")
-        << QByteArray() << 200
-        << QByteArray(70, ' ') + "x,y,z,1,2" + QByteArray(52, '-') + "20110713-048<td>1</td>"
-        << 200;
-    QTest::newRow("page period too near the start")
-        << QByteArray() << 200 << QByteArray("<p>20110713-048 1,2,3,4,5</p>") << 200;
+        << "1\t110713047\t1,2,3,4,5\r\n2\t110713046\t1,2,?,4,5" + tail << 200 << malformed;
+    QTest::newRow("draw list error status") << QByteArray() << 500 << unreadable;
+    QTest::newRow("HTML error page with status 200")
+        << HostileAnswers::errorPage() << 200 << malformed;
+    QTest::newRow("random bytes") << HostileAnswers::randomBytes() << 200 << malformed;
+    const QString list =
+        u"1\t110713047\t1,2,3,4,5\r\n2\t110713046\t1,2,3,4,5"_s + QString::fromLatin1(tail);
+    QTest::newRow("UTF-16 list") << HostileAnswers::utf16(list) << 200 << malformed;
+    QTest::newRow("full-width digits")
+        << TextCodec::toGbk(HostileAnswers::fullWidthDigits(list)) << 200 << malformed;
+    QTest::newRow("only older draws")
+        << QByteArray("1\t110713044\t1,1,1,1,1") << 200 << u"开奖列表早于本地最新一期"_s;
 }
 
-// Nothing is stored, the tick ends with the failure message and the grid is not rebuilt.
+// Nothing is stored, the tick ends with the failure message and the grid is not rebuilt; the
+// status label says what went wrong, and the page refresh still takes over.
 void OnlinePollingTest::malformed()
 {
     QFETCH(QByteArray, list);
     QFETCH(int, listStatus);
-    QFETCH(QByteArray, page);
-    QFETCH(int, pageStatus);
+    QFETCH(QString, status);
     OnlineFixture f;
     f.next(3);
     const QList<Draw> all = f.stream.draws();
     f.serveListText(list.isEmpty() ? ResultsSite::drawListText(all.mid(0, 47)) : list, listStatus);
-    f.servePageBytes(page.isEmpty() ? ResultsSite::resultsPage(all) : page, pageStatus);
+    f.servePage(all);
+    f.controller->armPolling();
 
     QVERIFY(f.poll());
 
     QCOMPARE(f.seam().texts(), QStringList{Failed});
     QCOMPARE(f.stored(46), QStringList());
     QCOMPARE(f.resetfgCalls, 0);
+    QCOMPARE(f.Label5.text(), status);
+    QVERIFY(!f.Label5.toolTip().isEmpty());
+    QVERIFY(f.controller->handedOver());
+    QVERIFY(f.Timer1.isActive() && !f.Timer2.isActive());
+    QCOMPARE(f.server.requestCount(OnlineFixture::PagePath), 0);
+}
+
+void OnlinePollingTest::unusablePage_data()
+{
+    QTest::addColumn<QByteArray>("page"); // "drip": a server that drips
+    QTest::addColumn<int>("pageStatus");
+    QTest::addColumn<QString>("status"); // Label5
+    const QString unreadable = u"开奖网页读取失败"_s;
+    const QString malformed = u"开奖网页内容有误"_s;
+    QTest::newRow("error status") << QByteArray() << 404 << unreadable;
+    QTest::newRow("drips a byte at a time") << QByteArray("drip") << 200 << unreadable;
+    QTest::newRow("result not digits")
+        << QByteArray(70, ' ') + "x,y,z,1,2" + QByteArray(52, '-') + "20110713-049<td>1</td>" << 200
+        << malformed;
+    QTest::newRow("period too near the start")
+        << QByteArray("<p>20110713-049 1,2,3,4,5</p>") << 200 << malformed;
+}
+
+// A page that cannot be used costs only its one draw: the list's draws are offered and stored,
+// and the page refresh takes over.
+void OnlinePollingTest::unusablePage()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(int, pageStatus);
+    QFETCH(QString, status);
+    OnlineFixture f;
+    HostileServer drip(HostileServer::Mode::Drip);
+    QVERIFY(Settings(f.home.path()).setValue(u"TimeoutSeconds"_s, u"1"_s));
+    if (page == "drip")
+        f.configure(f.server.baseUrl(), drip.baseUrl());
+    const QList<Draw> before = f.stream.draws();
+    const QList<Draw> fresh = f.next(4);
+    f.serveList(before + fresh.mid(0, 3));
+    f.servePageBytes(page.isEmpty() ? ResultsSite::resultsPage(before + fresh) : page, pageStatus);
+
+    QVERIFY(f.poll());
+
+    QCOMPARE(f.seam().texts(), (QStringList{Question, Stored}));
+    QCOMPARE(f.stored(46), OnlineFixture::rows(46, fresh.mid(0, 3)));
+    QCOMPARE(f.resetfgCalls, 1);
+    QCOMPARE(f.Label5.text(), status);
+    QVERIFY(f.controller->handedOver());
+    QVERIFY(f.Timer1.isActive() && !f.Timer2.isActive());
+}
+
+// Nothing newer in the list and no page: the step failed, and the page refresh still takes over.
+void OnlinePollingTest::unusablePageAndNothingNewer()
+{
+    OnlineFixture f;
+    HostileServer drip(HostileServer::Mode::Drip);
+    f.configure(f.server.baseUrl(), drip.baseUrl());
+    QVERIFY(Settings(f.home.path()).setValue(u"TimeoutSeconds"_s, u"1"_s));
+    f.serveList(f.stream.draws());
+
+    QVERIFY(f.poll());
+
+    QCOMPARE(f.seam().texts(), QStringList{Failed});
+    QCOMPARE(f.Label5.text(), u"开奖网页读取失败"_s);
+    QCOMPARE(f.Label5.toolTip(), u"请求在 1 秒内没有完成"_s);
+    QVERIFY(f.controller->handedOver());
 }
 
 void OnlinePollingTest::refusedConnection()
@@ -218,7 +292,24 @@ void OnlinePollingTest::refusedConnection()
     QVERIFY(f.poll());
 
     QCOMPARE(f.seam().texts(), QStringList{Failed});
-    QVERIFY(!f.controller->handedOver());
+    QCOMPARE(f.Label5.text(), u"开奖列表读取失败"_s);
+    QVERIFY(f.controller->handedOver());
+}
+
+// The list's site is down at start while the page's works: the page refresh follows the draws.
+void OnlinePollingTest::failedStepStillFollowsTheDraws()
+{
+    OnlineFixture f;
+    f.Timer1.setInterval(100);
+    f.serveListText("down", 503);
+    const QList<Draw> fresh = f.next(2);
+    f.servePage(f.stream.draws());
+    f.controller->armPolling();
+
+    QVERIFY(f.poll());
+
+    QCOMPARE(f.seam().texts(), QStringList{Failed});
+    QTRY_COMPARE_WITH_TIMEOUT(f.stored(46), OnlineFixture::rows(46, fresh), 15000);
 }
 
 void OnlinePollingTest::notConfigured()

@@ -1,3 +1,4 @@
+#include "HostileServer.h"
 #include "OnlineFixture.h"
 
 #include "TextCodec.h"
@@ -10,6 +11,10 @@ private slots:
     void status_data();
     void status();
     void failedLoadFindsNothing();
+    void hostileServers_data();
+    void hostileServers();
+    void hostilePageIsShownAsBoundedText_data();
+    void hostilePageIsShownAsBoundedText();
     void emptyTableWaits();
     void notConfigured();
     void reloadWhileWaitingIsIgnored();
@@ -99,6 +104,74 @@ void PageImportTest::failedLoadFindsNothing()
     QCOMPARE(f.Label5.text(), u"无数据更新！"_s);
     QCOMPARE(f.stored(46), QStringList());
     QCOMPARE(f.seam().texts(), QStringList());
+}
+
+void PageImportTest::hostileServers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("drips a byte at a time") << 0 << u"请求在 1 秒内没有完成"_s;
+    QTest::newRow("floods, not announced") << 1 << u"应答超过 4 MB，已放弃"_s;
+    QTest::newRow("a page past the cap") << 2 << u"应答超过 4 MB，已放弃"_s;
+}
+
+// Each load ends, at the time-out or the size cap, with "无数据更新！" and the reason in the
+// label's tip; the next load works again.
+void PageImportTest::hostileServers()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, why);
+    OnlineFixture f;
+    QVERIFY(Settings(f.home.path()).setValue(u"TimeoutSeconds"_s, u"1"_s));
+    HostileServer hostile(kind == 0 ? HostileServer::Mode::Drip : HostileServer::Mode::Flood,
+                          qint64(64) * 1024 * 1024);
+    hostile.announceLength = false;
+    const QList<Draw> fresh = f.next(1);
+    const QByteArray page = ResultsSite::resultsPage(f.stream.draws());
+    if (kind == 2)
+        f.servePageBytes(page + QByteArray(4 * 1024 * 1024, ' '));
+    else
+        f.configure(f.server.baseUrl(), hostile.baseUrl());
+
+    QVERIFY(f.load());
+
+    QCOMPARE(f.Label5.text(), u"无数据更新！"_s);
+    QCOMPARE(f.Label5.toolTip(), why);
+    QCOMPARE(f.stored(46), QStringList());
+
+    f.configure(f.server.baseUrl(), f.server.baseUrl());
+    f.servePageBytes(page);
+    QVERIFY(f.load());
+    QCOMPARE(f.stored(46), OnlineFixture::rows(46, fresh));
+}
+
+void PageImportTest::hostilePageIsShownAsBoundedText_data()
+{
+    QTest::addColumn<QByteArray>("before"); // put before the page's rows
+    QTest::newRow("1 MB without a line break") << QByteArray(1024 * 1024, 'x');
+    QTest::newRow("tables nested 40 deep") << QByteArray("<table><tr><td>").repeated(40);
+}
+
+// Laid out, either page would keep the window busy for minutes. The draw is taken from the page
+// text all the same.
+void PageImportTest::hostilePageIsShownAsBoundedText()
+{
+    QFETCH(QByteArray, before);
+    OnlineFixture f;
+    const QList<Draw> fresh = f.next(1);
+    QByteArray page = ResultsSite::resultsPage(f.stream.draws());
+    page.replace("\r\n", "");
+    page.insert(page.indexOf("<table"), before);
+    f.servePageBytes(page);
+    f.web1.resize(97, 49); // its size in the window
+    f.web1.show();
+
+    QVERIFY(f.load());
+
+    QCOMPARE(f.Label5.text(), u"更新完毕"_s);
+    QCOMPARE(f.stored(46), OnlineFixture::rows(46, fresh));
+    QVERIFY(f.web1.toPlainText().size() <= 32 * 1024);
+    QVERIFY(!f.web1.toPlainText().contains(u"<td"_s));
 }
 
 void PageImportTest::emptyTableWaits()

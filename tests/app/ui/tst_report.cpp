@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -51,11 +52,13 @@ private slots:
         QVERIFY(full.out.contains(u"20110713-001\t9\t0\t8\t1\t7\t中\t1\t1\n"_s));
         QVERIFY(full.out.endsWith(u"最大遗漏\t\t\t\t\t\t2\t4\t2\n"_s));
 
+        form.fe2[4]->setText(u"3"_s);
+        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
         form.fe2[2]->setText(u"2"_s);
         form.fe2[3]->setText(u"3"_s);
         form.cbx1->setCurrentText(u"1,3"_s);
-        form.fe2[4]->setText(u"3"_s);
-        QVERIFY(form.Resetfg());
+        QTest::mouseClick(form.PushButton3, Qt::LeftButton);
+        QVERIFY(messages.shown().isEmpty());
         const ProgramRun range =
             runQivTesk({u"--home"_s, inst.path(), u"--report"_s, u"--draws"_s, u"3"_s, u"--pair"_s,
                         u"1,3"_s, u"--range"_s, u"2-3"_s});
@@ -67,34 +70,40 @@ private slots:
     {
         TestInstallation inst;
         inst.addDraws({u"90817"_s});
-        inst.addFiles({u"98"_s, u"17"_s});
+        // Ids with a gap, as an old installation's copy may have: the last file is not left out.
+        QVERIFY(inst.db().addFile(1, u"98"_s).ok());
+        QVERIFY(inst.db().addFile(3, u"17"_s).ok());
         const ProgramRun r =
             runQivTesk({u"--home"_s, inst.path(), u"--report"_s, u"--pair"_s, u"1,3"_s});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, u"期号\t万\t千\t百\t十\t个\t1\t2\n20110713-001\t9\t0\t8\t1\t7\t中\t1\n"
+        QCOMPARE(r.out, u"期号\t万\t千\t百\t十\t个\t1\t3\n20110713-001\t9\t0\t8\t1\t7\t中\t1\n"
                         "最大遗漏\t\t\t\t\t\t0\t1\n"_s);
     }
 
     void failuresExitWithStatus2_data()
     {
         QTest::addColumn<QStringList>("extra");
-        QTest::addColumn<bool>("withData");
-        QTest::newRow("no draws") << QStringList{} << false;
-        QTest::newRow("count not a number") << QStringList{u"--draws"_s, u"x"_s} << true;
-        QTest::newRow("range without a file") << QStringList{u"--range"_s, u"60-70"_s} << true;
-        QTest::newRow("range not a range") << QStringList{u"--range"_s, u"5"_s} << true;
-        QTest::newRow("bad pair") << QStringList{u"--pair"_s, u"4,9"_s} << true;
-        QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << true;
+        QTest::addColumn<bool>("withDraws");
+        QTest::addColumn<bool>("withFiles");
+        QTest::newRow("no draws") << QStringList{} << false << true;
+        QTest::newRow("no number files") << QStringList{} << true << false;
+        QTest::newRow("count not a number") << QStringList{u"--draws"_s, u"x"_s} << true << true;
+        QTest::newRow("range without a file")
+            << QStringList{u"--range"_s, u"60-70"_s} << true << true;
+        QTest::newRow("range not a range") << QStringList{u"--range"_s, u"5"_s} << true << true;
+        QTest::newRow("bad pair") << QStringList{u"--pair"_s, u"4,9"_s} << true << true;
+        QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << true << true;
     }
     void failuresExitWithStatus2()
     {
         QFETCH(QStringList, extra);
-        QFETCH(bool, withData);
+        QFETCH(bool, withDraws);
+        QFETCH(bool, withFiles);
         TestInstallation inst;
-        if (withData) {
+        if (withDraws)
             inst.addCyclingDraws(3);
+        if (withFiles)
             inst.addFiles({u"00"_s});
-        }
         const ProgramRun r =
             runQivTesk(QStringList{u"--home"_s, inst.path(), u"--report"_s} + extra);
         QCOMPARE(r.status, 2);

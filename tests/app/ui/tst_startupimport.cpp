@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "MdbFixture.h"
+#include "MdbWorkerTestMain.h"
 #include "QivTeskProcess.h"
 #include "ScriptedMessageSeam.h"
 #include "StartupImport.h"
@@ -20,11 +21,13 @@ class TestStartupImport : public QObject
 private slots:
     void copiesThenTellsCounts();
     void failureShownAndNothingCreated();
+    void readerCrashShownAndNothingCreated();
     void newFolderGetsEmptyDatabaseSilently();
     void importCommandCopiesIntoNewFolderOnly();
     void importCommandFailure_data();
     void importCommandFailure();
     void reportCopiesFirstAndSaysSo();
+    void reportStopsWhenTheCopyFails_data();
     void reportStopsWhenTheCopyFails();
     void fetchCopiesFirstAndSaysSo();
 };
@@ -89,6 +92,32 @@ void TestStartupImport::failureShownAndNothingCreated()
     QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"db.mdb"_s});
 }
 
+void TestStartupImport::readerCrashShownAndNothingCreated()
+{
+    QTemporaryDir home;
+    QVERIFY(writeInstallation(home.path(), 10, true).isEmpty());
+    const QByteArray good = readAll(home.filePath(u"db.mdb"_s));
+    QVERIFY(MdbFixture::breakFirstTableDefinition(home.filePath(u"db.mdb"_s)));
+    const QByteArray damaged = readAll(home.filePath(u"db.mdb"_s));
+    ScriptedMessageSeam messages;
+    QVERIFY(!prepareDatabaseShowingProgress(home.path(), messages));
+    QCOMPARE(messages.texts(),
+             QStringList{u"导入 db.mdb 失败：读取 Access 数据库文件 %1 时读取程序异常终止，"
+                         "文件可能已损坏。没有创建 db.sqlite3，db.mdb 保持原样。"_s.arg(
+                             QDir::toNativeSeparators(home.filePath(u"db.mdb"_s)))});
+    QCOMPARE(messages.shown().first().icon, MessageSeam::Icon::Critical);
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"db.mdb"_s});
+    QCOMPARE(readAll(home.filePath(u"db.mdb"_s)), damaged);
+
+    // Mended, the file is copied at the next start.
+    QFile mended(home.filePath(u"db.mdb"_s));
+    QVERIFY(mended.open(QIODevice::WriteOnly));
+    mended.write(good);
+    mended.close();
+    QVERIFY(prepareDatabaseShowingProgress(home.path(), messages));
+    QCOMPARE(*Database(home.path()).countDraws(), 10);
+}
+
 void TestStartupImport::newFolderGetsEmptyDatabaseSilently()
 {
     QTemporaryDir home;
@@ -130,6 +159,8 @@ void TestStartupImport::importCommandFailure_data()
     // libmdb complains on stderr about a damaged file; one line of ours is all that shows.
     QTest::newRow("damaged Access file")
         << QStringList{u"--import-mdb"_s, u"damaged.mdb"_s} << u"文件可能已损坏"_s;
+    QTest::newRow("Access file that crashes libmdb")
+        << QStringList{u"--import-mdb"_s, u"crashing.mdb"_s} << u"时读取程序异常终止"_s;
     QTest::newRow("not an Access file")
         << QStringList{u"--import-mdb"_s, u"xdt.txt"_s} << u"不是 Access 数据库文件"_s;
     QTest::newRow("no such file") << QStringList{u"--import-mdb"_s, u"gone.mdb"_s}
@@ -155,6 +186,9 @@ void TestStartupImport::importCommandFailure()
     QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(2 * 4096));
     f.write(QByteArray(4096, '\x5a'));
     f.close();
+    const QString crashing = home.filePath(u"crashing.mdb"_s);
+    QVERIFY(writeMdb(crashing, 3, true).isEmpty());
+    QVERIFY(MdbFixture::breakFirstTableDefinition(crashing));
     for (QString &a : arguments)
         if (a.endsWith(u".txt"_s) || a.endsWith(u".mdb"_s))
             a = home.filePath(a);
@@ -164,6 +198,7 @@ void TestStartupImport::importCommandFailure()
     QCOMPARE(r.err.count(u'\n'), 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(home.filePath(u"db.sqlite3"_s)));
+    QVERIFY(QDir(home.path()).entryList({u".db-import-*"_s}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void TestStartupImport::reportCopiesFirstAndSaysSo()
@@ -181,16 +216,31 @@ void TestStartupImport::reportCopiesFirstAndSaysSo()
     QCOMPARE(again.out, r.out);
 }
 
+void TestStartupImport::reportStopsWhenTheCopyFails_data()
+{
+    QTest::addColumn<bool>("crashesLibmdb");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no table dd") << false << u"中没有表 dd"_s;
+    QTest::newRow("crashes libmdb") << true << u"时读取程序异常终止"_s;
+}
+
 void TestStartupImport::reportStopsWhenTheCopyFails()
 {
+    QFETCH(bool, crashesLibmdb);
+    QFETCH(QString, message);
     QTemporaryDir home;
-    QVERIFY(writeInstallation(home.path(), 4, false).isEmpty());
+    QVERIFY(writeInstallation(home.path(), 4, crashesLibmdb).isEmpty());
+    if (crashesLibmdb)
+        QVERIFY(MdbFixture::breakFirstTableDefinition(home.filePath(u"db.mdb"_s)));
+    const QByteArray before = readAll(home.filePath(u"db.mdb"_s));
     const ProgramRun r = runQivTesk({u"--home"_s, home.path(), u"--report"_s});
     QCOMPARE(r.status, 2);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err.count(u'\n'), 1);
     QVERIFY2(r.err.startsWith(u"导入 db.mdb 失败："_s), qPrintable(r.err));
-    QVERIFY(!QFile::exists(home.filePath(u"db.sqlite3"_s)));
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"db.mdb"_s});
+    QCOMPARE(readAll(home.filePath(u"db.mdb"_s)), before);
 }
 
 void TestStartupImport::fetchCopiesFirstAndSaysSo()
@@ -205,5 +255,5 @@ void TestStartupImport::fetchCopiesFirstAndSaysSo()
     QCOMPARE(*Database(home.path()).countDraws(), 4);
 }
 
-QTEST_MAIN(TestStartupImport)
+QIVTESK_TEST_MAIN_WITH_MDB_WORKER(TestStartupImport, QApplication)
 #include "tst_startupimport.moc"

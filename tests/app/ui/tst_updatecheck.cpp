@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "HostileServer.h"
 #include "HttpServer.h"
 #include "ScriptedMessageSeam.h"
 #include "Settings.h"
@@ -46,6 +47,8 @@ private slots:
     void init();
     void outcomes_data();
     void outcomes();
+    void boundedAnswersEndTheCheckQuietly_data();
+    void boundedAnswersEndTheCheckQuietly();
     void otherHomeIsHandedOn();
     void missingUpdaterIsReported();
     void timer3ChecksOnceAndStopsPolling_data();
@@ -138,6 +141,37 @@ void TestUpdateCheck::outcomes()
         QTest::qWait(100);
         QVERIFY(startedWith(m_home->path()).isEmpty());
     }
+}
+
+void TestUpdateCheck::boundedAnswersEndTheCheckQuietly_data()
+{
+    QTest::addColumn<bool>("drip");
+    QTest::newRow("a server that drips") << true;
+    QTest::newRow("an offer past the size cap") << false;
+}
+
+// Given up at the time-out or the size cap, like a server that does not answer: no offer.
+void TestUpdateCheck::boundedAnswersEndTheCheckQuietly()
+{
+    QFETCH(bool, drip);
+    HostileServer dripping(HostileServer::Mode::Drip);
+    const Settings settings(m_home->path());
+    QVERIFY(settings.setValue(u"TimeoutSeconds"_s, u"1"_s));
+    if (drip) {
+        QVERIFY(settings.setValue(u"UpdateServer"_s, dripping.baseUrl()));
+    } else {
+        const QByteArray body = TextCodec::toGbk(VersionText) + QByteArray(4 * 1024 * 1024, ' ');
+        m_server->route("/jlo_7dmv_UP.txt", [body](const HttpServer::Request &) {
+            return HttpServer::Response{200, "text/plain", body};
+        });
+    }
+    writeFakeUpdater(m_home->path());
+    m_seam.setNextAnswer(true);
+
+    UpdateCheck check(settings, m_seam);
+    check.setProgramFolder(m_home->path());
+    QCOMPARE(runCheck(check, u"1.00.00"_s), UpdateCheck::Outcome::NoUpdate);
+    QCOMPARE(m_seam.texts(), QStringList());
 }
 
 void TestUpdateCheck::otherHomeIsHandedOn()

@@ -1,0 +1,60 @@
+// The results page, as the polling step and the page import read it and as its text is shown.
+// Input: a period (the one looked up, also taken as the last stored one), a line break, then the
+// page's bytes (GBK).
+#include "FuzzSupport.h"
+#include "PageText.h"
+#include "Periods.h"
+#include "ResultsPage.h"
+#include "TextCodec.h"
+
+using FuzzSupport::check;
+
+namespace {
+
+bool isDrawText(const QString &digits)
+{
+    if (digits.size() != 5)
+        return false;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+void checkImport(const QString &page, const QString &lastStored)
+{
+    const ResultsPage::Import found = ResultsPage::importNext(page, lastStored);
+    if (found.status != ResultsPage::ImportStatus::Found)
+        return;
+    check(isDrawText(found.draw.digits), "an imported draw has five digits");
+    check(found.draw.period == Periods::nextExpectedPeriod(lastStored),
+          "the imported draw follows the last stored one");
+    check(Periods::isValidPeriod(found.draw.period), "an imported draw has a valid period");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const FuzzSupport::Input in = FuzzSupport::split(data, size);
+    const QString period = QString::fromUtf8(in.head);
+    const QString page = TextCodec::fromGbk(in.body);
+
+    const auto before = ResultsPage::drawBefore(page, period);
+    if (before && before->has_value())
+        check(isDrawText((*before)->digits), "a draw before its period has five digits");
+    else if (!before)
+        check(!before.error().isEmpty(), "a refused page says why");
+
+    const QString body = ResultsPage::bodyOf(page);
+    check(body.size() <= page.size(), "the body is part of the page");
+    checkImport(body, period);
+    checkImport(page, period);
+
+    for (const qsizetype maxChars : {qsizetype(0), qsizetype(1), qsizetype(200), page.size()}) {
+        const QString shown = PageText::of(page, maxChars);
+        check(shown.size() <= maxChars, "the shown text keeps to its bound");
+    }
+    return 0;
+}

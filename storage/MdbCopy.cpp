@@ -1,0 +1,162 @@
+#include "MdbCopy.h"
+
+#include "Database.h"
+#include "MdbReader.h"
+#include "SqliteConnection.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Kind = MdbReader::Kind;
+
+const QList<Kind> DrawColumns{Kind::Integer,       Kind::Text,          Kind::IntegerOrText,
+                              Kind::IntegerOrText, Kind::IntegerOrText, Kind::IntegerOrText,
+                              Kind::IntegerOrText};
+const QList<Kind> FileColumns{Kind::Integer, Kind::Text};
+constexpr int ProgressStep = 500;
+
+// Fills the database in one transaction; the caller rolls back on failure.
+class Copier
+{
+public:
+    Copier(QSqlDatabase &db, MdbReader &reader, const MdbImportProgress &progress, qint64 total)
+        : m_db(db), m_reader(reader), m_progress(progress), m_total(total)
+    {
+    }
+
+    Result<MdbImportCounts> run()
+    {
+        // Rows land in side tables first, so the first row of a period can be picked by id.
+        const char *const staging[] = {
+            "CREATE TEMP TABLE import_db (id INTEGER NOT NULL, qihao TEXT NOT NULL, wan TEXT, "
+            "qian TEXT, bai TEXT, shi TEXT, ge TEXT)",
+            "CREATE TEMP TABLE import_dd (id INTEGER NOT NULL, haoma TEXT NOT NULL)",
+        };
+        for (const char *sql : staging) {
+            if (!exec(QString::fromLatin1(sql)))
+                return fail();
+        }
+        Status s =
+            copy(u"db"_s, DrawColumns, u"insert into import_db values (?, ?, ?, ?, ?, ?, ?)"_s);
+        if (s)
+            s = copy(u"dd"_s, FileColumns, u"insert into import_dd values (?, ?)"_s);
+        if (!s)
+            return Result<MdbImportCounts>::failure(s.error());
+        if (m_progress)
+            m_progress(m_done, std::max(m_total, m_done));
+
+        for (const QString &table : {u"db"_s, u"dd"_s}) {
+            if (!exec(u"select id from import_%1 group by id having count(*) > 1 limit 1"_s.arg(
+                    table)))
+                return fail();
+            if (m_query.next())
+                return Result<MdbImportCounts>::failure(
+                    u"表 %1 中编号 %2 出现了不止一次，无法导入。"_s.arg(
+                        table, m_query.value(0).toString()));
+        }
+        MdbImportCounts counts;
+        if (!exec(u"insert into db (id, qihao, wan, qian, bai, shi, ge) "
+                  "select id, qihao, wan, qian, bai, shi, ge from import_db "
+                  "where id in (select min(id) from import_db group by qihao) order by id"_s))
+            return fail();
+        counts.draws = m_query.numRowsAffected();
+        counts.duplicatePeriods = m_rows.value(u"db"_s) - counts.draws;
+        if (!exec(u"insert into dd (id, haoma) select id, haoma from import_dd order by id"_s))
+            return fail();
+        counts.files = m_query.numRowsAffected();
+        if (!exec(u"drop table import_db"_s) || !exec(u"drop table import_dd"_s))
+            return fail();
+        return counts;
+    }
+
+private:
+    bool exec(const QString &sql)
+    {
+        m_query = QSqlQuery(m_db);
+        return m_query.exec(sql);
+    }
+    Result<MdbImportCounts> fail() const
+    {
+        return Result<MdbImportCounts>::failure(
+            u"写入数据库失败：%1"_s.arg(m_query.lastError().text()));
+    }
+
+    Status copy(const QString &table, const QList<Kind> &columns, const QString &insert)
+    {
+        QSqlQuery q(m_db);
+        if (!q.prepare(insert))
+            return Status::failure(u"写入数据库失败：%1"_s.arg(q.lastError().text()));
+        qint64 row = 0;
+        return m_reader.readTable(table, columns, [&](const QStringList &values) -> Status {
+            ++row;
+            bool ok = false;
+            const qint64 id = values[0].toLongLong(&ok);
+            if (!ok)
+                return Status::failure(u"表 %1 第 %2 行没有编号。"_s.arg(table).arg(row));
+            q.bindValue(0, id);
+            for (int i = 1; i < values.size(); ++i)
+                q.bindValue(i, values[i]);
+            if (!q.exec())
+                return Status::failure(u"写入数据库失败：%1"_s.arg(q.lastError().text()));
+            m_rows[table] = row;
+            if (++m_done % ProgressStep == 0 && m_progress)
+                m_progress(m_done, std::max(m_total, m_done));
+            return success();
+        });
+    }
+
+    QSqlDatabase &m_db;
+    MdbReader &m_reader;
+    const MdbImportProgress &m_progress;
+    qint64 m_total;
+    qint64 m_done = 0;
+    QHash<QString, qint64> m_rows;
+    QSqlQuery m_query;
+};
+
+Result<MdbImportCounts> fill(const QString &path, MdbReader &reader,
+                             const MdbImportProgress &progress, qint64 total)
+{
+    SqliteConnection c(path, SqliteConnection::Open::CreateIfMissing);
+    if (!c.ok())
+        return Result<MdbImportCounts>::failure(
+            u"无法创建数据库：%1"_s.arg(c.db().lastError().text()));
+    if (Status s = Database::createSchema(c.db()); !s)
+        return Result<MdbImportCounts>::failure(s.error());
+    if (!c.db().transaction())
+        return Result<MdbImportCounts>::failure(
+            u"写入数据库失败：%1"_s.arg(c.db().lastError().text()));
+    Result<MdbImportCounts> counts = Copier(c.db(), reader, progress, total).run();
+    if (!counts) {
+        c.db().rollback();
+        return counts;
+    }
+    if (!c.db().commit())
+        return Result<MdbImportCounts>::failure(
+            u"写入数据库失败：%1"_s.arg(c.db().lastError().text()));
+    return counts;
+}
+
+} // namespace
+
+Result<MdbImportCounts> copyMdbInto(const QString &mdbPath, const QString &sqlitePath,
+                                    const MdbImportProgress &progress)
+{
+    MdbReader reader;
+    Status s = reader.open(mdbPath);
+    if (s)
+        s = reader.checkTable(u"db"_s, DrawColumns);
+    if (s)
+        s = reader.checkTable(u"dd"_s, FileColumns);
+    if (!s)
+        return Result<MdbImportCounts>::failure(s.error());
+    const qint64 total = reader.declaredRows(u"db"_s) + reader.declaredRows(u"dd"_s);
+    return fill(sqlitePath, reader, progress, total);
+}

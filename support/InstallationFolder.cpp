@@ -1,0 +1,60 @@
+#include "InstallationFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace InstallationFolder {
+
+QString userFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(u"Qiv-Tesk"_s);
+}
+
+QString programFolder(const char *argv0)
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // argv[0] of a program started through PATH has no folder: never take the current one for it.
+    const QFileInfo self(u"/proc/self/exe"_s);
+    if (self.exists())
+        return QFileInfo(self.canonicalFilePath()).absolutePath();
+    const QString name = QString::fromLocal8Bit(argv0);
+    const QString found = name.contains(u'/') ? name : QStandardPaths::findExecutable(name);
+    return QFileInfo(found.isEmpty() ? name : found).absolutePath();
+}
+
+bool isInstalledPrefix(const QString &programFolder)
+{
+    const QDir bin(programFolder);
+    return bin.dirName() == u"bin" &&
+           QFileInfo::exists(bin.filePath(u"../share/applications/"_s +
+                                          QString::fromUtf16(DesktopId) + u".desktop"_s));
+}
+
+Result<QString> resolve(const QString &given, const QString &programFolder,
+                        const QString &userFolder)
+{
+    if (!given.isEmpty())
+        return QDir(given).absolutePath();
+    const QString program = QDir(programFolder).absolutePath();
+    if (QFileInfo::exists(QDir(program).filePath(u"info.ini"_s)))
+        return program;
+    if (QFileInfo(program).isWritable() && !isInstalledPrefix(program))
+        return program;
+    if (userFolder.isEmpty())
+        return Result<QString>::failure(
+            u"没有可用的数据文件夹（%1 不能存放数据），请用 --home 指定文件夹。"_s.arg(
+                QDir::toNativeSeparators(program)));
+    const QString user = QDir(userFolder).absolutePath();
+    if (!QDir().mkpath(user))
+        return Result<QString>::failure(
+            u"无法创建文件夹 %1，请用 --home 指定文件夹。"_s.arg(QDir::toNativeSeparators(user)));
+    return user;
+}
+
+} // namespace InstallationFolder

@@ -1,0 +1,89 @@
+#include "ProgramCommandLine.h"
+
+#include "IniFile.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void write(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+QString iniValue(const IniFile &ini, const QString &key)
+{
+    const qsizetype line = ini.findKey(u"sys"_s, key);
+    return line < 0 ? QString() : ini.valueAt(line);
+}
+
+} // namespace
+
+namespace ProgramCommandLine {
+
+QString projectVersion()
+{
+    return QStringLiteral(QIVTESK_VERSION);
+}
+
+QString versionText(const QString &program, const QString &installationFolder)
+{
+    if (!installationFolder.isEmpty()) {
+        QFile file(QDir(installationFolder).filePath(u"info.ini"_s));
+        if (file.open(QIODevice::ReadOnly)) {
+            const IniFile ini = IniFile::fromBytes(file.readAll());
+            const QString version = iniValue(ini, u"version"_s);
+            const QString built = iniValue(ini, u"builddate"_s);
+            if (!version.isEmpty())
+                return built.isEmpty() ? program + u' ' + version
+                                       : program + u' ' + version + u' ' + built;
+        }
+    }
+    return program + u' ' + projectVersion();
+}
+
+std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments,
+                         const std::function<QString()> &versionText)
+{
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QString program =
+        arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
+    if (!parser.parse(arguments))
+        return fail(program, parser.errorText() + u" ("_s + program + u" --help)"_s);
+    if (parser.isSet(help)) {
+        write(stdout, helpText(parser, arguments));
+        return ExitOk;
+    }
+    if (parser.isSet(version)) {
+        write(stdout, versionText() + u'\n');
+        return ExitOk;
+    }
+    return std::nullopt;
+}
+
+QString helpText(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    QString text = parser.helpText();
+    // Without an application object Qt cannot name the program.
+    if (!QCoreApplication::instance() && !arguments.isEmpty())
+        text.replace(u"<executable_name>"_s, arguments.first());
+    return text;
+}
+
+int fail(const QString &program, const QString &message)
+{
+    write(stderr, program + u": "_s + message + u'\n');
+    return ExitFailure;
+}
+
+} // namespace ProgramCommandLine

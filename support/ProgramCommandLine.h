@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QCommandLineParser;
+
+// What every program's command line shares: --help and --version that work without a display,
+// and one meaning of the exit status.
+namespace ProgramCommandLine {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailure = 2; // a usage error or a failure
+
+// The project's version, as the build knows it.
+QString projectVersion();
+
+// "<program> <version> <builddate>" from section [sys] of the folder's info.ini; without a folder
+// or a version there, "<program> <project version>".
+QString versionText(const QString &program, const QString &installationFolder = {});
+
+// Adds --help and --version and parses the arguments (the first one names the program). Returns
+// the exit status when the program ends here: 0 after printing the help or the version to
+// standard output, 2 after printing the usage error to standard error. Nothing when it goes on.
+std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments,
+                         const std::function<QString()> &versionText);
+
+// The parser's help, naming the program as started also before the application object exists.
+QString helpText(const QCommandLineParser &parser, const QStringList &arguments);
+
+// Prints "<program>: <message>" to standard error and gives the failure status.
+int fail(const QString &program, const QString &message);
+
+} // namespace ProgramCommandLine

@@ -1,0 +1,363 @@
+#include "FontFit.h"
+#include "Form1.h"
+#include "GridClicks.h"
+#include "ScriptedMessageSeam.h"
+#include "TestInstallation.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int StoredDraws = 200;
+
+// A shown window over 200 cycling draws (the newest 120 on screen) and 60 files; file i holds the
+// code of every tenth draw.
+struct Window
+{
+    Window()
+    {
+        inst.addCyclingDraws(StoredDraws);
+        QStringList files;
+        for (int i = 0; i < 60; ++i)
+            files << QString(2, QChar(u'0' + i % 10));
+        inst.addFiles(files);
+        form = std::make_unique<Form1>(inst.path(), &messages);
+        form->setEndOtherCopies([](const QString &) {});
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    // A draw arrives and the grid follows it, as after every stored draw.
+    void newDraw()
+    {
+        inst.addDraws({u"12345"_s}, u"20110713"_s, ++stored);
+        QVERIFY(form->Resetfg());
+    }
+    const OmissionGrid &grid() const { return form->grid(); }
+    QScrollBar *rows() const { return form->fg->verticalScrollBar(); }
+    QScrollBar *sideways() const { return form->fg->horizontalScrollBar(); }
+
+    TestInstallation inst;
+    ScriptedMessageSeam messages;
+    std::unique_ptr<Form1> form;
+    int stored = StoredDraws;
+};
+
+// Lets the views finish what they lay out later, as before the window is painted.
+void settle()
+{
+    QTest::qWait(20);
+}
+
+// Where the two parts put a model row, in the grid's coordinates; empty when they agree on every
+// row in view.
+QString misalignedRows(const Form1 &form)
+{
+    const FrozenTableView *fg = form.fg;
+    const QTableView *frozen = fg->frozenView();
+    if (frozen->viewport()->height() != fg->viewport()->height())
+        return u"viewport heights %1 and %2"_s.arg(frozen->viewport()->height())
+            .arg(fg->viewport()->height());
+    const int first = std::max(fg->rowAt(0), 0);
+    int last = fg->rowAt(fg->viewport()->height() - 1);
+    if (last < 0)
+        last = fg->model()->rowCount() - 1;
+    for (int row = first; row <= last; ++row) {
+        const int inMain = fg->viewport()->mapTo(fg, QPoint(0, fg->rowViewportPosition(row))).y();
+        const int inFrozen =
+            frozen->viewport()->mapTo(fg, QPoint(0, frozen->rowViewportPosition(row))).y();
+        if (inMain != inFrozen)
+            return u"row %1 at %2 in the main part, at %3 in the frozen part"_s.arg(row)
+                .arg(inMain)
+                .arg(inFrozen);
+    }
+    return {};
+}
+
+// Whether the whole of a grid row is inside the main part's viewport.
+bool rowInView(const Form1 &form, int gridRow)
+{
+    const int row = gridRow - 1;
+    const int top = form.fg->rowViewportPosition(row);
+    return top >= 0 && top + form.fg->rowHeight(row) <= form.fg->viewport()->height();
+}
+
+QString periodOf(const Form1 &form, int modelRow)
+{
+    return form.model()->index(modelRow, 0).data().toString();
+}
+
+} // namespace
+
+class TestForm1Grid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void frozenRowsStayBesideTheirCells()
+    {
+        Window w;
+        Form1 &f = *w.form;
+        const auto check = [&](const char *step) {
+            settle();
+            const QString wrong = misalignedRows(f);
+            QVERIFY2(wrong.isEmpty(), qPrintable(QString::fromLatin1(step) + u": "_s + wrong));
+        };
+        check("at start");
+        f.fe2[4]->setText(u"30"_s);
+        QTest::mouseClick(f.PushButton4, Qt::LeftButton);
+        check("30 draws");
+        w.newDraw();
+        check("a new draw");
+        f.fe2[4]->setText(u"120"_s);
+        QTest::mouseClick(f.PushButton4, Qt::LeftButton);
+        check("120 draws again");
+        w.rows()->setValue(w.rows()->maximum() / 2);
+        check("scrolled half way");
+        w.rows()->setValue(0);
+        check("scrolled to the top");
+        w.newDraw();
+        check("a new draw while at the top");
+    }
+
+    void newestDrawInViewAfterEveryRebuild_data()
+    {
+        QTest::addColumn<QString>("rebuild");
+        QTest::newRow("start") << u"start"_s;
+        QTest::newRow("reload with 30 draws") << u"reload 30"_s;
+        QTest::newRow("reload with 120 draws") << u"reload 120"_s;
+        QTest::newRow("new draw") << u"draw"_s;
+        QTest::newRow("range view") << u"range"_s;
+        QTest::newRow("deletion") << u"delete"_s;
+    }
+    void newestDrawInViewAfterEveryRebuild()
+    {
+        QFETCH(QString, rebuild);
+        Window w;
+        Form1 &f = *w.form;
+        settle();
+        int sideways = 0;
+        if (rebuild == u"delete")
+            f.fg->setCurrentIndex(f.model()->indexOf(1, 10));
+        if (rebuild != u"start") {
+            w.sideways()->setValue(w.sideways()->maximum() / 2);
+            sideways = w.sideways()->value();
+            QVERIFY(sideways > 0);
+            w.rows()->setValue(0);
+        }
+        if (rebuild == u"reload 30" || rebuild == u"reload 120") {
+            if (rebuild == u"reload 30")
+                f.fe2[4]->setText(u"30"_s);
+            QTest::mouseClick(f.PushButton4, Qt::LeftButton);
+        } else if (rebuild == u"draw") {
+            w.newDraw();
+        } else if (rebuild == u"range") {
+            QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+        } else if (rebuild == u"delete") {
+            f.delthis->trigger();
+            QCOMPARE(w.grid().columnCount(), 65);
+        }
+        settle();
+        QVERIFY(w.messages.texts().filter(u"失败"_s).isEmpty());
+        const int newest = w.grid().largestRow() - 1;
+        QVERIFY2(
+            rowInView(f, newest),
+            qPrintable(u"scrolled to %1 of %2"_s.arg(w.rows()->value()).arg(w.rows()->maximum())));
+        QCOMPARE(w.sideways()->value(), sideways);
+        QVERIFY(misalignedRows(f).isEmpty());
+    }
+
+    void newestDrawInViewAfterResizing()
+    {
+        Window w;
+        Form1 &f = *w.form;
+        settle();
+        f.resize(f.minimumSize());
+        settle();
+        QVERIFY(rowInView(f, w.grid().largestRow() - 1));
+        f.resize(f.width() + 300, f.height() + 300);
+        settle();
+        QVERIFY(rowInView(f, w.grid().largestRow() - 1));
+        QVERIFY(misalignedRows(f).isEmpty());
+    }
+
+    void clickOnAPeriodKeepsTheSidewaysPosition()
+    {
+        Window w;
+        Form1 &f = *w.form;
+        settle();
+        w.sideways()->setValue(w.sideways()->maximum());
+        const int sideways = w.sideways()->value();
+        QVERIFY(sideways > 0);
+        const int row = w.grid().largestRow() - 3;
+        GridClicks::click(f, row, 0);
+        QCOMPARE(GridClicks::current(f), QPoint(0, row));
+        GridClicks::click(f, row - 1, 3);
+        QCOMPARE(GridClicks::current(f), QPoint(3, row - 1));
+        QCOMPARE(w.sideways()->value(), sideways);
+        QVERIFY(misalignedRows(f).isEmpty());
+    }
+
+    void newDrawKeepsTheCurrentCellAndSelection_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("row"); // from the newest draw row: 0 the newest, -1 the one before
+        QTest::addColumn<bool>("stays"); // false: its draw leaves the window of recent draws
+        QTest::newRow("by row") << 0 << -5 << true;
+        QTest::newRow("by column") << 1 << -5 << true;
+        QTest::newRow("free") << 2 << -5 << true;
+        QTest::newRow("the newest draw") << 0 << 0 << true;
+        QTest::newRow("largest omission") << 0 << 1 << true;
+        QTest::newRow("the oldest draw") << 2 << -119 << false;
+    }
+    void newDrawKeepsTheCurrentCellAndSelection()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, row);
+        QFETCH(bool, stays);
+        Window w;
+        Form1 &f = *w.form;
+        f.cbx2->setCurrentIndex(mode);
+        const int newest = w.grid().largestRow() - 1;
+        const int gridRow = newest + row;
+        GridClicks::click(f, gridRow, 9);
+        if (mode == 2) {
+            const QModelIndex corner = f.model()->indexOf(gridRow, 11);
+            f.fg->selectionModel()->select(QItemSelection(f.fg->currentIndex(), corner),
+                                           QItemSelectionModel::ClearAndSelect);
+        }
+        const QString period = periodOf(f, gridRow - 1);
+        const QModelIndexList before = f.fg->selectionModel()->selectedIndexes();
+        QVERIFY(!before.isEmpty());
+
+        w.newDraw();
+        settle();
+        if (!stays) {
+            QVERIFY(!f.fg->currentIndex().isValid());
+            QVERIFY(!f.fg->selectionModel()->hasSelection());
+            return;
+        }
+        // The window of draws is full: the older draws moved up a row, the rows under them not.
+        const int shift = row <= 0 ? -1 : 0;
+        QCOMPARE(GridClicks::current(f), QPoint(9, gridRow + shift));
+        if (row <= 0)
+            QCOMPARE(periodOf(f, gridRow + shift - 1), period);
+        QModelIndexList expected;
+        const int draws = int(w.grid().draws.size());
+        for (const QModelIndex &index : before) {
+            const int moved = index.row() < draws ? index.row() - 1 : index.row();
+            if (moved >= 0)
+                expected << f.model()->index(moved, index.column());
+        }
+        if (mode == 1) // a whole column stays whole
+            expected << f.model()->index(draws - 1, 9);
+        QModelIndexList after = f.fg->selectionModel()->selectedIndexes();
+        const auto order = [](const QModelIndex &a, const QModelIndex &b) {
+            return std::pair(a.row(), a.column()) < std::pair(b.row(), b.column());
+        };
+        std::sort(expected.begin(), expected.end(), order);
+        std::sort(after.begin(), after.end(), order);
+        QCOMPARE(after, expected);
+        QVERIFY(rowInView(f, w.grid().largestRow() - 1));
+    }
+
+    void selectedHitsStayRed()
+    {
+        Window w;
+        Form1 &f = *w.form;
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const int newest = w.grid().largestRow() - 1;
+        // The newest draw is 99999: a hit for files 10, 20, ..., in columns 15, 25, ...
+        QCOMPARE(w.grid().cellText(newest, 15), u"中"_s);
+        GridClicks::click(f, newest, 16);
+        settle();
+        QVERIFY(f.fg->selectionModel()->isSelected(f.model()->indexOf(newest, 15)));
+        const QRect hit = f.fg->visualRect(f.model()->indexOf(newest, 15));
+        const QRect miss = f.fg->visualRect(f.model()->indexOf(newest, 16));
+        const QImage shot = f.fg->viewport()->grab().toImage();
+        const QColor highlight = f.fg->palette().color(QPalette::Active, QPalette::Highlight);
+        // The style may shade its selection a little.
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+                   std::abs(a.blue() - b.blue()) <= 3;
+        };
+        QCOMPARE(shot.pixelColor(hit.left() + 5, hit.center().y()), QColor(Qt::red));
+        QVERIFY(near(shot.pixelColor(hit.left() + 1, hit.center().y()), highlight));
+        QVERIFY(near(shot.pixelColor(miss.left() + 5, miss.center().y()), highlight));
+    }
+
+    void smallestWindowKeepsTheSettingsColumn()
+    {
+        Window w;
+        Form1 &f = *w.form;
+        f.resize(400, 300);
+        settle();
+        QVERIFY(f.width() > 400);
+        QVERIFY(f.height() > 300);
+        const QRect window = f.rect();
+        for (const QWidget *part :
+             {static_cast<const QWidget *>(f.GroupBox1), static_cast<const QWidget *>(f.fg),
+              static_cast<const QWidget *>(f.Label5)})
+            QVERIFY2(window.contains(part->geometry()), qPrintable(part->objectName()));
+        // Everything of the settings column inside it, the file box still tall enough to read.
+        for (const QWidget *part :
+             {static_cast<const QWidget *>(f.GroupBox4), static_cast<const QWidget *>(f.fe),
+              static_cast<const QWidget *>(f.Label7)})
+            QVERIFY(f.GroupBox1->rect().contains(part->geometry()));
+        QVERIFY(f.fe->height() >= 90);
+        QVERIFY(rowInView(f, w.grid().largestRow() - 1));
+    }
+
+    void glyphsShrinkToFitTheirRoom_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<bool>("shrinks");
+        QTest::newRow("fits already") << 8.0 << false;
+        QTest::newRow("as on a screen of high font resolution") << 40.0 << true;
+    }
+    void glyphsShrinkToFitTheirRoom()
+    {
+        QFETCH(qreal, points);
+        QFETCH(bool, shrinks);
+        QFont big(u"Arial"_s);
+        big.setPointSizeF(points);
+        big.setBold(true);
+        const QFont font = fittedFont(big, u"+"_s, QSize(13, 13));
+        QCOMPARE(font.family(), u"Arial"_s);
+        QVERIFY(font.bold());
+        QCOMPARE(font.pointSizeF() < points, shrinks);
+        const QRect glyph = QFontMetrics(font).tightBoundingRect(u"+"_s);
+        QVERIFY(glyph.width() <= 13 && glyph.height() <= 13);
+    }
+
+    void manualEntryPlusFitsItsButton()
+    {
+        Window w;
+        const QPushButton *plus = w.form->PushButton7;
+        QCOMPARE(plus->text(), u"+"_s);
+        QCOMPARE(plus->font().family(), u"Arial"_s);
+        QVERIFY(plus->font().bold());
+        QVERIFY(plus->font().pointSizeF() <= 14.25);
+        const QRect glyph = QFontMetrics(plus->font()).tightBoundingRect(u"+"_s);
+        QVERIFY2(glyph.width() <= plus->width() - 4 && glyph.height() <= plus->height() - 4,
+                 qPrintable(u"%1x%2 in %3x%4"_s.arg(glyph.width())
+                                .arg(glyph.height())
+                                .arg(plus->width())
+                                .arg(plus->height())));
+    }
+};
+
+QTEST_MAIN(TestForm1Grid)
+#include "tst_form1_grid.moc"

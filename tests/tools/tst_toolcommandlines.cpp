@@ -1,0 +1,193 @@
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Without any display: --help and --version must not need one.
+QProcessEnvironment noDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+Run run(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    QProcess p;
+    p.setProcessEnvironment(noDisplay());
+    p.setWorkingDirectory(folder);
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+const QString MakeDemo = QStringLiteral(QIVTESK_MAKE_DEMO_EXE);
+const QString Site = QStringLiteral(QIVTESK_SITE_EXE);
+
+} // namespace
+
+class TestToolCommandLines : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void usageErrors_data();
+    void usageErrors();
+    void makeDemo();
+    void siteOnTakenPort();
+    void siteOnFreePort();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestToolCommandLines::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestToolCommandLines::helpAndVersion_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("options"); // named in the help
+    for (const auto &[program, name, options] :
+         {std::tuple{MakeDemo, u"qivtesk-make-demo"_s, QStringList{u"--days <n>"_s, u"DIR"_s}},
+          std::tuple{Site, u"qivtesk-site"_s,
+                     QStringList{u"--port <port>"_s, u"--home <dir>"_s, u"--configure"_s,
+                                 u"--updates <dir>"_s}}})
+        QTest::newRow(qPrintable(name)) << program << name << options;
+}
+
+void TestToolCommandLines::helpAndVersion()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+
+    for (const QString &help : {u"--help"_s, u"-h"_s}) {
+        const Run r = run(program, {help}, m_dir->path());
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith(u"Usage: "_s), qPrintable(r.out));
+        for (const QString &option : std::as_const(options))
+            QVERIFY2(r.out.contains(option), qPrintable(option));
+        QVERIFY2(r.out.contains(u"--version"_s), qPrintable(r.out));
+        QCOMPARE(r.err, QString());
+    }
+    const Run v = run(program, {u"--version"_s}, m_dir->path());
+    QCOMPARE(v.status, 0);
+    QVERIFY2(
+        QRegularExpression(u"^%1 \\d+\\.\\d+(\\.\\d+)*\n$"_s.arg(name)).match(v.out).hasMatch(),
+        qPrintable(v.out));
+    QCOMPARE(v.err, QString());
+    // Nothing made in the current folder, not even a folder named after the option.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), {});
+}
+
+void TestToolCommandLines::usageErrors_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // standard error, after "<program>: "
+
+    QTest::newRow("demo: unknown option")
+        << MakeDemo << QStringList{u"--bogus"_s, u"x"_s}
+        << u"Unknown option 'bogus'. (qivtesk-make-demo --help)\n"_s;
+    QTest::newRow("demo: no folder")
+        << MakeDemo << QStringList{} << u"give one folder (qivtesk-make-demo --help)\n"_s;
+    QTest::newRow("demo: two folders") << MakeDemo << QStringList{u"a"_s, u"b"_s}
+                                       << u"give one folder (qivtesk-make-demo --help)\n"_s;
+    QTest::newRow("demo: days not a number") << MakeDemo << QStringList{u"--days=x"_s, u"a"_s}
+                                             << u"--days must be a whole number above 0\n"_s;
+    QTest::newRow("demo: no days") << MakeDemo << QStringList{u"--days"_s, u"0"_s, u"a"_s}
+                                   << u"--days must be a whole number above 0\n"_s;
+    QTest::newRow("demo: days without a value")
+        << MakeDemo << QStringList{u"a"_s, u"--days"_s}
+        << u"Missing value after '--days'. (qivtesk-make-demo --help)\n"_s;
+    QTest::newRow("site: unknown option") << Site << QStringList{u"--prot=1"_s}
+                                          << u"Unknown option 'prot'. (qivtesk-site --help)\n"_s;
+    QTest::newRow("site: an argument")
+        << Site << QStringList{u"demo"_s} << u"unexpected argument demo\n"_s;
+    QTest::newRow("site: port too high")
+        << Site << QStringList{u"--port=65536"_s} << u"--port must be a port number\n"_s;
+    QTest::newRow("site: configure without home")
+        << Site << QStringList{u"--configure"_s} << u"--configure needs --home\n"_s;
+    QTest::newRow("site: bad start") << Site << QStringList{u"--start"_s, u"2011-07-13"_s}
+                                     << u"--start must be a period yyyymmdd-nnn\n"_s;
+}
+
+void TestToolCommandLines::usageErrors()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const Run r = run(program, arguments, m_dir->path());
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.err, QFileInfo(program).fileName() + u": "_s + error);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), {});
+}
+
+void TestToolCommandLines::makeDemo()
+{
+    const Run r = run(MakeDemo, {u"--days=1"_s, u"demo"_s}, m_dir->path());
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, m_dir->filePath(u"demo"_s) + u'\n');
+    for (const auto *file : {"db.sqlite3", "info.ini", "xdt.txt", "qv2.ico"})
+        QVERIFY2(QFileInfo::exists(m_dir->filePath(u"demo/"_s + QLatin1String(file))), file);
+}
+
+void TestToolCommandLines::siteOnTakenPort()
+{
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost));
+    const Run r = run(Site, {u"--port"_s, QString::number(taken.serverPort())}, m_dir->path());
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.err, u"qivtesk-site: cannot listen on 127.0.0.1:%1\n"_s.arg(taken.serverPort()));
+}
+
+void TestToolCommandLines::siteOnFreePort()
+{
+    // The demo script reads the port the site took from its first serving line.
+    QProcess site;
+    site.setProcessEnvironment(noDisplay());
+    site.start(Site, {u"--port"_s, u"0"_s, u"--interval"_s, u"0"_s});
+    QVERIFY(site.waitForStarted());
+    QString out;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (out += QString::fromUtf8(site.readAllStandardOutput()), out.contains(u"newest draw"_s)),
+        20000);
+    site.kill();
+    site.waitForFinished();
+    const auto match = QRegularExpression(u"^serving http://127\\.0\\.0\\.1:(\\d+)/"_s).match(out);
+    QVERIFY2(match.hasMatch(), qPrintable(out));
+    QVERIFY(match.captured(1).toInt() > 0);
+}
+
+QTEST_GUILESS_MAIN(TestToolCommandLines)
+#include "tst_toolcommandlines.moc"

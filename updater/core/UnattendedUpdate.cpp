@@ -1,0 +1,117 @@
+#include "UnattendedUpdate.h"
+
+#include "FileDownloader.h"
+#include "InstallPlan.h"
+#include "InstallationLock.h"
+#include "NetC.h"
+#include "TextCodec.h"
+#include "UpdateInstaller.h"
+#include "UpdateText.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+UnattendedUpdate::UnattendedUpdate(const QString &home) : m_settings(home) {}
+
+int UnattendedUpdate::run(QTextStream &out, QTextStream &err)
+{
+    const auto fail = [&err](const QString &message) {
+        QString line = message;
+        line.replace(u"\r\n"_s, u" "_s);
+        err << u"Rellix --unattended: "_s << line << Qt::endl;
+        return Failed;
+    };
+    m_server = m_settings.updateServer();
+    if (m_server.isEmpty())
+        return fail(UpdateInstaller::noServerText());
+    const Result<QString> text = fetchText(UpdateText::versionTextPath());
+    if (!text)
+        return fail(text.error());
+    const std::optional<UpdateText::Offer> offer =
+        UpdateText::newerVersion(*text, m_settings.version());
+    if (!offer) {
+        out << u"软件无更新"_s << Qt::endl;
+        return 0;
+    }
+    const Result<QString> list = fetchText(UpdateText::fileListPath());
+    if (!list)
+        return fail(list.error());
+    const QList<FileEntry> entries = FileList::parse(*list);
+    if (entries.isEmpty())
+        return fail(UpdateInstaller::noFileListText());
+    // Unsafe names and folders are refused before anything is fetched, as in the window.
+    if (const Status safe = InstallPlan::checkEntries(entries); !safe)
+        return fail(safe.error());
+    if (const Status folder = UpdateInstaller::prepareDownloadFolder(m_settings); !folder)
+        return fail(folder.error());
+    if (const Status done = downloadAndInstall(entries, offer->newVersion, out); !done)
+        return fail(done.error());
+    return 0;
+}
+
+Result<QString> UnattendedUpdate::fetchText(const QString &path) const
+{
+    const QString url = UpdateText::url(m_server, path);
+    NetC net;
+    net.setTimeoutMs(m_settings.networkTimeoutMs());
+    const FetchResult fetched = net.fetchBlocking(url);
+    if (!fetched.ok)
+        return Result<QString>::failure(u"无法读取 %1：%2"_s.arg(url, fetched.error));
+    return TextCodec::decode(fetched.body, u"GB2312"_s);
+}
+
+QList<bool> UnattendedUpdate::download(const QList<FileEntry> &entries) const
+{
+    QList<bool> complete(entries.size(), false);
+    FileDownloader downloader;
+    downloader.setTimeoutMs(m_settings.networkTimeoutMs());
+    QEventLoop loop;
+    bool finished = false;
+    QObject::connect(&downloader, &FileDownloader::fileFinished, &loop,
+                     [&complete](int row, bool done) { complete[row] = done; });
+    QObject::connect(&downloader, &FileDownloader::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    downloader.start(UpdateText::url(m_server, UpdateText::filesPath()), entries,
+                     m_settings.downloadPath());
+    // Every file ends by its time-out at the latest.
+    if (!finished)
+        loop.exec();
+    return complete;
+}
+
+Status UnattendedUpdate::downloadAndInstall(const QList<FileEntry> &entries,
+                                            const QString &newVersion, QTextStream &out) const
+{
+    const QList<bool> complete = download(entries);
+    std::optional<InstallPlan> plan;
+    UpdateInstaller::Report report = UpdateInstaller::check(entries, complete, m_settings, &plan);
+    if (report.kind == UpdateInstaller::Report::Kind::Incomplete) {
+        QStringList names;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (!complete[i])
+                names << entries[i].name;
+        }
+        return Status::failure(report.message + u"："_s + names.join(u"、"_s));
+    }
+    if (report.kind != UpdateInstaller::Report::Kind::Ready)
+        return Status::failure(report.message);
+    // Found before anything is ended: the running program goes only for an install that can run.
+    const InstallationLock::Ending ending = InstallationLock::endHolder(m_settings.home());
+    if (ending.kind == InstallationLock::Ending::Failed)
+        return Status::failure(
+            u"无法结束正在运行的 Qiv-Tesk（进程 %1），没有安装任何文件。"_s.arg(ending.pid));
+    report = UpdateInstaller::install(entries, complete, newVersion, m_settings);
+    if (report.kind != UpdateInstaller::Report::Kind::Installed)
+        return Status::failure(report.message);
+    const QDir home(m_settings.home());
+    for (const InstallPlan::Move &move : plan->moves())
+        out << u"已安装 "_s << QDir::toNativeSeparators(home.relativeFilePath(move.target))
+            << Qt::endl;
+    out << u"新版本 "_s << newVersion << Qt::endl;
+    return success();
+}

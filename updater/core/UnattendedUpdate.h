@@ -1,0 +1,35 @@
+#pragma once
+
+#include "FileList.h"
+#include "Result.h"
+#include "Settings.h"
+
+#include <QList>
+#include <QString>
+
+class QTextStream;
+
+// The window's update run without a window, for schedulers and administrators: check, download,
+// verify, end this installation's running main program, install. The same rules as the window;
+// a failure at any step leaves the installation and info.ini as they were.
+class UnattendedUpdate
+{
+public:
+    static constexpr int Failed = 2;
+
+    explicit UnattendedUpdate(const QString &home);
+
+    // 0 after installing (a line per installed file, then the new version) or when nothing newer
+    // is listed (one line); Failed with one line on `err` otherwise.
+    int run(QTextStream &out, QTextStream &err);
+
+private:
+    Result<QString> fetchText(const QString &path) const;
+    // Whether each file arrived complete, in list order.
+    QList<bool> download(const QList<FileEntry> &entries) const;
+    Status downloadAndInstall(const QList<FileEntry> &entries, const QString &newVersion,
+                              QTextStream &out) const;
+
+    Settings m_settings;
+    QString m_server;
+};
