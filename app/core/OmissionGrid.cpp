@@ -68,13 +68,13 @@ void OmissionGrid::removeDeletedFile(int col)
 {
     if (!isFileColumn(col))
         return;
-    const qint64 deleted = files[size_t(col - FixedColumns)].header.toLongLong();
+    const int deleted = files[size_t(col - FixedColumns)].fileId;
     files.erase(files.begin() + (col - FixedColumns));
     for (OmissionColumn &c : files) {
-        bool ok = false;
-        const qint64 id = c.header.toLongLong(&ok);
-        if (ok && id > deleted)
-            c.header = QString::number(id - 1);
+        if (c.fileId > deleted) {
+            --c.fileId;
+            c.header = QString::number(c.fileId);
+        }
     }
     std::set<int> kept;
     for (int m : markers) {

@@ -104,6 +104,27 @@ private slots:
         QCOMPARE(range->cellText(0, 7), u"5"_s);
     }
 
+    // After a deletion every later file moves down by one in the database; the columns on screen
+    // follow with their ids and headers, and the files' hits stay with them.
+    void deletedFileLeavesTheGrid()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(20);
+        for (int id : {1, 2, 5})
+            QVERIFY(inst.db().addFile(id, u"0%1"_s.arg(id)).ok());
+        auto grid = GridBuilder::fullBuild(inst.db(), u"120"_s);
+        QVERIFY(grid.ok());
+        const OmissionColumn fifth = grid->files[2];
+        grid->toggleMarker(8);
+        grid->removeDeletedFile(7);
+        QCOMPARE(grid->files.size(), size_t(2));
+        QCOMPARE(grid->files[0].fileId, 1);
+        QCOMPARE(grid->files[1].fileId, 4);
+        QCOMPARE(grid->cellText(0, 7), u"4"_s);
+        QCOMPARE(grid->files[1].omissions(), fifth.omissions());
+        QCOMPARE(grid->fileMarkers(), std::set<int>{7});
+    }
+
     void markersStayByColumn()
     {
         TestInstallation inst;
