@@ -32,8 +32,22 @@ void reportWriter(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 
+// Writes v in decimal at p; gives the end.
+char *decimal(char *p, quint32 v)
+{
+    char digits[10];
+    int k = 0;
+    do {
+        digits[k++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (k)
+        *p++ = digits[--k];
+    return p;
+}
+
 // A plain row writer: the same read and the same text, counters and digits straight into a
-// buffer, nothing else.
+// buffer through a local pointer, nothing else.
 void plainRowWriter(benchmark::State &state)
 {
     const Database db(BenchData::home(state.range(0), int(state.range(1))));
@@ -46,44 +60,34 @@ void plainRowWriter(benchmark::State &state)
             inFile[size_t(c) * n + f] = codes.contains(c);
     }
     BenchData::NullDevice out;
-    std::vector<char> buffer(1 << 17);
+    std::vector<char> buffer((1 << 16) + 16 * n + 64);
     for (auto _ : state) {
         std::vector<qint32> running(n), largest(n);
-        char *p = buffer.data();
-        auto number = [&p](qint32 v) {
-            char digits[12];
-            int k = 0;
-            do {
-                digits[k++] = char('0' + v % 10);
-                v /= 10;
-            } while (v);
-            while (k)
-                *p++ = digits[--k];
-        };
+        char *end = buffer.data();
         DrawReader(db).eachRecent(state.range(0), [&](const DrawRowView &row) {
-            p = std::copy(row.period.begin(), row.period.end(), p);
+            char *p = std::copy(row.period.begin(), row.period.end(), end);
             for (QByteArrayView d : row.digits) {
                 *p++ = '\t';
                 p = std::copy(d.begin(), d.end(), p);
             }
             const quint8 *hits = inFile.data() + twoCode(digitsOf(row), {4, 5}) * n;
+            qint32 *r = running.data();
+            qint32 *l = largest.data();
             for (size_t f = 0; f < n; ++f) {
                 *p++ = '\t';
-                running[f] = (running[f] + 1) & (qint32(hits[f]) - 1);
-                largest[f] = std::max(largest[f], running[f]);
-                if (hits[f])
-                    p = std::copy_n("\xE4\xB8\xAD", 3, p);
-                else
-                    number(running[f]);
+                r[f] = (r[f] + 1) & (qint32(hits[f]) - 1);
+                l[f] = std::max(l[f], r[f]);
+                p = hits[f] ? std::copy_n("\xE4\xB8\xAD", 3, p) : decimal(p, quint32(r[f]));
             }
             *p++ = '\n';
             if (p - buffer.data() > (1 << 16)) {
                 out.write(buffer.data(), p - buffer.data());
                 p = buffer.data();
             }
+            end = p;
             return true;
         });
-        out.write(buffer.data(), p - buffer.data());
+        out.write(buffer.data(), end - buffer.data());
         benchmark::DoNotOptimize(largest.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));

@@ -67,18 +67,31 @@ public:
             else
                 m_out.text(digitText(row, p));
         }
-        const quint8 *inFile = m_inFile.data() + size_t(twoCode(digitsOf(row), m_pair)) * m_files;
-        for (size_t f = 0; f < m_files; ++f) {
-            const qint32 hit = inFile[f];
-            const qint32 running = (m_running[f] + 1) & (hit - 1); // a hit clears it
-            m_running[f] = running;
-            m_largest[f] = std::max(m_largest[f], running);
-            if (hit)
-                m_out.plain("中");
-            else
-                m_out.number(running);
-        }
+        fileCells(m_inFile.data() + size_t(twoCode(digitsOf(row), m_pair)) * m_files);
         m_out.endRow();
+    }
+
+    // The hot loop of the report, one cell a file and draw, in locals and straight into the
+    // writer's buffer: a separator and at most ten digits a cell.
+    void fileCells(const quint8 *inFile)
+    {
+        const size_t files = m_files;
+        qint32 *running = m_running.data();
+        qint32 *largest = m_largest.data();
+        const char separator = m_out.separator();
+        char *p = m_out.claim(qsizetype(files) * 12);
+        for (size_t f = 0; f < files; ++f) {
+            const qint32 hit = inFile[f];
+            const qint32 r = (running[f] + 1) & (hit - 1); // a hit clears it
+            running[f] = r;
+            largest[f] = std::max(largest[f], r);
+            *p++ = separator;
+            if (hit)
+                p = std::copy_n("\xE4\xB8\xAD", 3, p); // 中
+            else
+                p = TableWriter::decimal(p, quint64(r));
+        }
+        m_out.written(p, qsizetype(files));
     }
 
     void largestRow()

@@ -12,7 +12,7 @@ std::optional<TableWriter::Format> TableWriter::formatNamed(QStringView name)
 }
 
 TableWriter::TableWriter(QIODevice &out, Format format)
-    : m_out(out), m_format(format), m_buffer(new char[Capacity + Slack])
+    : m_out(out), m_format(format), m_buffer(new char[size_t(m_capacity + Slack)])
 {
     // The byte-order mark tells a spreadsheet the text is UTF-8, so the Chinese stays intact.
     if (m_format == Format::Csv)
@@ -28,11 +28,22 @@ void TableWriter::put(QByteArrayView bytes)
 {
     while (!bytes.isEmpty()) {
         makeRoom();
-        const qsizetype n = std::min(bytes.size(), Capacity + Slack - m_used);
+        const qsizetype n = std::min(bytes.size(), m_capacity + Slack - m_used);
         std::memcpy(m_buffer.get() + m_used, bytes.data(), size_t(n));
         m_used += n;
         bytes = bytes.sliced(n);
     }
+}
+
+char *TableWriter::claim(qsizetype bytes)
+{
+    if (m_used + bytes > m_capacity + Slack)
+        flush();
+    if (bytes > m_capacity + Slack) {
+        m_capacity = bytes;
+        m_buffer.reset(new char[size_t(m_capacity + Slack)]);
+    }
+    return m_buffer.get() + m_used;
 }
 
 void TableWriter::text(QStringView cell)

@@ -46,7 +46,11 @@ public:
         char *p = m_buffer.get() + m_used;
         if (n < 0)
             *p++ = '-';
-        quint64 v = n < 0 ? 0 - quint64(n) : quint64(n);
+        m_used = decimal(p, n < 0 ? 0 - quint64(n) : quint64(n)) - m_buffer.get();
+    }
+    // Writes v in decimal at p; gives the end.
+    static char *decimal(char *p, quint64 v)
+    {
         char digits[20];
         int k = 0;
         do {
@@ -55,8 +59,18 @@ public:
         } while (v);
         while (k > 0)
             *p++ = digits[--k];
-        m_used = p - m_buffer.get();
+        return p;
     }
+    // For the loops that write hundreds of millions of plain cells: room for `bytes` bytes
+    // written straight into the buffer, separators included, then written() with the end and the
+    // number of cells.
+    char *claim(qsizetype bytes);
+    void written(char *end, qsizetype cells)
+    {
+        m_used = end - m_buffer.get();
+        m_cells += cells;
+    }
+    char separator() const { return m_format == Format::Csv ? ',' : '\t'; }
     void endRow();
     // Hands what is buffered to the device; false once the device has refused anything.
     bool flush();
@@ -80,7 +94,8 @@ private:
 
     QIODevice &m_out;
     Format m_format;
-    std::unique_ptr<char[]> m_buffer; // Capacity + Slack bytes
+    qsizetype m_capacity = 1 << 16;   // handed over when this much is buffered
+    std::unique_ptr<char[]> m_buffer; // m_capacity + Slack bytes
     qsizetype m_used = 0;
     qsizetype m_cells = 0; // in the row being written
     bool m_ok = true;

@@ -78,6 +78,30 @@ private slots:
         QCOMPARE(buffer.data(), expected);
     }
 
+    // A row of cells written straight into the buffer, longer than the buffer itself.
+    void claimedRowLongerThanTheBuffer()
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QByteArray expected = "\xEF\xBB\xBF"
+                              "first";
+        {
+            TableWriter w(buffer, TableWriter::Format::Csv);
+            w.text(u"first");
+            char *p = w.claim(100000 * 12);
+            for (int n = 0; n < 100000; ++n) {
+                *p++ = w.separator();
+                p = TableWriter::decimal(p, quint64(n));
+                expected += ',' + QByteArray::number(n);
+            }
+            w.written(p, 100000);
+            w.number(-7);
+            w.endRow();
+            expected += ",-7\r\n";
+        }
+        QCOMPARE(buffer.data(), expected);
+    }
+
     void refusedDeviceIsReported()
     {
         QBuffer readOnly;
