@@ -36,6 +36,8 @@ public:
         }
         makeRoom();
         separate();
+        if (cell.isEmpty()) // an empty view may hold no pointer at all
+            return;
         std::memcpy(m_buffer.get() + m_used, cell.data(), size_t(cell.size()));
         m_used += cell.size();
     }
