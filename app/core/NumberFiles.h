@@ -31,7 +31,7 @@ QString rangeCaption(const QString &pairText);
 QString tooFewFilesMessage();
 // The file columns of files low to high at the pair, each headed with its file's number; fails
 // with tooFewFilesMessage() when the range reaches outside the stored numbers or holds no file.
-Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const QList<Draw> &draws,
+Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawRows &draws,
                                                  const FileRangeRequest &range);
 
 // A typed list brought to the stored form, with its count of codes.

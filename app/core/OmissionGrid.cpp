@@ -12,19 +12,19 @@ QString OmissionGrid::cellText(int row, int col) const
         return col < FixedColumns ? fixed[col] : files[size_t(col - FixedColumns)].header;
     }
     if (isDrawRow(row)) {
-        const Draw &d = draws[row - 1];
         if (col == 0)
-            return d.period;
+            return draws.period(row - 1);
         if (col < FixedColumns)
-            return d.digits.mid(col - 1, 1);
-        const qint32 v = files[size_t(col - FixedColumns)].cells[size_t(row - 1)];
+            return draws.digitText(row - 1, col);
+        const qint32 v = files[size_t(col - FixedColumns)].omission(row - 1);
         return v == 0 ? u"中"_s : QString::number(v);
     }
     if (row == largestRow()) {
         if (col == 0)
             return u"最大遗漏"_s;
-        return col < FixedColumns ? QString()
-                                  : QString::number(files[size_t(col - FixedColumns)].largest);
+        return col < FixedColumns
+                   ? QString()
+                   : QString::number(files[size_t(col - FixedColumns)].stats.largest);
     }
     if (row == markerRow() && markers.count(col))
         return u"★"_s;
@@ -33,8 +33,7 @@ QString OmissionGrid::cellText(int row, int col) const
 
 bool OmissionGrid::isHit(int row, int col) const
 {
-    return isDrawRow(row) && isFileColumn(col) &&
-           files[size_t(col - FixedColumns)].cells[size_t(row - 1)] == 0;
+    return isDrawRow(row) && isFileColumn(col) && files[size_t(col - FixedColumns)].isHit(row - 1);
 }
 
 void OmissionGrid::toggleMarker(int col)
@@ -47,12 +46,12 @@ void OmissionGrid::toggleMarker(int col)
 
 QString OmissionGrid::lastStoredPeriod() const
 {
-    return draws.isEmpty() ? QString() : draws.back().period;
+    return draws.isEmpty() ? QString() : draws.period(draws.size() - 1);
 }
 
 QString OmissionGrid::statusText() const
 {
-    return draws.isEmpty() ? QString() : draws.back().period + u"  "_s + draws.back().digits;
+    return draws.isEmpty() ? QString() : draws.last().period + u"  "_s + draws.last().digits;
 }
 
 std::set<int> OmissionGrid::fileMarkers() const
@@ -69,13 +68,13 @@ void OmissionGrid::removeDeletedFile(int col)
 {
     if (!isFileColumn(col))
         return;
-    const qint64 deleted = files[size_t(col - FixedColumns)].header.toLongLong();
+    const int deleted = files[size_t(col - FixedColumns)].fileId;
     files.erase(files.begin() + (col - FixedColumns));
     for (OmissionColumn &c : files) {
-        bool ok = false;
-        const qint64 id = c.header.toLongLong(&ok);
-        if (ok && id > deleted)
-            c.header = QString::number(id - 1);
+        if (c.fileId > deleted) {
+            --c.fileId;
+            c.header = QString::number(c.fileId);
+        }
     }
     std::set<int> kept;
     for (int m : markers) {

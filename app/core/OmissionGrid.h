@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Draw.h"
+#include "DrawRows.h"
 #include "OmissionColumn.h"
 #include "PositionPair.h"
 
-#include <QList>
 #include <QString>
 #include <set>
 #include <vector>
@@ -26,7 +25,7 @@ public:
     static constexpr int FixedColumns = 6;
     static constexpr int RowsBelowDraws = 5;
 
-    QList<Draw> draws;
+    DrawRows draws;
     std::vector<OmissionColumn> files;
     std::set<int> markers; // grid columns of the marker row that hold "★"
     // The range and pair the file columns were built for; later automatic rebuilds reuse them.

@@ -1,0 +1,46 @@
+#include "CommandSelection.h"
+
+#include "GridBuilder.h"
+
+using namespace Qt::StringLiterals;
+
+Result<CommandSelection> CommandSelection::fromOptions(const CommandLine &options)
+{
+    using R = Result<CommandSelection>;
+    CommandSelection s;
+    if (options.range) {
+        const QString &range = *options.range;
+        const qsizetype dash = range.indexOf(u'-', 1);
+        if (dash < 0)
+            return R::failure(u"范围“%1”无效，应写作 起始-结束，例如 11-20。"_s.arg(range));
+        const auto low = GridBuilder::wholeNumber(range.left(dash), u"起始文件号"_s);
+        if (!low)
+            return R::failure(low.error());
+        const auto high = GridBuilder::wholeNumber(range.mid(dash + 1), u"结束文件号"_s);
+        if (!high)
+            return R::failure(high.error());
+        s.range = std::pair(*low, *high);
+    }
+    if (options.pair) {
+        const auto pair = PositionPair::parse(*options.pair);
+        if (!pair)
+            return R::failure(u"参考位置“%1”无效。"_s.arg(*options.pair));
+        s.pair = *pair;
+    }
+    const auto count = GridBuilder::drawCount(options.draws.value_or(u"120"_s));
+    if (!count)
+        return R::failure(count.error());
+    s.draws = *count;
+    return s;
+}
+
+Result<QList<NumberFile>> CommandSelection::files(const Database &db) const
+{
+    auto files = range ? db.fileRange(range->first, range->second) : db.allFiles();
+    if (files && files->isEmpty()) {
+        return Result<QList<NumberFile>>::failure(
+            range ? u"第 %1 到 %2 组之间没有号码文件。"_s.arg(range->first).arg(range->second)
+                  : u"数据库中没有号码文件。"_s);
+    }
+    return files;
+}
