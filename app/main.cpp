@@ -1,5 +1,6 @@
 #include "FetchCommand.h"
 #include "Form1.h"
+#include "GapsCommand.h"
 #include "ImportCommand.h"
 #include "InstallationFolder.h"
 #include "InstanceLock.h"
@@ -11,6 +12,7 @@
 #include "Settings.h"
 #include "StartupDuties.h"
 #include "StartupImport.h"
+#include "SummaryCommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +48,18 @@ int runCommand(const CommandLine &options, int (*run)(const CommandLine &, QStri
     if (status == 0)
         writeOut(stdout, out);
     else
+        writeOut(stderr, error + u'\n');
+    return status;
+}
+
+// The commands that write their result as they go, straight to standard output.
+int runWriting(const CommandLine &options, int (*run)(const CommandLine &, QIODevice &, QString *))
+{
+    QFile out;
+    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QString error;
+    const int status = run(options, out, &error);
+    if (status != 0)
         writeOut(stderr, error + u'\n');
     return status;
 }
@@ -99,11 +113,13 @@ int main(int argc, char *argv[])
         QTextStream err(stderr);
         return FetchCommand::run(home, out, err);
     }
-    if (options.report) {
+    if (options.report || options.summary || options.gaps) {
         QCoreApplication app(argc, argv);
         if (!prepareForCommand(options.home))
             return 2;
-        return runCommand(options, runReport);
+        return runWriting(options, options.report    ? runReport
+                                   : options.summary ? runSummary
+                                                     : runGaps);
     }
 
     QApplication app(argc, argv);

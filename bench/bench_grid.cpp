@@ -1,86 +1,101 @@
-// Grid builds at sizes users reach: hundreds of files, thousands of draws.
+// The grid's builds at sizes from the default window to the whole history, each beside what it
+// has to beat, in the same binary and run.
+#include "BenchData.h"
+#include "DrawReader.h"
 #include "GridBuilder.h"
-#include "GridReport.h"
+#include "OmissionModel.h"
+#include "RatioReporter.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
-using namespace Qt::StringLiterals;
+#include <QStandardItemModel>
 
 namespace {
 
-QList<Draw> makeDraws(int n)
+void columns(benchmark::State &state)
 {
-    QList<Draw> draws;
-    quint32 x = 12345;
-    for (int i = 0; i < n; ++i) {
-        QString digits;
-        for (int k = 0; k < 5; ++k) {
-            x = x * 1103515245u + 12345u;
-            digits += QChar(u'0' + (x >> 16) % 10);
-        }
-        const QString day = QDate(2011, 7, 13).addDays(i / 120).toString(u"yyyyMMdd"_s);
-        draws.append({i + 1, day + u"-%1"_s.arg(i % 120 + 1, 3, 10, QChar(u'0')), digits});
-    }
-    return draws;
-}
-
-QList<NumberFile> makeFiles(int n)
-{
-    QList<NumberFile> files;
-    for (int id = 1; id <= n; ++id) {
-        QStringList units;
-        for (int c = 0; c < 100; ++c) {
-            if ((c * 7 + id) % 100 < 56)
-                units << u"%1"_s.arg(c, 2, 10, QChar(u'0'));
-        }
-        files.append({id, units.join(u' ')});
-    }
-    return files;
-}
-
-// Computing every file column for the shown draws.
-void fileColumns(benchmark::State &state)
-{
-    const QList<Draw> draws = makeDraws(int(state.range(0)));
-    const QList<NumberFile> files = makeFiles(int(state.range(1)));
+    const DrawRows draws = BenchData::draws(state.range(0));
+    const QList<NumberFile> files = BenchData::files(int(state.range(1)));
     for (auto _ : state)
         benchmark::DoNotOptimize(GridBuilder::fileColumns(draws, files, {4, 5}));
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
-BENCHMARK(fileColumns)
-    ->Args({120, 50})
-    ->Args({120, 500})
-    ->Args({5000, 500})
-    ->Unit(benchmark::kMillisecond);
 
-// The whole full build from db.sqlite3, as the window's load runs it.
-void fullBuildFromDatabase(benchmark::State &state)
+void sizes(benchmark::internal::Benchmark *b)
 {
-    QTemporaryDir dir;
-    const Database db(dir.path());
-    (void)db.ensure();
-    (void)db.storeDraws(makeDraws(int(state.range(0))));
-    for (const NumberFile &f : makeFiles(int(state.range(1))))
-        (void)db.addFile(f.id, f.haoma);
-    const DrawCount count{state.range(0)};
-    for (auto _ : state)
-        benchmark::DoNotOptimize(GridBuilder::fullBuild(db, count));
+    b->Args({120, 50})->Args({10000, 1000})->Args({100000, 1000})->Args({407622, 1000});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
-BENCHMARK(fullBuildFromDatabase)->Args({120, 50})->Args({3000, 300})->Unit(benchmark::kMillisecond);
+BENCHMARK(columns)->Apply(sizes);
+BENCHMARK(BenchData::scalarReference)->Name("scalarReference")->Apply(sizes);
 
-// The report walks every cell as text once.
-void report(benchmark::State &state)
+// The newest draws: the compact read of the builds beside the query path of the other reads.
+void drawRead(benchmark::State &state)
 {
-    OmissionGrid grid;
-    grid.draws = makeDraws(int(state.range(0)));
-    grid.files = GridBuilder::fileColumns(grid.draws, makeFiles(int(state.range(1))), {4, 5});
+    const Database db(BenchData::home(state.range(0), 1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(gridReport(grid));
+        benchmark::DoNotOptimize(DrawReader(db).recentRows(state.range(0)));
 }
-BENCHMARK(report)->Args({120, 50})->Args({3000, 300})->Unit(benchmark::kMillisecond);
+void queryRead(benchmark::State &state)
+{
+    const Database db(BenchData::home(state.range(0), 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.recentWindow(state.range(0)));
+}
+BENCHMARK(drawRead)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(queryRead)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The rebuild after a new draw as the window runs it, from the database to the model.
+void rebuild(benchmark::State &state)
+{
+    const Database db(BenchData::home(state.range(0), int(state.range(1))));
+    const DrawCount draws{state.range(0)};
+    const FileRangeRequest range{1, state.range(1), {4, 5}};
+    OmissionModel model;
+    for (auto _ : state) {
+        auto grid = GridBuilder::rebuild(db, draws, range);
+        model.setGrid(std::move(*grid));
+    }
+}
+
+// A naive port of the same rebuild: one item a cell, each cell written one by one.
+void itemPerCell(benchmark::State &state)
+{
+    const Database db(BenchData::home(state.range(0), int(state.range(1))));
+    for (auto _ : state) {
+        const QList<Draw> draws = *db.recentWindow(state.range(0));
+        const QList<NumberFile> files = *db.fileRange(1, state.range(1));
+        QStandardItemModel model(int(draws.size()) + 6, int(files.size()) + 6);
+        for (int r = 0; r < draws.size(); ++r) {
+            model.setItem(r + 1, 0, new QStandardItem(draws[r].period));
+            for (int k = 0; k < 5; ++k)
+                model.setItem(r + 1, k + 1, new QStandardItem(draws[r].digits.mid(k, 1)));
+        }
+        for (int c = 0; c < files.size(); ++c) {
+            model.setItem(0, c + 6, new QStandardItem(QString::number(files[c].id)));
+            int running = 0;
+            int largest = 0;
+            for (int r = 0; r < draws.size(); ++r) {
+                const QString code = draws[r].digits.mid(3, 1) + draws[r].digits.mid(4, 1);
+                auto *item = new QStandardItem;
+                if (files[c].haoma.contains(code)) {
+                    largest = std::max(largest, running);
+                    running = 0;
+                    item->setText(u"中"_qs);
+                    item->setBackground(Qt::red);
+                } else {
+                    largest = std::max(largest, ++running);
+                    item->setText(QString::number(running));
+                }
+                model.setItem(r + 1, c + 6, item);
+            }
+            model.setItem(int(draws.size()) + 1, c + 6,
+                          new QStandardItem(QString::number(largest)));
+        }
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(rebuild)->Args({120, 50})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(itemPerCell)->Args({120, 50})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 
@@ -88,6 +103,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter({
+        {"columns/120/50", "scalarReference/120/50"},
+        {"columns/10000/1000", "scalarReference/10000/1000"},
+        {"columns/100000/1000", "scalarReference/100000/1000"},
+        {"columns/407622/1000", "scalarReference/407622/1000"},
+        {"drawRead/100000", "queryRead/100000"},
+        {"rebuild/120/50", "itemPerCell/120/50"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "GridBuilder.h"
 
+#include "DrawReader.h"
+#include "FileColumns.h"
+
 using namespace Qt::StringLiterals;
 
 namespace GridBuilder {
@@ -9,30 +12,29 @@ QString noDrawsMessage()
     return u"数据库中没有开奖数据。"_s;
 }
 
-Result<QList<Draw>> loadDraws(const Database &db, DrawCount count)
+Result<DrawRows> loadDraws(const Database &db, DrawCount count)
 {
-    auto draws = db.recentWindow(count.value);
+    auto draws = DrawReader(db).recentRows(count.value);
     if (draws && draws->isEmpty())
-        return Result<QList<Draw>>::failure(noDrawsMessage(), ErrorCode::OutOfRange);
+        return Result<DrawRows>::failure(noDrawsMessage(), ErrorCode::OutOfRange);
     return draws;
 }
 
-std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<NumberFile> &files,
+std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<NumberFile> &files,
                                         PositionPair pair)
 {
-    const std::vector<qint16> codes = twoCodes(draws, pair);
-    std::vector<OmissionColumn> columns;
-    columns.reserve(size_t(files.size()));
-    for (const NumberFile &file : files) {
-        OmissionColumn c = OmissionColumn::compute(codes, CodeSet::fromText(file.haoma));
-        c.fileId = file.id;
-        c.header = QString::number(file.id);
-        columns.push_back(std::move(c));
+    std::vector<CodeSet> codes;
+    for (const NumberFile &file : files)
+        codes.push_back(CodeSet::fromText(file.haoma));
+    std::vector<OmissionColumn> columns = buildColumns(twoCodes(draws, pair), codes);
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        columns[size_t(k)].fileId = files[k].id;
+        columns[size_t(k)].header = QString::number(files[k].id);
     }
     return columns;
 }
 
-Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const QList<Draw> &draws,
+Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const DrawRows &draws,
                                                 const FileRangeRequest &range)
 {
     const auto files = db.fileRange(range.low, range.high);
@@ -50,7 +52,7 @@ Result<OmissionGrid> fullBuild(const Database &db, DrawCount count)
     if (!files)
         return Result<OmissionGrid>::failure(files);
     OmissionGrid grid;
-    grid.draws = *draws;
+    grid.draws = std::move(*draws);
     // Files copied from an old installation may have gaps: the range ends at the largest number.
     grid.range = FileRangeRequest{1, files->isEmpty() ? 0 : files->back().id, PositionPair{4, 5}};
     grid.files = fileColumns(grid.draws, *files, grid.range.pair);
@@ -67,7 +69,7 @@ Result<OmissionGrid> rebuild(const Database &db, DrawCount count, const FileRang
     if (!columns)
         return Result<OmissionGrid>::failure(columns);
     OmissionGrid grid;
-    grid.draws = *draws;
+    grid.draws = std::move(*draws);
     grid.range = range;
     grid.files = std::move(columns.value());
     for (int id : markedFiles) {

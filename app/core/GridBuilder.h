@@ -12,15 +12,17 @@ namespace GridBuilder {
 
 QString noDrawsMessage();
 // The newest draws of the window; fails on an empty window.
-Result<QList<Draw>> loadDraws(const Database &db, DrawCount count);
+Result<DrawRows> loadDraws(const Database &db, DrawCount count);
 
 // File columns for the given files, tested at the pair, each headed with its file's number. With
 // ids 1 to N without gaps that is 1, 2, ... for all files and low, low + 1, ... for a range; files
 // copied from an old installation may have gaps, and a header must still name its own file.
-std::vector<OmissionColumn> fileColumns(const QList<Draw> &draws, const QList<NumberFile> &files,
+// Large builds spread the files over the cores; nothing is shared but what is only read, so any
+// thread may call it.
+std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<NumberFile> &files,
                                         PositionPair pair);
 // The columns of the stored files of the range.
-Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const QList<Draw> &draws,
+Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const DrawRows &draws,
                                                 const FileRangeRequest &range);
 
 // All stored files at positions 4 and 5, the range 1 to the largest file number (0 without

@@ -43,7 +43,7 @@ QString tooFewFilesMessage()
     return u"二码文件数量不足，请重新指定文件个数！"_s;
 }
 
-Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const QList<Draw> &draws,
+Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawRows &draws,
                                                  const FileRangeRequest &range)
 {
     using R = Result<std::vector<OmissionColumn>>;

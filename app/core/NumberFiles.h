@@ -31,7 +31,7 @@ QString tooFewFilesMessage();
 // The file columns of files low to high at the pair, each headed with its file's number; fails
 // with tooFewFilesMessage() (ErrorCode::OutOfRange) when the range reaches outside the stored
 // numbers or holds no file, with ErrorCode::Invalid when it ends before it starts.
-Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const QList<Draw> &draws,
+Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawRows &draws,
                                                  const FileRangeRequest &range);
 
 // A typed list brought to the stored form, with its count of codes.

@@ -1,52 +1,36 @@
 #include "OmissionColumn.h"
 
-CodeSet CodeSet::fromText(QStringView text)
+#include <algorithm>
+#include <bit>
+
+qint32 OmissionColumn::omission(qsizetype draw) const
 {
-    CodeSet set;
-    auto digit = [](QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1; };
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        const int a = digit(text[i]);
-        const int b = digit(text[i + 1]);
-        if (a >= 0 && b >= 0)
-            set.m_bits.set(size_t(a * 10 + b));
-    }
-    return set;
+    const quint64 *words = hits.get();
+    qsizetype w = draw >> 6;
+    // The hits at or before the draw, within its own word first.
+    quint64 bits = words[w] & (~quint64(0) >> (63 - (draw & 63)));
+    while (bits == 0 && w > 0)
+        bits = words[--w];
+    if (bits == 0)
+        return qint32(draw + 1);
+    const qsizetype previousHit = w * 64 + 63 - std::countl_zero(bits);
+    return qint32(draw - previousHit);
 }
 
-std::vector<qint16> twoCodes(const QList<Draw> &draws, PositionPair pair)
+std::vector<qint32> OmissionColumn::omissions() const
 {
-    std::vector<qint16> codes;
-    codes.reserve(size_t(draws.size()));
-    for (const Draw &d : draws) {
-        const qsizetype i = pair.first - 1;
-        const qsizetype j = pair.second - 1;
-        if (i >= d.digits.size() || j >= d.digits.size() || !d.digits[i].isDigit() ||
-            !d.digits[j].isDigit() || d.digits[i].unicode() > u'9' ||
-            d.digits[j].unicode() > u'9') {
-            codes.push_back(-1);
-            continue;
-        }
-        codes.push_back(
-            qint16((d.digits[i].unicode() - u'0') * 10 + (d.digits[j].unicode() - u'0')));
-    }
-    return codes;
-}
-
-OmissionColumn OmissionColumn::compute(const std::vector<qint16> &codes, const CodeSet &file)
-{
-    OmissionColumn column;
-    column.cells.reserve(codes.size());
+    std::vector<qint32> cells(static_cast<size_t>(drawCount()));
     qint32 running = 0;
-    for (qint16 code : codes) {
-        if (file.contains(code)) {
-            column.largest = std::max(column.largest, running);
-            running = 0;
-            column.cells.push_back(0);
-        } else {
-            ++running;
-            column.largest = std::max(column.largest, running);
-            column.cells.push_back(running);
-        }
+    for (qsizetype i = 0; i < drawCount(); ++i) {
+        running = isHit(i) ? 0 : running + 1;
+        cells[size_t(i)] = running;
     }
-    return column;
+    return cells;
+}
+
+bool OmissionColumn::operator==(const OmissionColumn &other) const
+{
+    const qsizetype words = (qsizetype(drawCount()) + 63) / 64;
+    return fileId == other.fileId && header == other.header && stats == other.stats &&
+           (hits == other.hits || std::equal(hits.get(), hits.get() + words, other.hits.get()));
 }

@@ -1,37 +1,31 @@
 #pragma once
 
-#include "Draw.h"
-#include "PositionPair.h"
+#include "FileStatistics.h"
 
-#include <QList>
-#include <QStringView>
-#include <bitset>
+#include <QString>
+#include <memory>
 #include <vector>
 
-// The two-digit codes a stored number text contains as substrings: every pair of adjacent
-// digits. With blank-separated units that is exactly the file's codes, and a hit is one lookup.
-class CodeSet
-{
-public:
-    static CodeSet fromText(QStringView text);
-    bool contains(int code) const { return code >= 0 && code < 100 && m_bits.test(size_t(code)); }
-    size_t count() const { return m_bits.count(); }
-
-private:
-    std::bitset<100> m_bits;
-};
-
-// For each draw, its two-code at the pair (0 to 99), or -1 when a digit is missing there.
-std::vector<qint16> twoCodes(const QList<Draw> &draws, PositionPair pair);
-
-// One number-file column of the grid: per draw, 0 for a hit or the running omission, and the
-// largest omission (a run still going on at the newest draw included).
+// One number-file column of the grid: a hit bit per draw of the window (oldest first) and the
+// file's figures. A cell's running omission is not stored: it is counted back to the previous
+// hit when asked for, a few words at most, so a column of 400,000 draws takes 50 kB. The hit
+// words are shared with the other columns of the same build and never change, so copying a
+// grid copies no words.
 struct OmissionColumn
 {
     int fileId = 0; // the number file the column shows: what markers and deletion follow
     QString header;
-    std::vector<qint32> cells;
-    qint32 largest = 0;
+    FileStatistics stats; // stats.largest is the grid's largest omission
+    // Draw i hits: bit i % 64 of word i / 64; bits past the last draw are 0.
+    std::shared_ptr<const quint64> hits;
 
-    static OmissionColumn compute(const std::vector<qint16> &codes, const CodeSet &file);
+    qint32 drawCount() const { return stats.draws; }
+    bool isHit(qsizetype draw) const { return hits.get()[draw >> 6] >> (draw & 63) & 1; }
+    // 0 for a hit, otherwise the misses in a row up to and including this draw.
+    qint32 omission(qsizetype draw) const;
+    // Every cell of the column; for checks and exports, not for drawing.
+    std::vector<qint32> omissions() const;
+
+    // The same file, draws and hits.
+    bool operator==(const OmissionColumn &other) const;
 };

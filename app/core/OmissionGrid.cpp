@@ -12,19 +12,19 @@ QString OmissionGrid::cellText(int row, int col) const
         return col < FixedColumns ? fixed[col] : files[size_t(col - FixedColumns)].header;
     }
     if (isDrawRow(row)) {
-        const Draw &d = draws[row - 1];
         if (col == 0)
-            return d.period;
+            return draws.period(row - 1);
         if (col < FixedColumns)
-            return d.digits.mid(col - 1, 1);
-        const qint32 v = files[size_t(col - FixedColumns)].cells[size_t(row - 1)];
+            return draws.digitText(row - 1, col);
+        const qint32 v = files[size_t(col - FixedColumns)].omission(row - 1);
         return v == 0 ? u"中"_s : QString::number(v);
     }
     if (row == largestRow()) {
         if (col == 0)
             return u"最大遗漏"_s;
-        return col < FixedColumns ? QString()
-                                  : QString::number(files[size_t(col - FixedColumns)].largest);
+        return col < FixedColumns
+                   ? QString()
+                   : QString::number(files[size_t(col - FixedColumns)].stats.largest);
     }
     if (row == markerRow() && isMarked(col))
         return u"★"_s;
@@ -33,8 +33,7 @@ QString OmissionGrid::cellText(int row, int col) const
 
 bool OmissionGrid::isHit(int row, int col) const
 {
-    return isDrawRow(row) && isFileColumn(col) &&
-           files[size_t(col - FixedColumns)].cells[size_t(row - 1)] == 0;
+    return isDrawRow(row) && isFileColumn(col) && files[size_t(col - FixedColumns)].isHit(row - 1);
 }
 
 int OmissionGrid::fileId(int col) const
@@ -79,12 +78,12 @@ std::set<int> OmissionGrid::markedColumns() const
 
 QString OmissionGrid::lastStoredPeriod() const
 {
-    return draws.isEmpty() ? QString() : draws.back().period;
+    return draws.isEmpty() ? QString() : draws.period(draws.size() - 1);
 }
 
 QString OmissionGrid::statusText() const
 {
-    return draws.isEmpty() ? QString() : draws.back().period + u"  "_s + draws.back().digits;
+    return draws.isEmpty() ? QString() : draws.last().period + u"  "_s + draws.last().digits;
 }
 
 void OmissionGrid::removeDeletedFile(int deleted)

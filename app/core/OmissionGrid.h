@@ -1,11 +1,10 @@
 #pragma once
 
-#include "Draw.h"
+#include "DrawRows.h"
 #include "GridInputs.h"
 #include "OmissionColumn.h"
 #include "PositionPair.h"
 
-#include <QList>
 #include <QString>
 #include <set>
 #include <vector>
@@ -19,7 +18,7 @@ public:
     static constexpr int FixedColumns = 6;
     static constexpr int RowsBelowDraws = 5;
 
-    QList<Draw> draws;
+    DrawRows draws;
     std::vector<OmissionColumn> files;
     // The stars of the marker row: draw columns by column, file columns by their file, so that
     // a star stays with its file whatever column shows it.

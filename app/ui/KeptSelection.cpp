@@ -71,7 +71,7 @@ void KeptSelection::restore(QTableView &view, const OmissionGrid &grid) const
 KeptSelection::RowKey KeptSelection::keyOf(const OmissionGrid &grid, int modelRow)
 {
     if (modelRow < grid.draws.size())
-        return {true, grid.draws[modelRow].id};
+        return {true, grid.draws.id(modelRow)};
     return {false, grid.rowCount() - 1 - modelRow};
 }
 
@@ -79,10 +79,9 @@ int KeptSelection::rowOf(const OmissionGrid &grid, const RowKey &key)
 {
     const int drawRows = int(grid.draws.size());
     if (key.draw) {
-        const auto found = std::lower_bound(grid.draws.begin(), grid.draws.end(), key.value,
-                                            [](const Draw &d, qint64 id) { return d.id < id; });
-        return found != grid.draws.end() && found->id == key.value ? int(found - grid.draws.begin())
-                                                                   : -1;
+        const std::vector<qint64> &ids = grid.draws.ids();
+        const auto found = std::lower_bound(ids.begin(), ids.end(), key.value);
+        return found != ids.end() && *found == key.value ? int(found - ids.begin()) : -1;
     }
     const int row = grid.rowCount() - 1 - int(key.value);
     return row >= drawRows && row < grid.rowCount() - 1 ? row : -1;

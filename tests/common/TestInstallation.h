@@ -3,8 +3,10 @@
 #include "Database.h"
 #include "FixtureCheck.h"
 #include "Settings.h"
+#include "SqliteConnection.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +49,20 @@ public:
         for (int i = 0; i < n; ++i)
             digits << QString(5, QChar(u'0' + i % 10));
         addDraws(digits);
+    }
+    // Rows as an old installation's file may hold them (any period, a NULL or a longer text in a
+    // digit column), stored as they are: qihao, wan, qian, bai, shi, ge.
+    void addRawDraws(const QList<QVariantList> &rows)
+    {
+        SqliteConnection c(db().path());
+        QSqlQuery q(c.db());
+        for (const QVariantList &row : rows) {
+            QVERIFY(q.prepare(QStringLiteral(
+                "insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)")));
+            for (const QVariant &v : row)
+                q.addBindValue(v);
+            QVERIFY(q.exec());
+        }
     }
     void addFiles(const QStringList &texts)
     {

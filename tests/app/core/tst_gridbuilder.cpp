@@ -3,6 +3,8 @@
 #include "TestInstallation.h"
 
 #include <QTest>
+#include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +106,27 @@ private slots:
         QCOMPARE(range->cellText(0, 7), u"5"_s);
     }
 
+    // After a deletion every later file moves down by one in the database; the columns on screen
+    // follow with their ids and headers, and the files' hits stay with them.
+    void deletedFileLeavesTheGrid()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(20);
+        for (int id : {1, 2, 5})
+            QVERIFY(inst.db().addFile(id, u"0%1"_s.arg(id)).ok());
+        auto grid = GridBuilder::fullBuild(inst.db(), DrawCount{120});
+        QVERIFY(grid.ok());
+        const OmissionColumn fifth = grid->files[2];
+        grid->toggleMarker(8);
+        grid->removeDeletedFile(2);
+        QCOMPARE(grid->files.size(), size_t(2));
+        QCOMPARE(grid->files[0].fileId, 1);
+        QCOMPARE(grid->files[1].fileId, 4);
+        QCOMPARE(grid->cellText(0, 7), u"4"_s);
+        QCOMPARE(grid->files[1].omissions(), fifth.omissions());
+        QCOMPARE(grid->markedFiles, std::set<int>{4});
+    }
+
     void markersStayWithTheirFiles()
     {
         TestInstallation inst;
@@ -141,6 +164,31 @@ private slots:
                 QVERIFY(grid->cellText(row, col).isEmpty());
         }
         QCOMPARE(gridReport(*grid).count(u'\n'), 32); // header, 30 draws, largest omissions
+    }
+
+    // The window will build off its own thread: two builds at once on other threads give the grid
+    // of a build on this one.
+    void buildsOnOtherThreads()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(3000);
+        QStringList files;
+        for (int i = 0; i < 200; ++i)
+            files << u"%1 %2 77"_s.arg(i % 100, 2, 10, QChar(u'0'))
+                         .arg(i * 7 % 100, 2, 10, QChar(u'0'));
+        inst.addFiles(files);
+        const auto here = GridBuilder::fullBuild(inst.db(), DrawCount{2500});
+        QVERIFY(here.ok());
+        std::optional<Result<OmissionGrid>> there[2];
+        std::thread a([&] { there[0] = GridBuilder::fullBuild(inst.db(), DrawCount{2500}); });
+        std::thread b([&] { there[1] = GridBuilder::fullBuild(inst.db(), DrawCount{2500}); });
+        a.join();
+        b.join();
+        for (const auto &grid : there) {
+            QVERIFY(grid && grid->ok());
+            QCOMPARE((*grid)->files, here->files);
+            QCOMPARE(gridReport(**grid), gridReport(*here));
+        }
     }
 
     void noFileInRangeGivesDrawsWithoutFileColumns_data()

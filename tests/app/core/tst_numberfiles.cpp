@@ -90,7 +90,7 @@ private slots:
         TestInstallation inst;
         inst.addCyclingDraws(30);
         inst.addFiles(numberedFiles(50));
-        const auto draws = inst.db().recentWindow(120);
+        const auto draws = GridBuilder::loadDraws(inst.db(), DrawCount{120});
         QVERIFY(draws.ok());
         const FileRangeRequest range{low, high, pair};
         const auto columns = NumberFiles::rangeColumns(inst.db(), *draws, range);
@@ -106,8 +106,8 @@ private slots:
         QCOMPARE(columns->front().header, QString::number(low));
         QCOMPARE(columns->back().header, QString::number(high));
         for (size_t k = 0; k < columns->size(); ++k) {
-            QCOMPARE((*columns)[k].cells, rebuilt->files[k].cells);
-            QCOMPARE((*columns)[k].largest, rebuilt->files[k].largest);
+            QCOMPARE((*columns)[k].omissions(), rebuilt->files[k].omissions());
+            QCOMPARE((*columns)[k].stats, rebuilt->files[k].stats);
         }
     }
 
@@ -131,8 +131,9 @@ private slots:
         inst.addCyclingDraws(10);
         for (int id : {1, 2, 3, 5})
             QVERIFY(inst.db().addFile(id, u"00"_s).ok());
-        const auto columns = NumberFiles::rangeColumns(
-            inst.db(), inst.db().recentWindow(120).value(), FileRangeRequest{low, high, {4, 5}});
+        const auto columns =
+            NumberFiles::rangeColumns(inst.db(), DrawRows(inst.db().recentWindow(120).value()),
+                                      FileRangeRequest{low, high, {4, 5}});
         if (headers.isEmpty()) {
             QCOMPARE(columns.error(), u"二码文件数量不足，请重新指定文件个数！"_s);
             return;
@@ -149,12 +150,12 @@ private slots:
         TestInstallation inst;
         inst.addDraws({u"90817"_s});
         inst.addFiles({u"98"_s, u"17"_s});
-        const auto draws = inst.db().recentWindow(1);
+        const auto draws = GridBuilder::loadDraws(inst.db(), DrawCount{1});
         const auto columns =
             NumberFiles::rangeColumns(inst.db(), *draws, FileRangeRequest{1, 2, {1, 3}});
         QVERIFY(columns.ok());
-        QCOMPARE((*columns)[0].cells, std::vector<qint32>{0}); // 98 is a hit
-        QCOMPARE((*columns)[1].cells, std::vector<qint32>{1});
+        QCOMPARE((*columns)[0].omissions(), std::vector<qint32>{0}); // 98 is a hit
+        QCOMPARE((*columns)[1].omissions(), std::vector<qint32>{1});
     }
 
     void prepare_data()

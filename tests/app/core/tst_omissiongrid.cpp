@@ -1,3 +1,4 @@
+#include "GridBuilder.h"
 #include "OmissionGrid.h"
 
 #include <QTest>
@@ -10,14 +11,12 @@ namespace {
 OmissionGrid gridOf(const QList<int> &ids)
 {
     OmissionGrid grid;
-    grid.draws = {Draw{1, u"20110713-001"_s, u"12345"_s}, Draw{2, u"20110713-002"_s, u"67890"_s}};
-    for (int id : ids) {
-        OmissionColumn c;
-        c.fileId = id;
-        c.header = QString::number(id);
-        c.cells = {1, 0};
-        grid.files.push_back(c);
-    }
+    grid.draws = DrawRows(
+        {Draw{1, u"20110713-001"_s, u"12345"_s}, Draw{2, u"20110713-002"_s, u"67890"_s}});
+    QList<NumberFile> files;
+    for (int id : ids)
+        files.append(NumberFile{id, u"90"_s}); // the second draw's code: a miss, then a hit
+    grid.files = GridBuilder::fileColumns(grid.draws, files, PositionPair{4, 5});
     grid.range = FileRangeRequest{ids.isEmpty() ? 1 : ids.first(), ids.isEmpty() ? 0 : ids.last(),
                                   PositionPair{4, 5}};
     return grid;

@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(form.grid().files.size(), size_t(10));
         for (size_t k = 0; k < expected->files.size(); ++k) {
             QCOMPARE(form.grid().files[k].header, expected->files[k].header);
-            QCOMPARE(form.grid().files[k].cells, expected->files[k].cells);
+            QCOMPARE(form.grid().files[k].omissions(), expected->files[k].omissions());
         }
         QCOMPARE(form.grid().markedColumns(), std::set<int>{8});
         QCOMPARE(ui.fe2[3]->text(), u"2x"_s);

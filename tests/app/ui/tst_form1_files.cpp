@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(w.grid().markedColumns(), std::set<int>{2});
         const auto expected =
             GridBuilder::rebuild(w.inst.db(), DrawCount{120}, FileRangeRequest{11, 20, {1, 2}});
-        QCOMPARE(w.grid().files[0].cells, expected->files[0].cells);
+        QCOMPARE(w.grid().files[0].omissions(), expected->files[0].omissions());
 
         GridClicks::click(f, 1, 6);
         QCOMPARE(ui.Label6->text(), u"第 11 组"_s);
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(w.grid().files.size(), expected->files.size());
         for (size_t k = 0; k < expected->files.size(); ++k) {
             QCOMPARE(w.grid().files[k].header, expected->files[k].header);
-            QCOMPARE(w.grid().files[k].cells, expected->files[k].cells);
+            QCOMPARE(w.grid().files[k].omissions(), expected->files[k].omissions());
         }
         QCOMPARE(w.grid().markedColumns(), std::set<int>{other > column ? other - 1 : other});
         QVERIFY(ui.fe->toPlainText().isEmpty());
@@ -352,7 +352,7 @@ private slots:
         QCOMPARE(w.grid().columnCount(), 6 + int(headers.size()));
         for (qsizetype k = 0; k < headers.size(); ++k) {
             QCOMPARE(w.grid().files[size_t(k)].header, headers[k]);
-            QCOMPARE(w.grid().files[size_t(k)].cells, expected->files[size_t(k)].cells);
+            QCOMPARE(w.grid().files[size_t(k)].omissions(), expected->files[size_t(k)].omissions());
         }
         // A new draw goes on with the range on screen.
         w.inst.addDraws({u"12345"_s}, u"20110713"_s, 31);

@@ -1,3 +1,4 @@
+#include "GridBuilder.h"
 #include "OmissionModel.h"
 
 #include <QAbstractItemModelTester>
@@ -12,17 +13,14 @@ namespace {
 OmissionGrid gridOf(int draws, int files)
 {
     OmissionGrid grid;
+    // Every other draw ends in 45: a hit for each file, the draws between a miss.
     for (int i = 1; i <= draws; ++i)
-        grid.draws.append(Draw{i, u"20110713-%1"_s.arg(i, 3, 10, QChar(u'0')), u"12345"_s});
-    for (int id = 1; id <= files; ++id) {
-        OmissionColumn c;
-        c.fileId = id;
-        c.header = QString::number(id);
-        for (int i = 0; i < draws; ++i)
-            c.cells.push_back(i % 2);
-        c.largest = 1;
-        grid.files.push_back(c);
-    }
+        grid.draws.append(Draw{i, u"20110713-%1"_s.arg(i, 3, 10, QChar(u'0')),
+                               i % 2 ? u"12345"_s : u"12399"_s});
+    QList<NumberFile> numbers;
+    for (int id = 1; id <= files; ++id)
+        numbers.append(NumberFile{id, u"45"_s});
+    grid.files = GridBuilder::fileColumns(grid.draws, numbers, {4, 5});
     return grid;
 }
 

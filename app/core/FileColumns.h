@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CodeIndex.h"
+#include "FileStatistics.h"
+#include "OmissionColumn.h"
+
+#include <vector>
+
+// The builds behind the grid and --summary: every file's hits over a window's two-codes (draw i of
+// the window is codes[i], oldest first), a block of draws at a time and a group of files to each
+// core. They share nothing but what they only read, so any thread may run one.
+
+// The columns of the files, hit words and figures; ids and headers are the caller's.
+std::vector<OmissionColumn> buildColumns(const std::vector<quint8> &codes,
+                                         const std::vector<CodeSet> &files);
+// Only the figures of each file: no more than a block of hit words is kept at any time.
+std::vector<FileStatistics> buildStatistics(const std::vector<quint8> &codes,
+                                            const std::vector<CodeSet> &files);

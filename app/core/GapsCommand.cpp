@@ -1,0 +1,87 @@
+#include "GapsCommand.h"
+
+#include "Database.h"
+#include "DrawReader.h"
+#include "TableWriter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The day and number of a period yyyymmdd-nnn with a real date.
+bool parsePeriod(QByteArrayView p, QDate *day, int *number)
+{
+    if (p.size() != 12 || p[8] != '-')
+        return false;
+    int value[2] = {0, 0};
+    for (qsizetype k = 0; k < 12; ++k) {
+        if (k == 8)
+            continue;
+        if (p[k] < '0' || p[k] > '9')
+            return false;
+        int &v = value[k > 8];
+        v = v * 10 + (p[k] - '0');
+    }
+    *day = QDate(value[0] / 10000, value[0] / 100 % 100, value[0] % 100);
+    *number = value[1];
+    return day->isValid();
+}
+
+} // namespace
+
+GapFinder::GapFinder(std::function<void(const QString &)> missing) : m_missing(std::move(missing))
+{
+}
+
+void GapFinder::missingNumbers(int from, int to)
+{
+    for (int n = from; n < to; ++n)
+        m_missing(m_dayText + u'-' + QString::number(n).rightJustified(3, u'0'));
+}
+
+void GapFinder::add(QByteArrayView period)
+{
+    QDate day;
+    int number = 0;
+    if (!parsePeriod(period, &day, &number) || (m_day.isValid() && day < m_day))
+        return;
+    if (!m_day.isValid()) {
+        m_day = day;
+        m_dayText = QString::fromLatin1(period.first(8));
+    } else if (day == m_day) {
+        missingNumbers(m_number + 1, number);
+    } else {
+        for (QDate d = m_day.addDays(1); d < day; d = d.addDays(1))
+            m_missing(d.toString(u"yyyyMMdd"_s));
+        m_day = day;
+        m_dayText = QString::fromLatin1(period.first(8));
+        missingNumbers(1, number);
+    }
+    m_number = number;
+}
+
+int runGaps(const CommandLine &options, QIODevice &out, QString *error)
+{
+    const Database db(options.home);
+    if (Status s = db.ensure(); !s) {
+        *error = s.error();
+        return 2;
+    }
+    // Gathered first, so a failed read writes nothing.
+    QStringList missing;
+    GapFinder gaps([&](const QString &period) { missing << period; });
+    if (Status s = DrawReader(db).eachPeriod([&](QByteArrayView p) { gaps.add(p); }); !s) {
+        *error = s.error();
+        return 2;
+    }
+    TableWriter w(out, TableWriter::Format::Tsv);
+    for (const QString &period : missing) {
+        w.text(period);
+        w.endRow();
+    }
+    if (!w.flush()) {
+        *error = TableWriter::failedMessage();
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ReportCommand.h"
+
+#include <QByteArrayView>
+#include <QDate>
+#include <functional>
+
+// The periods missing between the first and the newest stored draw, from the stored periods in
+// text order (draw order for the form yyyymmdd-nnn; periods of any other form are passed over).
+// Inside a day with stored draws each number from 001 (on the first day, from its first stored
+// draw) up to the day's highest stored number that is not stored, as yyyymmdd-nnn; a day with no
+// stored draw at all as yyyymmdd alone.
+class GapFinder
+{
+public:
+    explicit GapFinder(std::function<void(const QString &)> missing);
+    void add(QByteArrayView period);
+
+private:
+    void missingNumbers(int from, int to);
+
+    std::function<void(const QString &)> m_missing;
+    QDate m_day; // of the newest period so far; invalid before the first
+    QString m_dayText;
+    int m_number = 0;
+};
+
+// Writes the missing periods one a line, oldest first. Exit status for the command line: 0, also
+// without any gap, or 2 with the error text when the database cannot be read.
+int runGaps(const CommandLine &options, QIODevice &out, QString *error);

@@ -1,0 +1,63 @@
+#include "DrawReader.h"
+
+#include "SqliteReader.h"
+
+namespace {
+
+DrawRowView rowOf(const SqliteReader &r)
+{
+    DrawRowView row;
+    row.id = r.integer(0);
+    row.period = r.text(1);
+    for (int k = 0; k < 5; ++k)
+        row.digits[size_t(k)] = r.text(2 + k);
+    return row;
+}
+
+} // namespace
+
+Result<DrawRows> DrawReader::recentRows(qint64 count) const
+{
+    SqliteReader r(m_path);
+    // Newest first straight from the id index; turned around once in memory.
+    if (!r.prepare("select * from db order by id desc limit ?", {std::max<qint64>(count, 0)}))
+        return Result<DrawRows>::failure(r.error());
+    DrawRows rows;
+    // Address space only: the pages are touched as the rows come.
+    rows.reserve(std::min<qint64>(count, 1 << 20));
+    while (r.next())
+        rows.append(rowOf(r));
+    if (!r.ok())
+        return Result<DrawRows>::failure(r.error());
+    rows.reverse();
+    return rows;
+}
+
+Status DrawReader::eachRecent(qint64 count,
+                              const std::function<bool(const DrawRowView &)> &row) const
+{
+    if (count <= 0)
+        return success();
+    SqliteReader r(m_path);
+    // One statement, so a draw stored meanwhile cannot shift the window between two reads.
+    if (!r.prepare("select * from db where id >= coalesce("
+                   "(select id from db order by id desc limit 1 offset ?), "
+                   "(select min(id) from db)) order by id",
+                   {count - 1}))
+        return Status::failure(r.error());
+    while (r.next()) {
+        if (!row(rowOf(r)))
+            break;
+    }
+    return r.ok() ? success() : Status::failure(r.error());
+}
+
+Status DrawReader::eachPeriod(const std::function<void(QByteArrayView)> &period) const
+{
+    SqliteReader r(m_path);
+    if (!r.prepare("select qihao from db order by qihao"))
+        return Status::failure(r.error());
+    while (r.next())
+        period(r.text(0));
+    return r.ok() ? success() : Status::failure(r.error());
+}

@@ -1,0 +1,172 @@
+#include "DrawRows.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// yyyymmdd-nnn as yyyymmdd * 1000 + nnn; -1 for any other text.
+qint64 packedPeriod(QByteArrayView p)
+{
+    if (p.size() != 12 || p[8] != '-')
+        return -1;
+    qint64 value = 0;
+    for (qsizetype k = 0; k < 12; ++k) {
+        if (k == 8)
+            continue;
+        if (!isDigit(p[k]))
+            return -1;
+        value = value * 10 + (p[k] - '0');
+    }
+    return value;
+}
+
+bool isRegularDigits(const DrawRowView &row)
+{
+    return std::all_of(row.digits.begin(), row.digits.end(),
+                       [](QByteArrayView d) { return d.size() == 1 && isDigit(d[0]); });
+}
+
+QString joinedDigits(const DrawRowView &row)
+{
+    QString text;
+    for (QByteArrayView d : row.digits)
+        text += QString::fromUtf8(d);
+    return text;
+}
+
+std::array<char, 5> digitsOfText(const QString &text)
+{
+    std::array<char, 5> digits;
+    for (qsizetype k = 0; k < 5; ++k) {
+        const bool digit =
+            k < text.size() && text[k].unicode() >= u'0' && text[k].unicode() <= u'9';
+        digits[size_t(k)] = digit ? char(text[k].unicode()) : '?';
+    }
+    return digits;
+}
+
+} // namespace
+
+std::array<char, 5> digitsOf(const DrawRowView &row)
+{
+    if (!isRegularDigits(row))
+        return digitsOfText(joinedDigits(row));
+    std::array<char, 5> digits;
+    for (size_t k = 0; k < 5; ++k)
+        digits[k] = row.digits[k][0];
+    return digits;
+}
+
+QString periodText(const DrawRowView &row)
+{
+    return QString::fromUtf8(row.period);
+}
+
+QString digitText(const DrawRowView &row, int position)
+{
+    if (isRegularDigits(row))
+        return QString(QLatin1Char(row.digits[size_t(position - 1)][0]));
+    return joinedDigits(row).mid(position - 1, 1);
+}
+
+DrawRows::DrawRows(const QList<Draw> &draws)
+{
+    reserve(draws.size());
+    for (const Draw &d : draws)
+        append(d);
+}
+
+void DrawRows::reserve(qsizetype n)
+{
+    m_ids.reserve(size_t(n));
+    m_periods.reserve(size_t(n));
+    m_digits.reserve(size_t(n) * 5);
+}
+
+void DrawRows::append(const Draw &draw)
+{
+    const QByteArray period = draw.period.toLatin1();
+    const qint64 packed = draw.period.size() == 12 ? packedPeriod(period) : -1;
+    const bool digits =
+        draw.digits.size() == 5 && std::all_of(draw.digits.begin(), draw.digits.end(), [](QChar c) {
+            return c.unicode() >= u'0' && c.unicode() <= u'9';
+        });
+    if (packed < 0 || !digits) {
+        appendWhole(draw);
+        return;
+    }
+    m_ids.push_back(draw.id);
+    m_periods.push_back(quint64(packed));
+    for (QChar c : draw.digits)
+        m_digits.push_back(char(c.unicode()));
+}
+
+void DrawRows::append(const DrawRowView &row)
+{
+    const qint64 packed = packedPeriod(row.period);
+    if (packed < 0 || !isRegularDigits(row)) {
+        appendWhole(Draw{row.id, periodText(row), joinedDigits(row)});
+        return;
+    }
+    m_ids.push_back(row.id);
+    m_periods.push_back(quint64(packed));
+    for (QByteArrayView d : row.digits)
+        m_digits.push_back(d[0]);
+}
+
+void DrawRows::appendWhole(const Draw &draw)
+{
+    m_ids.push_back(draw.id);
+    m_periods.push_back(Whole | quint64(m_whole.size()));
+    for (char c : digitsOfText(draw.digits))
+        m_digits.push_back(c);
+    m_whole.push_back(draw);
+}
+
+void DrawRows::reverse()
+{
+    std::reverse(m_ids.begin(), m_ids.end());
+    std::reverse(m_periods.begin(), m_periods.end());
+    std::reverse(m_digits.begin(), m_digits.end()); // reverses each draw's five as well
+    for (size_t i = 0; i < m_digits.size(); i += 5)
+        std::reverse(m_digits.begin() + qsizetype(i), m_digits.begin() + qsizetype(i) + 5);
+}
+
+QString DrawRows::period(qsizetype i) const
+{
+    const quint64 p = m_periods[size_t(i)];
+    if (p & Whole)
+        return m_whole[size_t(p & ~Whole)].period;
+    char text[12];
+    quint64 v = p;
+    for (int k = 11; k >= 0; --k) {
+        if (k == 8) {
+            text[k] = '-';
+            continue;
+        }
+        text[k] = char('0' + v % 10);
+        v /= 10;
+    }
+    return QString::fromLatin1(text, 12);
+}
+
+QString DrawRows::digitText(qsizetype i, int position) const
+{
+    const quint64 p = m_periods[size_t(i)];
+    if (p & Whole)
+        return m_whole[size_t(p & ~Whole)].digits.mid(position - 1, 1);
+    return QString(QLatin1Char(m_digits[size_t(i) * 5 + size_t(position - 1)]));
+}
+
+Draw DrawRows::operator[](qsizetype i) const
+{
+    const quint64 p = m_periods[size_t(i)];
+    if (p & Whole)
+        return m_whole[size_t(p & ~Whole)];
+    return Draw{m_ids[size_t(i)], period(i), QString::fromLatin1(&m_digits[size_t(i) * 5], 5)};
+}

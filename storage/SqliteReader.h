@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <initializer_list>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A read-only open of a SQLite file for the bulk reads: rows come back as raw column bytes, with
+// no QVariant per value, so hundreds of thousands of draws read in a few milliseconds. One
+// statement at a time; closed when it goes out of scope.
+class SqliteReader
+{
+public:
+    explicit SqliteReader(const QString &path);
+    ~SqliteReader();
+    SqliteReader(const SqliteReader &) = delete;
+    SqliteReader &operator=(const SqliteReader &) = delete;
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+
+    // Prepares the statement with its numbers bound; false (and error()) on failure.
+    bool prepare(const char *sql, std::initializer_list<qint64> values = {});
+    // Moves to the next row: false at the end or on failure (then error() is set).
+    bool next();
+
+    qint64 integer(int column) const;
+    // The column's text as UTF-8 bytes, valid until the next call of next(); empty for NULL.
+    QByteArrayView text(int column) const;
+
+private:
+    void fail();
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    QString m_error;
+};

@@ -1,0 +1,125 @@
+#include "DrawReader.h"
+#include "TestInstallation.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Rows the program itself never writes but an old installation's file may hold; each must read
+// back exactly as the QVariant path of Database reads it.
+const QList<QVariantList> oddRows{
+    {u"20110713-004"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
+    {u"第5期"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"0"_s},
+    {u"20110713-006"_s, u"1"_s, QVariant(), u"3"_s, u"4"_s, u"5"_s},
+    {u"20110713-007"_s, u"12"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s},
+    {u"20110713-008"_s, u"一"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
+    {u"2011071-3009"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
+    {u" 20110713-010"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
+    {u"20110713-011"_s, u"9"_s, u"8"_s, u"7"_s, u"6"_s, u"5"_s},
+};
+
+QList<Draw> listOf(const DrawRows &rows)
+{
+    QList<Draw> list;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        list.append(rows[i]);
+    return list;
+}
+
+} // namespace
+
+class TestDrawReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sameDrawsAsTheQueryPath_data()
+    {
+        QTest::addColumn<int>("count");
+        for (int count : {1, 2, 5, 11, 12, 120})
+            QTest::addRow("%d", count) << count;
+    }
+    void sameDrawsAsTheQueryPath()
+    {
+        QFETCH(int, count);
+        TestInstallation inst;
+        inst.addDraws({u"90817"_s, u"00000"_s, u"12345"_s});
+        inst.addRawDraws(oddRows);
+        const auto expected = inst.db().recentWindow(count);
+        QVERIFY(expected.ok());
+
+        const auto rows = DrawReader(inst.db()).recentRows(count);
+        QVERIFY2(rows.ok(), qPrintable(rows.error()));
+        QCOMPARE(listOf(*rows), *expected);
+        for (qsizetype i = 0; i < rows->size(); ++i) {
+            QCOMPARE(rows->period(i), expected->at(i).period);
+            QCOMPARE(rows->id(i), expected->at(i).id);
+            for (int p = 1; p <= 5; ++p)
+                QCOMPARE(rows->digitText(i, p), expected->at(i).digits.mid(p - 1, 1));
+        }
+
+        QList<Draw> streamed;
+        const Status s = DrawReader(inst.db()).eachRecent(count, [&](const DrawRowView &row) {
+            DrawRows one;
+            one.append(row);
+            streamed.append(one.first());
+            return true;
+        });
+        QVERIFY(s.ok());
+        QCOMPARE(streamed, *expected);
+    }
+
+    void digitsOfOddRows()
+    {
+        TestInstallation inst;
+        inst.addRawDraws(oddRows);
+        const auto rows = DrawReader(inst.db()).recentRows(120);
+        QVERIFY(rows.ok());
+        QCOMPARE(rows->digit(0, 5), 5);
+        QCOMPARE(rows->digit(2, 2), 3);  // NULL in column qian: the draw text is 1345
+        QCOMPARE(rows->digit(2, 5), -1); // and has no fifth digit
+        QCOMPARE(rows->digit(3, 2), 2);  // "12" in column wan shifts the rest
+        QCOMPARE(rows->digit(4, 1), -1); // not a digit
+        QCOMPARE(rows->digit(5, 4), 4);  // an odd period keeps its digits
+    }
+
+    void periodsInTextOrder()
+    {
+        TestInstallation inst;
+        inst.addDraws({u"11111"_s, u"22222"_s}, u"20110714"_s, 119);
+        inst.addRawDraws(oddRows);
+        QStringList periods;
+        QVERIFY(DrawReader(inst.db())
+                    .eachPeriod([&](QByteArrayView p) { periods << QString::fromUtf8(p); })
+                    .ok());
+        QStringList sorted = periods;
+        sorted.sort();
+        QCOMPARE(periods, sorted);
+        QCOMPARE(periods.size(), 10);
+        QCOMPARE(periods.first(), u" 20110713-010"_s);
+    }
+
+    void emptyAndMissing()
+    {
+        TestInstallation inst;
+        const auto none = DrawReader(inst.db()).recentRows(120);
+        QVERIFY(none.ok());
+        QVERIFY(none->isEmpty());
+        bool called = false;
+        QVERIFY(DrawReader(inst.db())
+                    .eachRecent(120, [&](const DrawRowView &) { return called = true; })
+                    .ok());
+        QVERIFY(!called);
+
+        QTemporaryDir empty;
+        const Database missing(empty.path());
+        const auto failed = DrawReader(missing).recentRows(120);
+        QVERIFY(!failed.ok());
+        QVERIFY(failed.error().startsWith(u"数据库文件不存在："_s));
+        QVERIFY(!QFileInfo::exists(missing.path())); // a read creates no file
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDrawReader)
+#include "tst_drawreader.moc"
