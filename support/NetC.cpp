@@ -2,7 +2,6 @@
 
 #include "TextCodec.h"
 
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -165,12 +164,6 @@ QString NetC::GetBodyFormUrlBlocking(const QString &url, const QString &charset)
 {
     const FetchResult r = fetchBlocking(url);
     return r.ok ? BytesToText(r.body, charset) : QString();
-}
-
-bool NetC::NavigateUrl(const QString &url)
-{
-    const QUrl address(url.trimmed(), QUrl::StrictMode);
-    return isWebAddress(address) && QDesktopServices::openUrl(address);
 }
 
 bool NetC::isWebAddress(const QUrl &url)

@@ -51,6 +51,7 @@ public:
     QString GetBodyFormUrlBlocking(const QString &url, const QString &charset);
 
     // Opens the address in the user's browser; nothing for an empty or non-http(s) address.
+    // Defined in support_gui.
     static bool NavigateUrl(const QString &url);
     // A valid http or https address with a host: the only addresses fetched or opened.
     static bool isWebAddress(const QUrl &url);
