@@ -48,11 +48,11 @@ BENCHMARK(queryRead)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcess
 void rebuild(benchmark::State &state)
 {
     const Database db(BenchData::home(state.range(0), int(state.range(1))));
-    const QString draws = QString::number(state.range(0));
-    const QString high = QString::number(state.range(1));
+    const DrawCount draws{state.range(0)};
+    const FileRangeRequest range{1, state.range(1), {4, 5}};
     OmissionModel model;
     for (auto _ : state) {
-        auto grid = GridBuilder::rebuild(db, draws, u"1"_qs, high, u"4,5"_qs);
+        auto grid = GridBuilder::rebuild(db, draws, range);
         model.setGrid(std::move(*grid));
     }
 }

@@ -1,6 +1,7 @@
 // Period texts as typed into the window or read from the draw list, and the typed draw.
 // Input: lines of text (UTF-8): a period, the typed digits, the last stored period, today's date
 // (yyyyMMdd).
+#include "Draw.h"
 #include "FuzzSupport.h"
 #include "ManualEntry.h"
 #include "Periods.h"
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ManualEntry::Verdict verdict = ManualEntry::check(period, digits, reference, today);
     if (verdict == ManualEntry::Verdict::Store || verdict == ManualEntry::Verdict::AskFirst) {
         check(Periods::isValidPeriod(period), "a stored draw has a valid period");
-        check(ManualEntry::isDrawText(digits), "a stored draw has five digits");
+        check(Draw::isDrawText(digits), "a stored draw has five digits");
         check(Periods::drawDate(period) <= today.addDays(1),
               "a stored draw is not from the future");
     }

@@ -1,6 +1,7 @@
 #include "MdbImport.h"
 
 #include "Database.h"
+#include "InstallationFiles.h"
 #include "MdbWorker.h"
 
 #include <QCoreApplication>
@@ -108,7 +109,7 @@ Status prepareDatabase(const QString &home, const MdbImportProgress &progress, Q
     Database database(home);
     if (QFileInfo::exists(database.path()))
         return success();
-    const QString mdb = QDir(home).filePath(u"db.mdb"_s);
+    const QString mdb = InstallationFiles::path(home, InstallationFiles::accessDatabase());
     if (!QFileInfo::exists(mdb))
         return database.ensure();
     Result<MdbImportCounts> counts = importMdb(mdb, database.path(), progress);

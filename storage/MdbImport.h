@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InstallationFiles.h"
 #include "Result.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ Result<MdbImportCounts> importMdb(const QString &mdbPath, const QString &sqliteP
 
 // The counts as a sentence for the user; source names the file copied.
 QString importSummary(const MdbImportCounts &counts,
-                      const QString &source = QStringLiteral("db.mdb"));
+                      const QString &source = InstallationFiles::accessDatabase());
 
 // Removes the side files (.db-import-*) of imports that were killed or crashed; an import that is
 // running holds a lock and keeps its file.

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "InstallationFiles.h"
 #include "TextCodec.h"
 
 #include <QDir>
@@ -21,17 +22,17 @@ QString Settings::filePath(const QString &name) const
 
 QString Settings::iniPath() const
 {
-    return filePath(u"info.ini"_s);
+    return filePath(InstallationFiles::settings());
 }
 
 QString Settings::xdtPath() const
 {
-    return filePath(u"xdt.txt"_s);
+    return filePath(InstallationFiles::refreshInterval());
 }
 
 QString Settings::downloadPath() const
 {
-    return filePath(u"download"_s);
+    return filePath(InstallationFiles::downloadFolder());
 }
 
 QString Settings::value(const QString &key) const

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "FileC.h"
+#include "NetC.h"
 #include "Result.h"
 #include "SystemClass.h"
 
 #include <QString>
-
-using namespace Qt::StringLiterals;
 
 // info.ini (section sys) and xdt.txt of an installation folder.
 class Settings
@@ -23,18 +22,18 @@ public:
     QString value(const QString &key) const;
     bool setValue(const QString &key, const QString &value) const;
 
-    QString version() const { return value(u"version"_s); }
-    QString buildDate() const { return value(u"builddate"_s); }
+    QString version() const { return value(QStringLiteral("version")); }
+    QString buildDate() const { return value(QStringLiteral("builddate")); }
     // Base addresses of the outside sources; empty means not configured.
-    QString drawListSite() const { return value(u"DrawListSite"_s); }
-    QString resultsSite() const { return value(u"ResultsSite"_s); }
-    QString makerSite() const { return value(u"MakerSite"_s); }
-    QString updateServer() const { return value(u"UpdateServer"_s); }
+    QString drawListSite() const { return value(QStringLiteral("DrawListSite")); }
+    QString resultsSite() const { return value(QStringLiteral("ResultsSite")); }
+    QString makerSite() const { return value(QStringLiteral("MakerSite")); }
+    QString updateServer() const { return value(QStringLiteral("UpdateServer")); }
     QString dbPassword() const;
     // How long one request of either program may take in all, in milliseconds: key
     // TimeoutSeconds through timeoutSecondsFrom.
     int networkTimeoutMs() const;
-    static constexpr int DefaultTimeoutSeconds = 10;
+    static constexpr int DefaultTimeoutSeconds = NetC::DefaultTimeoutMs / 1000;
     // An hour: long enough for a large update file on a slow line.
     static constexpr int MaxTimeoutSeconds = 3600;
     // A TimeoutSeconds text as whole seconds, 1 to MaxTimeoutSeconds: larger numbers count as

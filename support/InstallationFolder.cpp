@@ -1,5 +1,7 @@
 #include "InstallationFolder.h"
 
+#include "InstallationFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +44,7 @@ Result<QString> resolve(const QString &given, const QString &programFolder,
     if (!given.isEmpty())
         return QDir(given).absolutePath();
     const QString program = QDir(programFolder).absolutePath();
-    if (QFileInfo::exists(QDir(program).filePath(u"info.ini"_s)))
+    if (QFileInfo::exists(InstallationFiles::path(program, InstallationFiles::settings())))
         return program;
     if (QFileInfo(program).isWritable() && !isInstalledPrefix(program))
         return program;

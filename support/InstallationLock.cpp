@@ -1,5 +1,6 @@
 #include "InstallationLock.h"
 
+#include "InstallationFiles.h"
 #include "SystemClass.h"
 
 #include <QCoreApplication>
@@ -125,7 +126,7 @@ Ending endProcess(qint64 pid, const QString &lockFile, int waitMs)
 
 QString fileName()
 {
-    return u"Qiv-Tesk.lock"_s;
+    return InstallationFiles::lock();
 }
 
 QString path(const QString &home)

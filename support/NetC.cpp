@@ -2,7 +2,6 @@
 
 #include "TextCodec.h"
 
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -109,8 +108,7 @@ void NetC::fetch(const QString &url, QObject *context,
                  std::function<void(const FetchResult &)> done)
 {
     const QUrl address(url.trimmed());
-    const QString scheme = address.scheme().toLower();
-    if (scheme != u"http" && scheme != u"https") {
+    if (!isWebAddress(address)) {
         // Only web addresses: no local files or other schemes behind a setting. Still answered
         // later, like every request.
         QTimer::singleShot(0, context ? context : this, [url, done = std::move(done)] {
@@ -168,15 +166,10 @@ QString NetC::GetBodyFormUrlBlocking(const QString &url, const QString &charset)
     return r.ok ? BytesToText(r.body, charset) : QString();
 }
 
-bool NetC::NavigateUrl(const QString &url)
+bool NetC::isWebAddress(const QUrl &url)
 {
-    const QUrl address(url.trimmed(), QUrl::StrictMode);
-    if (url.trimmed().isEmpty() || !address.isValid() || address.host().isEmpty())
-        return false;
-    const QString scheme = address.scheme().toLower();
-    if (scheme != u"http" && scheme != u"https")
-        return false;
-    return QDesktopServices::openUrl(address);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
 
 QString NetC::BytesToText(const QByteArray &bytes, const QString &charset)

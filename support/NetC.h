@@ -7,6 +7,7 @@
 #include <functional>
 
 class QNetworkAccessManager;
+class QUrl;
 
 struct FetchResult
 {
@@ -22,6 +23,7 @@ class NetC : public QObject
 {
     Q_OBJECT
 public:
+    // Without a TimeoutSeconds setting: ten seconds.
     static constexpr int DefaultTimeoutMs = 10000;
     // The documents read here are a few hundred kilobytes at most; a longer answer is given up
     // while it arrives, so that a hostile server cannot fill the memory.
@@ -49,7 +51,10 @@ public:
     QString GetBodyFormUrlBlocking(const QString &url, const QString &charset);
 
     // Opens the address in the user's browser; nothing for an empty or non-http(s) address.
+    // Defined in support_gui.
     static bool NavigateUrl(const QString &url);
+    // A valid http or https address with a host: the only addresses fetched or opened.
+    static bool isWebAddress(const QUrl &url);
 
 private:
     static QString BytesToText(const QByteArray &bytes, const QString &charset);

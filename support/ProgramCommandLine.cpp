@@ -1,6 +1,7 @@
 #include "ProgramCommandLine.h"
 
 #include "IniFile.h"
+#include "InstallationFiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ QString projectVersion()
 QString versionText(const QString &program, const QString &installationFolder)
 {
     if (!installationFolder.isEmpty()) {
-        QFile file(QDir(installationFolder).filePath(u"info.ini"_s));
+        QFile file(InstallationFiles::path(installationFolder, InstallationFiles::settings()));
         if (file.open(QIODevice::ReadOnly)) {
             const IniFile ini = IniFile::fromBytes(file.readAll());
             const QString version = iniValue(ini, u"version"_s);

@@ -4,31 +4,55 @@
 #include <optional>
 #include <utility>
 
+// What kind of failure a result holds, beside the words for the user: callers choose what to do
+// by the code, never by comparing message texts.
+enum class ErrorCode {
+    Failed,     // the work itself failed: a file, the database, the network
+    Invalid,    // a value that is none of its kind, such as a count typed as "abc"
+    OutOfRange, // a sound request the data at hand cannot serve, such as files past the stored ones
+};
+
 // A value or the text of what went wrong; the caller decides what the user sees.
 template <typename T> class Result
 {
 public:
     Result(T value) : m_value(std::move(value)) {}
-    static Result failure(QString error)
+    static Result failure(QString error, ErrorCode code = ErrorCode::Failed)
     {
         Result r;
         r.m_error = std::move(error);
+        r.m_code = code;
         return r;
+    }
+    // Passes another result's failure on, its code included.
+    template <typename U> static Result failure(const Result<U> &other)
+    {
+        return failure(other.error(), other.errorCode());
     }
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
-    const T &value() const { return *m_value; }
-    T &value() { return *m_value; }
-    const T &operator*() const { return *m_value; }
-    const T *operator->() const { return &*m_value; }
-    T *operator->() { return &*m_value; }
+    // Only on success: reading the value of a failure is a fault of the caller.
+    const T &value() const { return checked(); }
+    T &value() { return const_cast<T &>(checked()); }
+    const T &operator*() const { return checked(); }
+    const T *operator->() const { return &checked(); }
+    T *operator->() { return &const_cast<T &>(checked()); }
     const QString &error() const { return m_error; }
+    ErrorCode errorCode() const { return m_code; }
 
 private:
     Result() = default;
+    const T &checked() const
+    {
+        if (!m_value)
+            qFatal("Result::value() of a failure: %s", qUtf8Printable(m_error));
+        return *m_value;
+    }
+
     std::optional<T> m_value;
     QString m_error;
+    ErrorCode m_code = ErrorCode::Failed;
 };
 
 // For operations that return nothing but may fail.

@@ -1,6 +1,6 @@
 #include "CommandSelection.h"
 
-#include "GridBuilder.h"
+#include "GridInputs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,25 +12,23 @@ Result<CommandSelection> CommandSelection::fromOptions(const CommandLine &option
         const QString &range = *options.range;
         const qsizetype dash = range.indexOf(u'-', 1);
         if (dash < 0)
-            return R::failure(u"范围“%1”无效，应写作 起始-结束，例如 11-20。"_s.arg(range));
-        const auto low = GridBuilder::wholeNumber(range.left(dash), u"起始文件号"_s);
-        if (!low)
-            return R::failure(low.error());
-        const auto high = GridBuilder::wholeNumber(range.mid(dash + 1), u"结束文件号"_s);
-        if (!high)
-            return R::failure(high.error());
-        s.range = std::pair(*low, *high);
+            return R::failure(u"范围“%1”无效，应写作 起始-结束，例如 11-20。"_s.arg(range),
+                              ErrorCode::Invalid);
+        const auto typed = FileRangeRequest::parse(range.left(dash), range.mid(dash + 1), {});
+        if (!typed)
+            return R::failure(typed);
+        s.range = std::pair(typed->low, typed->high);
     }
     if (options.pair) {
-        const auto pair = PositionPair::parse(*options.pair);
+        const auto pair = GridInputs::positionPair(*options.pair);
         if (!pair)
-            return R::failure(u"参考位置“%1”无效。"_s.arg(*options.pair));
+            return R::failure(pair);
         s.pair = *pair;
     }
-    const auto count = GridBuilder::drawCount(options.draws.value_or(u"120"_s));
+    const auto count = DrawCount::parse(options.draws.value_or(u"120"_s));
     if (!count)
-        return R::failure(count.error());
-    s.draws = *count;
+        return R::failure(count);
+    s.draws = count->value;
     return s;
 }
 

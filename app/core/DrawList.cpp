@@ -47,10 +47,7 @@ Result<Draw> parseLine(const QString &line)
     if (!period)
         return Result<Draw>::failure(period.error());
     const QString digits = fields[2].trimmed().remove(u',').left(5);
-    bool allDigits = digits.size() == 5;
-    for (QChar c : digits)
-        allDigits = allDigits && c >= u'0' && c <= u'9';
-    if (!allDigits)
+    if (!Draw::isDrawText(digits))
         return Result<Draw>::failure(
             u"开奖列表中 %1 的开奖号“%2”不是五个数字"_s.arg(*period, fields[2]));
     return Draw{0, *period, digits};

@@ -1,5 +1,7 @@
 #include "InstanceLock.h"
 
+#include "InstallationFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,7 +16,7 @@ InstanceLock::InstanceLock(const QString &home)
 
 QString InstanceLock::fileName()
 {
-    return u"Qiv-Tesk.lock"_s;
+    return InstallationFiles::lock();
 }
 
 InstanceLock::Outcome InstanceLock::acquire()

@@ -20,23 +20,12 @@ bool isOrderedPeriod(const QString &period)
 
 } // namespace
 
-bool isDrawText(const QString &digits)
-{
-    if (digits.size() != 5)
-        return false;
-    for (QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
 Verdict check(const QString &period, const QString &digits, const QString &reference,
               const QDate &today)
 {
     if (!Periods::isValidPeriod(period))
         return Verdict::BadPeriod;
-    if (!isDrawText(digits))
+    if (!Draw::isDrawText(digits))
         return Verdict::BadDigits;
     // A mistyped year would make every real draw look older than it; a day ahead is allowed for
     // a clock that lags behind the draws'.

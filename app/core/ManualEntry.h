@@ -17,8 +17,6 @@ enum class Verdict {
     Store,        // the next expected period, or the first draw of an empty table
 };
 
-// Exactly five digits 0 to 9.
-bool isDrawText(const QString &digits);
 // The checks that need no database. `reference` is the last stored period, empty when no draw is
 // stored; `today` is the local date.
 Verdict check(const QString &period, const QString &digits, const QString &reference,

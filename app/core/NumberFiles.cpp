@@ -10,36 +10,32 @@ using namespace Qt::StringLiterals;
 
 namespace NumberFiles {
 
-std::optional<Display> display(const Database &db, const QString &header, const QString &pairText)
+std::optional<Display> display(const Database &db, qint64 fileId, PositionPair pair)
 {
-    bool ok = false;
-    const qint64 id = header.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    const auto file = db.oneFile(id);
+    const auto file = db.oneFile(fileId);
     if (!file || !file->has_value())
         return std::nullopt;
     const NumClass numbers;
     Display d;
     d.codes = numbers.Format_KongGe((*file)->haoma, 2);
     QString counted = d.codes;
-    d.name = u"第 "_s + header + u" 组"_s;
-    d.count = countCaption(pairText, numbers.Display_zhushu(counted));
+    d.name = u"第 "_s + QString::number(fileId) + u" 组"_s;
+    d.count = countCaption(pair, numbers.Display_zhushu(counted));
     return d;
 }
 
-QString countCaption(const QString &pairText, int count)
+QString countCaption(PositionPair pair, int count)
 {
-    if (pairText == u"1,2")
+    if (pair == PositionPair{1, 2})
         return u"前二 %1 注"_s.arg(count);
-    if (pairText == u"4,5")
+    if (pair == PositionPair{4, 5})
         return u"后二 %1 注"_s.arg(count);
     return u"其他形式 56 注"_s;
 }
 
-QString rangeCaption(const QString &pairText)
+QString rangeCaption(PositionPair pair)
 {
-    return countCaption(pairText, 56);
+    return countCaption(pair, 56);
 }
 
 QString tooFewFilesMessage()
@@ -52,17 +48,17 @@ Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawR
 {
     using R = Result<std::vector<OmissionColumn>>;
     if (range.high < range.low)
-        return R::failure(u"结束文件号不能小于起始文件号，请重新指定！"_s);
+        return R::failure(u"结束文件号不能小于起始文件号，请重新指定！"_s, ErrorCode::Invalid);
     // The range must lie within the stored numbers; files copied from an old installation may
     // leave gaps inside it, which are no reason to refuse.
     const auto largest = db.maxFileId();
     if (!largest)
-        return R::failure(largest.error());
+        return R::failure(largest);
     if (range.low < 1 || range.high > *largest)
-        return R::failure(tooFewFilesMessage());
+        return R::failure(tooFewFilesMessage(), ErrorCode::OutOfRange);
     auto columns = GridBuilder::fileColumns(db, draws, range);
     if (columns && columns->empty())
-        return R::failure(tooFewFilesMessage());
+        return R::failure(tooFewFilesMessage(), ErrorCode::OutOfRange);
     return columns;
 }
 

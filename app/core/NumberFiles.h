@@ -20,17 +20,17 @@ struct Display
     QString count; // 前二 n 注, 后二 n 注 or 其他形式 56 注
 };
 
-// The file whose number is the header text; nothing for a header that is no number, a file that
-// does not exist or a database failure.
-std::optional<Display> display(const Database &db, const QString &header, const QString &pairText);
+// The file with that number; nothing for a file that does not exist or a database failure.
+std::optional<Display> display(const Database &db, qint64 fileId, PositionPair pair);
 // The count caption for a file of `count` codes shown under the pair.
-QString countCaption(const QString &pairText, int count);
+QString countCaption(PositionPair pair, int count);
 // The range view's caption, which always names 56 codes.
-QString rangeCaption(const QString &pairText);
+QString rangeCaption(PositionPair pair);
 
 QString tooFewFilesMessage();
 // The file columns of files low to high at the pair, each headed with its file's number; fails
-// with tooFewFilesMessage() when the range reaches outside the stored numbers or holds no file.
+// with tooFewFilesMessage() (ErrorCode::OutOfRange) when the range reaches outside the stored
+// numbers or holds no file, with ErrorCode::Invalid when it ends before it starts.
 Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawRows &draws,
                                                  const FileRangeRequest &range);
 

@@ -13,7 +13,7 @@
 // grid copies no words.
 struct OmissionColumn
 {
-    int fileId = 0;
+    int fileId = 0; // the number file the column shows: what markers and deletion follow
     QString header;
     FileStatistics stats; // stats.largest is the grid's largest omission
     // Draw i hits: bit i % 64 of word i / 64; bits past the last draw are 0.

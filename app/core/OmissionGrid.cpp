@@ -26,7 +26,7 @@ QString OmissionGrid::cellText(int row, int col) const
                    ? QString()
                    : QString::number(files[size_t(col - FixedColumns)].stats.largest);
     }
-    if (row == markerRow() && markers.count(col))
+    if (row == markerRow() && isMarked(col))
         return u"★"_s;
     return {};
 }
@@ -36,12 +36,44 @@ bool OmissionGrid::isHit(int row, int col) const
     return isDrawRow(row) && isFileColumn(col) && files[size_t(col - FixedColumns)].isHit(row - 1);
 }
 
+int OmissionGrid::fileId(int col) const
+{
+    return isFileColumn(col) ? files[size_t(col - FixedColumns)].fileId : 0;
+}
+
+int OmissionGrid::columnOf(int fileId) const
+{
+    for (size_t k = 0; k < files.size(); ++k) {
+        if (files[k].fileId == fileId)
+            return FixedColumns + int(k);
+    }
+    return -1;
+}
+
+bool OmissionGrid::isMarked(int col) const
+{
+    return isFileColumn(col) ? markedFiles.count(fileId(col)) > 0
+                             : markedDrawColumns.count(col) > 0;
+}
+
 void OmissionGrid::toggleMarker(int col)
 {
     if (col < 0 || col >= columnCount())
         return;
-    if (!markers.erase(col))
-        markers.insert(col);
+    std::set<int> &marks = isFileColumn(col) ? markedFiles : markedDrawColumns;
+    const int key = isFileColumn(col) ? fileId(col) : col;
+    if (!marks.erase(key))
+        marks.insert(key);
+}
+
+std::set<int> OmissionGrid::markedColumns() const
+{
+    std::set<int> columns;
+    for (int col = 0; col < columnCount(); ++col) {
+        if (isMarked(col))
+            columns.insert(col);
+    }
+    return columns;
 }
 
 QString OmissionGrid::lastStoredPeriod() const
@@ -54,22 +86,11 @@ QString OmissionGrid::statusText() const
     return draws.isEmpty() ? QString() : draws.last().period + u"  "_s + draws.last().digits;
 }
 
-std::set<int> OmissionGrid::fileMarkers() const
+void OmissionGrid::removeDeletedFile(int deleted)
 {
-    std::set<int> result;
-    for (int col : markers) {
-        if (isFileColumn(col))
-            result.insert(col);
-    }
-    return result;
-}
-
-void OmissionGrid::removeDeletedFile(int col)
-{
-    if (!isFileColumn(col))
-        return;
-    const int deleted = files[size_t(col - FixedColumns)].fileId;
-    files.erase(files.begin() + (col - FixedColumns));
+    const int col = columnOf(deleted);
+    if (col >= 0)
+        files.erase(files.begin() + (col - FixedColumns));
     for (OmissionColumn &c : files) {
         if (c.fileId > deleted) {
             --c.fileId;
@@ -77,11 +98,11 @@ void OmissionGrid::removeDeletedFile(int col)
         }
     }
     std::set<int> kept;
-    for (int m : markers) {
-        if (m != col)
-            kept.insert(m > col ? m - 1 : m);
+    for (int id : markedFiles) {
+        if (id != deleted)
+            kept.insert(id > deleted ? id - 1 : id);
     }
-    markers = std::move(kept);
+    markedFiles = std::move(kept);
     if (range.high >= deleted)
         --range.high;
 }

@@ -1,20 +1,13 @@
 #pragma once
 
 #include "DrawRows.h"
+#include "GridInputs.h"
 #include "OmissionColumn.h"
 #include "PositionPair.h"
 
 #include <QString>
 #include <set>
 #include <vector>
-
-// The number files a grid shows: numbers low to high, tested at the pair.
-struct FileRangeRequest
-{
-    qint64 low = 1;
-    qint64 high = 0;
-    PositionPair pair;
-};
 
 // What the omission grid shows, addressed by grid row and column: row 0 the header, rows 1 to
 // R-6 the draws (oldest first), R-5 the largest omissions, R-4 the markers, three empty rows;
@@ -27,7 +20,10 @@ public:
 
     DrawRows draws;
     std::vector<OmissionColumn> files;
-    std::set<int> markers; // grid columns of the marker row that hold "★"
+    // The stars of the marker row: draw columns by column, file columns by their file, so that
+    // a star stays with its file whatever column shows it.
+    std::set<int> markedDrawColumns;
+    std::set<int> markedFiles;
     // The range and pair the file columns were built for; later automatic rebuilds reuse them.
     FileRangeRequest range;
 
@@ -40,15 +36,21 @@ public:
 
     QString cellText(int row, int col) const;
     bool isHit(int row, int col) const;
+    // The file a file column shows; 0 for any other column.
+    int fileId(int col) const;
+    // The column that shows the file; -1 when none does.
+    int columnOf(int fileId) const;
+    bool isMarked(int col) const;
     void toggleMarker(int col);
+    // The columns whose marker cell holds "★".
+    std::set<int> markedColumns() const;
 
     // Period of the newest draw row: where the acquisition paths continue from.
     QString lastStoredPeriod() const;
     // The status label's text: the last stored period, two blanks and the newest draw text.
     QString statusText() const;
-    // The file columns that hold a marker.
-    std::set<int> fileMarkers() const;
     // Takes out the column of a file just deleted from the database, where every later file
-    // moved down by one: later headers and the range's end follow, markers stay with their files.
-    void removeDeletedFile(int col);
+    // moved down by one: later ids and headers and the range's end follow, markers stay with
+    // their files.
+    void removeDeletedFile(int fileId);
 };

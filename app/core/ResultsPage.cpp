@@ -25,10 +25,7 @@ Result<std::optional<Draw>> drawBefore(const QString &page, const QString &perio
         return R::failure(u"开奖网页中 %1 之前没有开奖号"_s.arg(period));
     const QString result = page.mid(at - ResultOffset, ResultLength);
     const QString digits = QString(result).remove(u',');
-    bool ok = digits.size() == 5;
-    for (QChar c : digits)
-        ok = ok && isDigit(c);
-    if (!ok)
+    if (!Draw::isDrawText(digits))
         return R::failure(u"开奖网页中 %1 的开奖号“%2”不是五个数字"_s.arg(period, result));
     return std::optional<Draw>(Draw{0, page.mid(at, 12), digits});
 }

@@ -1,5 +1,6 @@
 #include "Sources.h"
 
+#include "NetC.h"
 #include "Settings.h"
 
 #include <QUrl>
@@ -20,9 +21,7 @@ Result<QString> address(const QString &base, Source source, Problem *problem)
     if (b.isEmpty()) {
         p.status = u"未设置"_s + what;
     } else {
-        const QUrl url(b, QUrl::StrictMode);
-        const QString scheme = url.scheme().toLower();
-        if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        if (!NetC::isWebAddress(QUrl(b, QUrl::StrictMode)))
             p.status = what + u"有误"_s;
     }
     if (p.status.isEmpty())

@@ -1,6 +1,7 @@
 #include "StartupDuties.h"
 
 #include "FileC.h"
+#include "InstallationFiles.h"
 #include "SystemClass.h"
 
 #include <QDir>
@@ -16,12 +17,12 @@ Status run(const QString &home, const QString &executablePath)
     QStringList problems;
 
     const FileC files;
-    const QString download = folder.filePath(u"download"_s);
+    const QString download = folder.filePath(InstallationFiles::downloadFolder());
     if (!files.PD_FolderExist(download) && !files.CreateFolderSimple(download))
         problems << u"无法创建文件夹 %1"_s.arg(QDir::toNativeSeparators(download));
 
     SystemClass ini;
-    ini.setINIFileName(folder.filePath(u"info.ini"_s));
+    ini.setINIFileName(folder.filePath(InstallationFiles::settings()));
     const auto fillIfEmpty = [&](const QString &key, const QString &value) {
         if (ini.GetIniKey(u"SYS"_s, key).isEmpty() && !ini.WriteIniKey(u"SYS"_s, key, value))
             problems << u"无法写入 info.ini 的 %1"_s.arg(key);

@@ -2,6 +2,7 @@
 
 #include "ClsIcon.h"
 #include "Database.h"
+#include "InstallationFiles.h"
 #include "MessageSeam.h"
 #include "NumberFiles.h"
 #include "QtMessageSeam.h"
@@ -57,8 +58,8 @@ Form3::Form3(const QString &home, MessageSeam *messages, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 
     ClsIcon icon;
-    icon.LoadFromFile(QDir(home).filePath(u"qv2.ico"_s));
-    icon.SetWndIcon(this, 7);
+    icon.LoadFromFile(InstallationFiles::path(home, InstallationFiles::icon()));
+    icon.SetWndIcon(this, InstallationFiles::WindowIconIndex);
 }
 
 Form3::~Form3() = default;

@@ -4,9 +4,7 @@
 #include "OmissionModel.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 
 GridKeyboard::GridKeyboard(const Controls &controls, Actions actions, QObject *parent)
     : QObject(parent), m_c(controls), m_actions(std::move(actions))
@@ -14,7 +12,6 @@ GridKeyboard::GridKeyboard(const Controls &controls, Actions actions, QObject *p
     m_c.fg->installEventFilter(this);
     connect(m_c.fg, &FrozenTableView::currentMovedByKey, this,
             [this] { m_actions.chooseCurrentCell(); });
-    connect(m_c.digits, &QLineEdit::returnPressed, m_c.store, &QPushButton::click);
 }
 
 bool GridKeyboard::eventFilter(QObject *watched, QEvent *event)

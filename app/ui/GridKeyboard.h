@@ -5,14 +5,11 @@
 
 class FrozenTableView;
 class OmissionModel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 
-// The keys for what the mouse does in the main window: a current cell moved by the keyboard shows
-// its file as a click does, Space stars the current file column, the Menu key and Shift+F10 open
-// the file's menu at the current cell, Enter in the digits box stores the typed draw as the red
-// "+" does.
+// The keys for what the mouse does on the grid: a current cell moved by the keyboard shows its
+// file as a click does, Space stars the current file column, the Menu key and Shift+F10 open the
+// file's menu at the current cell.
 class GridKeyboard : public QObject
 {
     Q_OBJECT
@@ -22,10 +19,8 @@ public:
         FrozenTableView *fg = nullptr;
         OmissionModel *model = nullptr; // fg's
         QMenu *menuoffg = nullptr;
-        QLineEdit *digits = nullptr;  // fe3(1)
-        QPushButton *store = nullptr; // PushButton7
     };
-    // What the window does for the mouse.
+    // What the grid does for the mouse.
     struct Actions
     {
         // A click on the current cell: a file column shows its file, the others change nothing.

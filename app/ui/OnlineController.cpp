@@ -27,7 +27,7 @@ OnlineController::OnlineController(const QString &home, MessageSeam &seam, const
                                    QObject *parent)
     : QObject(parent), m_home(home), m_seam(seam), m_c(controls), m_net(new NetC(this))
 {
-    m_c.Timer2->setInterval(2000);
+    m_c.Timer2->setInterval(PollingIntervalMs);
     connect(m_c.Timer1, &QTimer::timeout, this, &OnlineController::reloadPage);
     connect(m_c.Timer2, &QTimer::timeout, this, &OnlineController::pollTick);
     // web1 only shows the page: no link leaves it.

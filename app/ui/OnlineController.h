@@ -32,6 +32,9 @@ public:
         QProgressBar *pbar = nullptr;
     };
 
+    // Timer2's rhythm while the polling catches up.
+    static constexpr int PollingIntervalMs = 2000;
+
     OnlineController(const QString &home, MessageSeam &seam, const Controls &controls,
                      QObject *parent = nullptr);
     ~OnlineController() override;

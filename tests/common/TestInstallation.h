@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "FixtureCheck.h"
 #include "Settings.h"
 #include "SqliteConnection.h"
 
@@ -10,11 +11,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// A temporary installation folder with a real db.sqlite3.
+// A temporary installation folder with a real db.sqlite3. Its draws and files are set up before
+// the test looks at anything: a setup that fails stops the test program.
 class TestInstallation
 {
 public:
-    TestInstallation() { QVERIFY(Database(path()).ensure().ok()); }
+    TestInstallation()
+    {
+        requireFixture(m_dir.isValid() && db().ensure().ok(),
+                       "a temporary installation with its database");
+    }
 
     QString path() const { return m_dir.path(); }
     Database db() const { return Database(path()); }
@@ -33,9 +39,8 @@ public:
                           date + u'-' + QString::number((n - 1) % 120 + 1).rightJustified(3, u'0'),
                           digits[i]});
         }
-        auto stored = db().storeDraws(draws);
-        QVERIFY2(stored.ok(), qPrintable(stored.error()));
-        QCOMPARE(stored->size(), draws.size());
+        const auto stored = db().storeDraws(draws);
+        requireFixture(stored.ok() && stored->size() == draws.size(), "the draws of the test");
     }
     // n draws whose digits cycle through 00000, 11111, ... 99999.
     void addCyclingDraws(int n)
@@ -61,11 +66,11 @@ public:
     }
     void addFiles(const QStringList &texts)
     {
-        auto max = db().maxFileId();
-        QVERIFY(max.ok());
+        const auto max = db().maxFileId();
+        requireFixture(max.ok(), "the number files of the test");
         int id = *max;
         for (const QString &t : texts)
-            QVERIFY(db().addFile(++id, t).ok());
+            requireFixture(db().addFile(++id, t).ok(), "the number files of the test");
     }
 
 private:

@@ -14,7 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -188,8 +188,9 @@ void TestRellixWindow::download(Rellix::Form1 &w)
 QStringList TestRellixWindow::statuses(const Rellix::Form1 &w) const
 {
     QStringList s;
-    for (int i = 0; i < w.lv->topLevelItemCount(); ++i)
-        s << w.lv->topLevelItem(i)->text(3);
+    const QAbstractItemModel *rows = w.lv->model();
+    for (int i = 0; i < rows->rowCount(); ++i)
+        s << rows->index(i, 3).data().toString();
     return s;
 }
 
@@ -212,9 +213,10 @@ void TestRellixWindow::windowLayout()
     QVERIFY(!w->PushButton1->isEnabled());
     QVERIFY(w->lv->isHidden());
     QVERIFY(w->fe->toPlainText().isEmpty());
-    const QTreeWidgetItem *header = w->lv->headerItem();
-    QCOMPARE(header->text(0) + header->text(1) + header->text(2) + header->text(3),
-             u"序号文件名文件大小状态"_s);
+    QStringList header;
+    for (int i = 0; i < w->lv->model()->columnCount(); ++i)
+        header << w->lv->model()->headerData(i, Qt::Horizontal).toString();
+    QCOMPARE(header, (QStringList{u"序号"_s, u"文件名"_s, u"文件大小"_s, u"状态"_s}));
     QCOMPARE(w->lv->columnWidth(1), 120);
     QVERIFY(!w->windowIcon().isNull());
     QCOMPARE(w->installedVersion(), u"1.00.00"_s);
@@ -348,8 +350,8 @@ void TestRellixWindow::downloadRun()
     QVERIFY(w->fe->isHidden());
     QVERIFY(w->lv->isVisible() || !w->isVisible());
     QCOMPARE(statuses(*w), rows);
-    QCOMPARE(w->lv->topLevelItem(2)->text(0), u"3"_s);
-    QCOMPARE(w->lv->topLevelItem(2)->text(1), u"changes.txt"_s);
+    QCOMPARE(w->lv->model()->index(2, 0).data().toString(), u"3"_s);
+    QCOMPARE(w->lv->model()->index(2, 1).data().toString(), u"changes.txt"_s);
     QCOMPARE(w->currentItem(), 3);
     QCOMPARE(m_seam.texts(), watchMessages);
     QCOMPARE(m_ended, watchMessages == QStringList{Finished} ? 1 : 0);
@@ -427,7 +429,7 @@ void TestRellixWindow::unsafeListRefusedBeforeDownload()
     check(*w);
     w->PushButton1->click();
     QCOMPARE(m_seam.texts(), QStringList{Damaged});
-    QCOMPARE(w->lv->topLevelItemCount(), 0);
+    QCOMPARE(w->lv->model()->rowCount(), 0);
     QVERIFY(!w->isDownloading());
     QTest::qWait(50);
     for (const HttpServer::Request &r : m_server->requests())
@@ -552,7 +554,7 @@ void TestRellixWindow::emptyListCannotStart()
     QVERIFY(w->PushButton1->isEnabled());
     w->PushButton1->click();
     QCOMPARE(m_seam.shown().size(), 1);
-    QCOMPARE(w->lv->topLevelItemCount(), 0);
+    QCOMPARE(w->lv->model()->rowCount(), 0);
     QVERIFY(!w->isDownloading());
     m_seam.clear();
     w->close();

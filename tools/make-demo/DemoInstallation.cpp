@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "IconFile.h"
+#include "InstallationFiles.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -71,12 +72,12 @@ Status DemoInstallation::write() const
 Status writeLook(const QString &folder)
 {
     const QDir dir(folder);
-    QFile icon(dir.filePath(u"qv2.ico"_s));
+    QFile icon(dir.filePath(InstallationFiles::icon()));
     if (!icon.open(QIODevice::WriteOnly) || icon.write(IconFile::demoIcon()) < 0)
         return Status::failure(u"无法写入 qv2.ico"_s);
     if (!dir.mkpath(u"styles"_s))
         return Status::failure(u"无法创建 styles 文件夹"_s);
-    const QString sheet = dir.filePath(u"styles/honghonghuohuo.qss"_s);
+    const QString sheet = dir.filePath(InstallationFiles::styleSheet());
     QFile::remove(sheet);
     if (!QFile::copy(u":/demo/honghonghuohuo.qss"_s, sheet))
         return Status::failure(u"无法写入 styles/honghonghuohuo.qss"_s);

@@ -1,6 +1,7 @@
 #include "UpdateSite.h"
 
 #include "HttpServer.h"
+#include "InstallationFiles.h"
 #include "Settings.h"
 #include "TextCodec.h"
 #include "UpdateText.h"
@@ -141,7 +142,7 @@ Result<QString> UpdateSite::writeDemo(const QString &folder, const QString &home
     bool ok = writeFile(root.filePath(u"jlo_7dmv_UP.txt"_s), text.toUtf8());
     ok = ok && writeFile(root.filePath(u"files/changes.txt"_s),
                          TextCodec::toGbk(u"版本 %1 的更新说明：本地演示升级。\r\n"_s.arg(next)));
-    QFile style(installation.filePath(u"styles/honghonghuohuo.qss"_s));
+    QFile style(installation.filePath(InstallationFiles::styleSheet()));
     if (ok && style.open(QIODevice::ReadOnly)) {
         ok = root.mkpath(u"files/styles"_s) &&
              writeFile(root.filePath(u"files/styles/honghonghuohuo.qss"_s),

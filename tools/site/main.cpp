@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +44,133 @@ bool loadHistory(const QString &home, DrawStream &stream, QString *error)
     return true;
 }
 
+// The checked values of the command line.
+struct SiteOptions
+{
+    int port = 8080;
+    int interval = 30;
+    int backlog = 5;
+    quint64 seed = 1;
+    QString home;    // absolute, or empty
+    QString updates; // absolute, or empty
+    QString start;   // empty: yesterday-120
+    bool configure = false;
+};
+
+void addOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        u"Serves the draw list text and the results page (and the update server) on 127.0.0.1."_s);
+    parser.addOptions({
+        {u"port"_s,
+         u"Port on 127.0.0.1 (default 8080); 0 takes a free one, named in the serving lines."_s,
+         u"port"_s, u"8080"_s},
+        {u"home"_s, u"Installation whose draws the site continues (its db.sqlite3)."_s, u"dir"_s},
+        {u"configure"_s, u"Point the installation's info.ini (--home) at this server."_s},
+        {u"interval"_s, u"Seconds between two new draws, 0 for none (default 30)."_s, u"seconds"_s,
+         u"30"_s},
+        {u"backlog"_s, u"Draws published at start after the installation's last one (default 5)."_s,
+         u"n"_s, u"5"_s},
+        {u"start"_s,
+         u"Without --home: the stream continues after this period (default: yesterday-120)."_s,
+         u"yyyymmdd-nnn"_s},
+        {u"seed"_s, u"Seed of the generated results (default 1)."_s, u"n"_s, u"1"_s},
+        {u"updates"_s,
+         u"Also be the update server, serving the update kept in this folder; with --home and no "
+         "version text there, a demo update of that installation is written into it first."_s,
+         u"dir"_s},
+    });
+}
+
+// The options' values, or the line that says which one is wrong.
+std::optional<QString> readOptions(const QCommandLineParser &parser, SiteOptions &o)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return u"unexpected argument %1"_s.arg(parser.positionalArguments().first());
+    bool ok = false;
+    o.port = parser.value(u"port"_s).toInt(&ok);
+    if (!ok || o.port < 0 || o.port > 65535)
+        return u"--port must be a port number"_s;
+    o.interval = parser.value(u"interval"_s).toInt(&ok);
+    if (!ok || o.interval < 0)
+        return u"--interval must be a whole number of seconds"_s;
+    o.backlog = parser.value(u"backlog"_s).toInt(&ok);
+    if (!ok || o.backlog < 0)
+        return u"--backlog must be a whole number"_s;
+    o.seed = parser.value(u"seed"_s).toULongLong(&ok);
+    if (!ok)
+        return u"--seed must be a whole number"_s;
+    o.configure = parser.isSet(u"configure"_s);
+    if (o.configure && !parser.isSet(u"home"_s))
+        return u"--configure needs --home"_s;
+    const auto absolute = [&](const QString &name) {
+        return parser.isSet(name) ? QDir(parser.value(name)).absolutePath() : QString();
+    };
+    o.home = absolute(u"home"_s);
+    o.updates = absolute(u"updates"_s);
+    o.start = parser.value(u"start"_s);
+    return std::nullopt;
+}
+
+// The draws already published: the installation's history, then the backlog.
+std::optional<QString> prepareStream(const SiteOptions &o, DrawStream &stream)
+{
+    QString error;
+    if (!o.home.isEmpty() && !loadHistory(o.home, stream, &error))
+        return error;
+    if (stream.draws().isEmpty()) {
+        const QString after =
+            !o.start.isEmpty()
+                ? o.start
+                : QDate::currentDate().addDays(-1).toString(u"yyyyMMdd"_s) + u"-120"_s;
+        if (DrawStream::periodAfter(after).isEmpty())
+            return u"--start must be a period yyyymmdd-nnn"_s;
+        stream.setStartAfter(after);
+    }
+    stream.publish(o.backlog);
+    return std::nullopt;
+}
+
+std::optional<QString> serveUpdates(const SiteOptions &o, HttpServer &server)
+{
+    if (!o.home.isEmpty() && !QFile::exists(QDir(o.updates).filePath(u"jlo_7dmv_UP.txt"_s))) {
+        const auto demo = UpdateSite::writeDemo(o.updates, o.home);
+        if (!demo)
+            return demo.error();
+        out() << "wrote a demo update to version " << *demo << " into "
+              << QDir::toNativeSeparators(o.updates) << Qt::endl;
+    }
+    const auto site = UpdateSite::load(o.updates);
+    if (!site)
+        return site.error();
+    site->install(server);
+    return std::nullopt;
+}
+
+std::optional<QString> configureHome(const SiteOptions &o, const HttpServer &server)
+{
+    const Settings settings(o.home);
+    if (!settings.setValue(u"DrawListSite"_s, server.baseUrl()) ||
+        !settings.setValue(u"ResultsSite"_s, server.baseUrl()) ||
+        (!o.updates.isEmpty() && !settings.setValue(u"UpdateServer"_s, server.baseUrl())))
+        return u"cannot write %1"_s.arg(QDir::toNativeSeparators(settings.iniPath()));
+    out() << "configured " << QDir::toNativeSeparators(settings.iniPath()) << Qt::endl;
+    return std::nullopt;
+}
+
+void printServing(const SiteOptions &o, const HttpServer &server, const DrawStream &stream)
+{
+    out() << "serving " << server.baseUrl() << ResultsSite::DrawListPath << Qt::endl
+          << "serving " << server.baseUrl() << ResultsSite::ResultsPagePath << Qt::endl;
+    if (!o.updates.isEmpty())
+        out() << "serving " << server.baseUrl() << UpdateText::versionTextPath() << Qt::endl
+              << "serving " << server.baseUrl() << UpdateText::fileListPath() << Qt::endl;
+    out() << "newest draw " << stream.lastPeriod();
+    if (!stream.draws().isEmpty())
+        out() << "  " << stream.draws().last().digits;
+    out() << Qt::endl;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -51,120 +179,35 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(u"qivtesk-site"_s);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        u"Serves the draw list text and the results page (and the update server) on 127.0.0.1."_s);
-    const QCommandLineOption port(
-        u"port"_s,
-        u"Port on 127.0.0.1 (default 8080); 0 takes a free one, named in the serving lines."_s,
-        u"port"_s, u"8080"_s);
-    const QCommandLineOption home(
-        u"home"_s, u"Installation whose draws the site continues (its db.sqlite3)."_s, u"dir"_s);
-    const QCommandLineOption configure(
-        u"configure"_s, u"Point the installation's info.ini (--home) at this server."_s);
-    const QCommandLineOption interval(u"interval"_s,
-                                      u"Seconds between two new draws, 0 for none (default 30)."_s,
-                                      u"seconds"_s, u"30"_s);
-    const QCommandLineOption backlog(
-        u"backlog"_s, u"Draws published at start after the installation's last one (default 5)."_s,
-        u"n"_s, u"5"_s);
-    const QCommandLineOption start(
-        u"start"_s,
-        u"Without --home: the stream continues after this period (default: yesterday-120)."_s,
-        u"yyyymmdd-nnn"_s);
-    const QCommandLineOption seed(u"seed"_s, u"Seed of the generated results (default 1)."_s,
-                                  u"n"_s, u"1"_s);
-    const QCommandLineOption updates(
-        u"updates"_s,
-        u"Also be the update server, serving the update kept in this folder; with --home and no "
-        "version text there, a demo update of that installation is written into it first."_s,
-        u"dir"_s);
-    parser.addOptions({port, home, configure, interval, backlog, start, seed, updates});
+    addOptions(parser);
     if (const auto status = ProgramCommandLine::parse(parser, app.arguments(), [] {
             return ProgramCommandLine::versionText(QCoreApplication::applicationName());
         }))
         return *status;
-    if (!parser.positionalArguments().isEmpty())
-        return fail(u"unexpected argument %1"_s.arg(parser.positionalArguments().first()));
+    SiteOptions options;
+    if (const auto error = readOptions(parser, options))
+        return fail(*error);
 
-    bool ok = false;
-    const int portNumber = parser.value(port).toInt(&ok);
-    if (!ok || portNumber < 0 || portNumber > 65535)
-        return fail(u"--port must be a port number"_s);
-    const int seconds = parser.value(interval).toInt(&ok);
-    if (!ok || seconds < 0)
-        return fail(u"--interval must be a whole number of seconds"_s);
-    const int backlogCount = parser.value(backlog).toInt(&ok);
-    if (!ok || backlogCount < 0)
-        return fail(u"--backlog must be a whole number"_s);
-    const quint64 seedValue = parser.value(seed).toULongLong(&ok);
-    if (!ok)
-        return fail(u"--seed must be a whole number"_s);
-    if (parser.isSet(configure) && !parser.isSet(home))
-        return fail(u"--configure needs --home"_s);
-
-    ResultsSite results(seedValue);
-    DrawStream &stream = results.stream();
-    const QString homeDir =
-        parser.isSet(home) ? QDir(parser.value(home)).absolutePath() : QString();
-    if (!homeDir.isEmpty()) {
-        QString error;
-        if (!loadHistory(homeDir, stream, &error))
-            return fail(error);
-    }
-    if (stream.draws().isEmpty()) {
-        const QString after =
-            parser.isSet(start)
-                ? parser.value(start)
-                : QDate::currentDate().addDays(-1).toString(u"yyyyMMdd"_s) + u"-120"_s;
-        if (DrawStream::periodAfter(after).isEmpty())
-            return fail(u"--start must be a period yyyymmdd-nnn"_s);
-        stream.setStartAfter(after);
-    }
-    stream.publish(backlogCount);
-
+    ResultsSite results(options.seed);
+    if (const auto error = prepareStream(options, results.stream()))
+        return fail(*error);
     HttpServer server;
-    if (!server.listen(quint16(portNumber)))
-        return fail(u"cannot listen on 127.0.0.1:%1"_s.arg(portNumber));
+    if (!server.listen(quint16(options.port)))
+        return fail(u"cannot listen on 127.0.0.1:%1"_s.arg(options.port));
     results.install(server);
-
-    const QString updatesDir =
-        parser.isSet(updates) ? QDir(parser.value(updates)).absolutePath() : QString();
-    if (!updatesDir.isEmpty()) {
-        if (!homeDir.isEmpty() && !QFile::exists(QDir(updatesDir).filePath(u"jlo_7dmv_UP.txt"_s))) {
-            const auto demo = UpdateSite::writeDemo(updatesDir, homeDir);
-            if (!demo)
-                return fail(demo.error());
-            out() << "wrote a demo update to version " << *demo << " into "
-                  << QDir::toNativeSeparators(updatesDir) << Qt::endl;
-        }
-        const auto site = UpdateSite::load(updatesDir);
-        if (!site)
-            return fail(site.error());
-        site->install(server);
+    if (!options.updates.isEmpty()) {
+        if (const auto error = serveUpdates(options, server))
+            return fail(*error);
     }
-
-    if (parser.isSet(configure)) {
-        const Settings settings(homeDir);
-        if (!settings.setValue(u"DrawListSite"_s, server.baseUrl()) ||
-            !settings.setValue(u"ResultsSite"_s, server.baseUrl()) ||
-            (!updatesDir.isEmpty() && !settings.setValue(u"UpdateServer"_s, server.baseUrl())))
-            return fail(u"cannot write %1"_s.arg(QDir::toNativeSeparators(settings.iniPath())));
-        out() << "configured " << QDir::toNativeSeparators(settings.iniPath()) << Qt::endl;
+    if (options.configure) {
+        if (const auto error = configureHome(options, server))
+            return fail(*error);
     }
-
-    out() << "serving " << server.baseUrl() << ResultsSite::DrawListPath << Qt::endl
-          << "serving " << server.baseUrl() << ResultsSite::ResultsPagePath << Qt::endl;
-    if (!updatesDir.isEmpty())
-        out() << "serving " << server.baseUrl() << UpdateText::versionTextPath() << Qt::endl
-              << "serving " << server.baseUrl() << UpdateText::fileListPath() << Qt::endl;
-    out() << "newest draw " << stream.lastPeriod();
-    if (!stream.draws().isEmpty())
-        out() << "  " << stream.draws().last().digits;
-    out() << Qt::endl;
+    printServing(options, server, results.stream());
 
     QObject::connect(&results, &ResultsSite::published, &app, [](const Draw &d) {
         out() << "published " << d.period << "  " << d.digits << Qt::endl;
     });
-    results.setInterval(seconds);
+    results.setInterval(options.interval);
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "DownloadCheck.h"
 #include "FileList.h"
+#include "NetC.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -56,7 +57,7 @@ private:
     QString m_folder;
     int m_row = -1;
     int m_run = 0; // tells a stale hand-over of an ended run from the current one
-    int m_timeoutMs = 10000;
+    int m_timeoutMs = NetC::DefaultTimeoutMs;
     qint64 m_maxFileBytes = DefaultMaxFileBytes;
     qint64 m_limit = 0; // most bytes the current file may have
     QTimer *m_deadline;

@@ -1,6 +1,7 @@
 #include "InstallPlan.h"
 
 #include "FileC.h"
+#include "InstallationFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,7 @@ std::optional<QString> InstallPlan::relativeFolder(const QString &folder)
     }
     // A file installed into download/ would be moved onto itself and then block every later
     // update as a stray file.
-    if (parts.first().compare(u"download"_s, Qt::CaseInsensitive) == 0)
+    if (parts.first().compare(InstallationFiles::downloadFolder(), Qt::CaseInsensitive) == 0)
         return std::nullopt;
     return path;
 }
@@ -155,7 +156,7 @@ Result<InstallPlan> InstallPlan::make(const QList<FileEntry> &entries,
         return Result<InstallPlan>::failure(damagedText());
     const QSet<QString> present(downloaded.cbegin(), downloaded.cend());
     const QDir root(home);
-    const QDir download(root.filePath(u"download"_s));
+    const QDir download(root.filePath(InstallationFiles::downloadFolder()));
     InstallPlan plan;
     plan.m_home = root.absolutePath();
     plan.m_download = download.absolutePath();

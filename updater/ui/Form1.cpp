@@ -2,11 +2,14 @@
 
 #include "ClsIcon.h"
 #include "DownloadCheck.h"
+#include "DownloadListModel.h"
 #include "FileDownloader.h"
 #include "InstallPlan.h"
+#include "InstallationFiles.h"
 #include "InstallationLock.h"
 #include "NetC.h"
 #include "QtMessageSeam.h"
+#include "Twips.h"
 #include "UpdateText.h"
 
 #include <QCloseEvent>
@@ -16,7 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <climits>
 
@@ -26,29 +29,13 @@ namespace Rellix {
 
 namespace {
 
-// Places in the window's design are in twips.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
 const QString crlf = u"\r\n"_s;
 
 } // namespace
 
-QString Form1::notDownloadedText()
-{
-    return u"未下载"_s;
-}
-
-QString Form1::completeText()
-{
-    return u"已完成"_s;
-}
-
 Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
     : QWidget(parent), m_settings(home), m_net(new NetC(this)),
-      m_downloader(new FileDownloader(this)),
+      m_downloader(new FileDownloader(this)), m_rows(new DownloadListModel(this)),
       m_endMainProgram([this] { InstallationLock::endHolder(m_settings.home()); })
 {
     if (!messages) {
@@ -100,9 +87,11 @@ void Form1::createControls()
     fe->setReadOnly(true);
     fe->setFrameShape(QFrame::Box);
 
-    lv = new QTreeWidget(this);
+    lv = new QTreeView(this);
     lv->setGeometry(twips(2280, 120, 4335, 2655));
     lv->setRootIsDecorated(false);
+    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv->setModel(m_rows);
     lv->hide();
 
     pBar = new QProgressBar(this);
@@ -134,14 +123,12 @@ void Form1::Form_Load()
 {
     // A missing or small icon file leaves the window its own icon.
     ClsIcon icon;
-    icon.LoadFromFile(m_settings.filePath(u"qv2.ico"_s));
-    icon.SetWndIcon(this, 7);
+    icon.LoadFromFile(m_settings.filePath(InstallationFiles::icon()));
+    icon.SetWndIcon(this, InstallationFiles::WindowIconIndex);
 
-    lv->setColumnCount(4);
-    lv->setHeaderLabels({u"序号"_s, u"文件名"_s, u"文件大小"_s, u"状态"_s});
-    const int widths[] = {600, 1800, 1000, 800};
-    for (int i = 0; i < 4; ++i)
-        lv->setColumnWidth(i, widths[i] / 15);
+    const int widths[DownloadListModel::ColumnCount] = {600, 1800, 1000, 800};
+    for (int i = 0; i < DownloadListModel::ColumnCount; ++i)
+        lv->setColumnWidth(i, twips(widths[i]));
 
     m_installedVersion = m_settings.version();
 }
@@ -212,7 +199,7 @@ void Form1::PushButton1_Click()
 {
     if (m_checking || isDownloading())
         return;
-    lv->clear();
+    m_rows->reset({});
     if (m_entries.isEmpty()) {
         m_messages->show(MessageSeam::Icon::None, UpdateInstaller::noFileListText());
         return;
@@ -231,11 +218,7 @@ void Form1::PushButton1_Click()
     m_runVersion = m_newVersion;
     m_runServer = m_server;
     m_watchDone = false;
-    for (const FileEntry &entry : std::as_const(m_runEntries)) {
-        lv->addTopLevelItem(
-            new QTreeWidgetItem(QStringList{QString::number(lv->topLevelItemCount() + 1),
-                                            entry.name, entry.sizeText, notDownloadedText()}));
-    }
+    m_rows->reset(m_runEntries);
     Timer1->start();
     fe->hide();
     lv->show();
@@ -275,8 +258,7 @@ void Form1::onFileFinished(int row, bool complete)
 {
     if (!complete)
         return;
-    if (QTreeWidgetItem *item = lv->topLevelItem(row))
-        item->setText(3, completeText());
+    m_rows->setComplete(row);
     if (pBar->maximum() == 0) {
         pBar->setRange(0, 1);
         pBar->setValue(1);
@@ -284,18 +266,10 @@ void Form1::onFileFinished(int row, bool complete)
     }
 }
 
-QList<bool> Form1::rowsComplete() const
-{
-    QList<bool> complete;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        complete.append(lv->topLevelItem(i)->text(3) == completeText());
-    return complete;
-}
-
 void Form1::onDownloadFinished()
 {
     // Once every file is in, only closing (which installs) is left: nothing throws it away.
-    const bool allComplete = !rowsComplete().contains(false);
+    const bool allComplete = m_rows->list().allComplete();
     PushButton1->setEnabled(!allComplete);
     PushButton3->setEnabled(!allComplete);
     // The watch gets its last look; a run whose last row failed has nothing more to watch.
@@ -306,14 +280,13 @@ void Form1::onDownloadFinished()
 
 void Form1::Timer1_Timer()
 {
-    const int rows = lv->topLevelItemCount();
-    if (m_watchDone || rows == 0 || lv->topLevelItem(rows - 1)->text(3) != completeText())
+    if (m_watchDone || !m_rows->list().lastComplete())
         return;
     m_watchDone = true;
     Timer1->stop();
     // What the install on close would refuse is found now, while the main program still runs.
     const UpdateInstaller::Report ready =
-        UpdateInstaller::check(m_runEntries, rowsComplete(), m_settings);
+        UpdateInstaller::check(m_runEntries, m_rows->list().completeFlags(), m_settings);
     if (ready.kind != UpdateInstaller::Report::Kind::Ready) {
         showReport(ready);
         return;
@@ -337,8 +310,8 @@ void Form1::Form_Unload()
 {
     m_downloader->cancel();
     Timer1->stop();
-    m_installReport =
-        UpdateInstaller::install(m_runEntries, rowsComplete(), m_runVersion, m_settings);
+    m_installReport = UpdateInstaller::install(m_runEntries, m_rows->list().completeFlags(),
+                                               m_runVersion, m_settings);
     showReport(m_installReport);
 }
 

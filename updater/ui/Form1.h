@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class DownloadListModel;
 class FileDownloader;
 class MessageSeam;
 class NetC;
@@ -16,7 +17,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class QTreeWidget;
+class QTreeView;
 
 namespace Rellix {
 
@@ -36,14 +37,13 @@ public:
     QString installedVersion() const { return m_installedVersion; }
     QString newVersion() const { return m_newVersion; }
     const QList<FileEntry> &fileList() const { return m_entries; }
+    // The rows of the current (or last) download run, as the list view shows them.
+    const DownloadListModel *downloadRows() const { return m_rows; }
     int currentItem() const { return m_currentItem; }
     bool isChecking() const { return m_checking; }
     bool isDownloading() const;
     // What the install on close did.
     const UpdateInstaller::Report &installReport() const { return m_installReport; }
-
-    static QString notDownloadedText();
-    static QString completeText();
 
     void PushButton3_Click();
     void PushButton1_Click();
@@ -53,7 +53,7 @@ public:
     QLabel *Picture1 = nullptr;
     QLabel *Label1 = nullptr;
     QPlainTextEdit *fe = nullptr;
-    QTreeWidget *lv = nullptr;
+    QTreeView *lv = nullptr; // shows downloadRows()
     QProgressBar *pBar = nullptr;
     QLabel *lbl = nullptr;
     QPushButton *PushButton3 = nullptr;
@@ -81,7 +81,6 @@ private:
     void onProgress(int row, qint64 written, qint64 total);
     void onFileFinished(int row, bool complete);
     void onDownloadFinished();
-    QList<bool> rowsComplete() const;
     void showReport(const UpdateInstaller::Report &report);
     void setFeText(const QString &text);
 
@@ -90,6 +89,7 @@ private:
     MessageSeam *m_messages;
     NetC *m_net;
     FileDownloader *m_downloader;
+    DownloadListModel *m_rows;
     std::function<void()> m_endMainProgram;
 
     QString m_installedVersion;

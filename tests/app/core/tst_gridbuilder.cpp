@@ -21,7 +21,7 @@ private slots:
             files << u"00 11"_s;
         inst.addFiles(files);
 
-        auto grid = GridBuilder::fullBuild(inst.db(), u"120"_s);
+        auto grid = GridBuilder::fullBuild(inst.db(), DrawCount{120});
         QVERIFY2(grid.ok(), qPrintable(grid.error()));
         QCOMPARE(grid->rowCount(), 126);
         QCOMPARE(grid->columnCount(), 56);
@@ -43,22 +43,22 @@ private slots:
     void drawWindow_data()
     {
         QTest::addColumn<int>("stored");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("shown");
         QTest::addColumn<int>("firstId");
         QTest::addColumn<int>("count");
-        QTest::newRow("500 stored, 120 shown") << 500 << u"120"_s << 381 << 120;
-        QTest::newRow("80 stored, 120 shown") << 80 << u"120"_s << 1 << 80;
-        QTest::newRow("blanks around the count") << 10 << u" 3 "_s << 8 << 3;
+        QTest::newRow("500 stored, 120 shown") << 500 << 120 << 381 << 120;
+        QTest::newRow("80 stored, 120 shown") << 80 << 120 << 1 << 80;
+        QTest::newRow("10 stored, 3 shown") << 10 << 3 << 8 << 3;
     }
     void drawWindow()
     {
         QFETCH(int, stored);
-        QFETCH(QString, shown);
+        QFETCH(int, shown);
         QFETCH(int, firstId);
         QFETCH(int, count);
         TestInstallation inst;
         inst.addCyclingDraws(stored);
-        auto draws = GridBuilder::loadDraws(inst.db(), shown);
+        auto draws = GridBuilder::loadDraws(inst.db(), DrawCount{shown});
         QVERIFY2(draws.ok(), qPrintable(draws.error()));
         QCOMPARE(draws->size(), count);
         QCOMPARE(draws->first().id, firstId);
@@ -74,14 +74,15 @@ private slots:
             files << (i == 12 ? u"98"_s : u"17"_s);
         inst.addFiles(files);
 
-        auto grid = GridBuilder::rebuild(inst.db(), u"120"_s, u"11"_s, u"20"_s, u"1,3"_s);
+        auto grid =
+            GridBuilder::rebuild(inst.db(), DrawCount{120}, FileRangeRequest{11, 20, {1, 3}});
         QVERIFY2(grid.ok(), qPrintable(grid.error()));
         QCOMPARE(grid->columnCount(), 16);
         QCOMPARE(grid->cellText(0, 6), u"11"_s);
         QCOMPARE(grid->cellText(0, 15), u"20"_s);
         QCOMPARE(grid->cellText(1, 7), u"中"_s); // file 12 holds 98
         QCOMPARE(grid->cellText(1, 6), u"1"_s);  // file 11 holds 17, the code of the full build
-        auto full = GridBuilder::fullBuild(inst.db(), u"120"_s);
+        auto full = GridBuilder::fullBuild(inst.db(), DrawCount{120});
         QCOMPARE(full->cellText(1, 6), u"中"_s);
     }
 
@@ -91,15 +92,16 @@ private slots:
         inst.addCyclingDraws(3);
         for (int id : {1, 2, 5})
             QVERIFY(inst.db().addFile(id, u"00"_s).ok());
-        auto full = GridBuilder::fullBuild(inst.db(), u"120"_s);
+        auto full = GridBuilder::fullBuild(inst.db(), DrawCount{120});
         QCOMPARE(full->cellText(0, 8), u"5"_s);
         // The range ends at the largest number, not at the count, so file 5 stays in it.
         QCOMPARE(full->range.low, 1);
         QCOMPARE(full->range.high, 5);
-        auto again = GridBuilder::rebuild(inst.db(), 120, full->range);
+        auto again = GridBuilder::rebuild(inst.db(), DrawCount{120}, full->range);
         QCOMPARE(again->columnCount(), 9);
         QCOMPARE(again->cellText(0, 8), u"5"_s);
-        auto range = GridBuilder::rebuild(inst.db(), u"120"_s, u"2"_s, u"9"_s, u"4,5"_s);
+        auto range =
+            GridBuilder::rebuild(inst.db(), DrawCount{120}, FileRangeRequest{2, 9, {4, 5}});
         QCOMPARE(range->cellText(0, 6), u"2"_s);
         QCOMPARE(range->cellText(0, 7), u"5"_s);
     }
@@ -112,34 +114,41 @@ private slots:
         inst.addCyclingDraws(20);
         for (int id : {1, 2, 5})
             QVERIFY(inst.db().addFile(id, u"0%1"_s.arg(id)).ok());
-        auto grid = GridBuilder::fullBuild(inst.db(), u"120"_s);
+        auto grid = GridBuilder::fullBuild(inst.db(), DrawCount{120});
         QVERIFY(grid.ok());
         const OmissionColumn fifth = grid->files[2];
         grid->toggleMarker(8);
-        grid->removeDeletedFile(7);
+        grid->removeDeletedFile(2);
         QCOMPARE(grid->files.size(), size_t(2));
         QCOMPARE(grid->files[0].fileId, 1);
         QCOMPARE(grid->files[1].fileId, 4);
         QCOMPARE(grid->cellText(0, 7), u"4"_s);
         QCOMPARE(grid->files[1].omissions(), fifth.omissions());
-        QCOMPARE(grid->fileMarkers(), std::set<int>{7});
+        QCOMPARE(grid->markedFiles, std::set<int>{4});
     }
 
-    void markersStayByColumn()
+    void markersStayWithTheirFiles()
     {
         TestInstallation inst;
         inst.addCyclingDraws(5);
         inst.addFiles(QStringList(40, u"00"_s));
-        auto before = GridBuilder::fullBuild(inst.db(), u"120"_s);
+        auto before = GridBuilder::fullBuild(inst.db(), DrawCount{120});
         QVERIFY(before.ok());
-        before->toggleMarker(8);
-        before->toggleMarker(40);
-        before->toggleMarker(2); // a draw column: never carried over
-        auto after = GridBuilder::rebuild(inst.db(), u"120"_s, u"1"_s, u"30"_s, u"4,5"_s,
-                                          before->fileMarkers());
-        QVERIFY(after.ok());
-        QCOMPARE(after->cellText(after->markerRow(), 8), u"★"_s);
-        QCOMPARE(after->markers, (std::set<int>{8}));
+        before->toggleMarker(8);  // file 3
+        before->toggleMarker(40); // file 35
+        before->toggleMarker(2);  // a draw column: never carried over
+        QCOMPARE(before->markedFiles, (std::set<int>{3, 35}));
+        auto same = GridBuilder::rebuild(inst.db(), DrawCount{120}, FileRangeRequest{1, 30, {4, 5}},
+                                         before->markedFiles);
+        QVERIFY(same.ok());
+        QCOMPARE(same->cellText(same->markerRow(), 8), u"★"_s);
+        QCOMPARE(same->markedColumns(), (std::set<int>{8}));
+        // A range that starts later shows file 3 further left: the star goes with it.
+        auto later = GridBuilder::rebuild(inst.db(), DrawCount{120},
+                                          FileRangeRequest{3, 30, {4, 5}}, before->markedFiles);
+        QVERIFY(later.ok());
+        QCOMPARE(later->markedColumns(), (std::set<int>{6}));
+        QCOMPARE(later->fileId(6), 3);
     }
 
     void fewerDrawsLeaveNothingBelow()
@@ -147,7 +156,7 @@ private slots:
         TestInstallation inst;
         inst.addCyclingDraws(120);
         inst.addFiles({u"00"_s});
-        auto grid = GridBuilder::fullBuild(inst.db(), u"30"_s);
+        auto grid = GridBuilder::fullBuild(inst.db(), DrawCount{30});
         QVERIFY(grid.ok());
         QCOMPARE(grid->rowCount(), 36);
         for (int row = grid->largestRow(); row < grid->rowCount(); ++row) {
@@ -168,11 +177,11 @@ private slots:
             files << u"%1 %2 77"_s.arg(i % 100, 2, 10, QChar(u'0'))
                          .arg(i * 7 % 100, 2, 10, QChar(u'0'));
         inst.addFiles(files);
-        const auto here = GridBuilder::fullBuild(inst.db(), u"2500"_s);
+        const auto here = GridBuilder::fullBuild(inst.db(), DrawCount{2500});
         QVERIFY(here.ok());
         std::optional<Result<OmissionGrid>> there[2];
-        std::thread a([&] { there[0] = GridBuilder::fullBuild(inst.db(), u"2500"_s); });
-        std::thread b([&] { there[1] = GridBuilder::fullBuild(inst.db(), u"2500"_s); });
+        std::thread a([&] { there[0] = GridBuilder::fullBuild(inst.db(), DrawCount{2500}); });
+        std::thread b([&] { there[1] = GridBuilder::fullBuild(inst.db(), DrawCount{2500}); });
         a.join();
         b.join();
         for (const auto &grid : there) {
@@ -186,23 +195,24 @@ private slots:
     {
         QTest::addColumn<int>("files");
         QTest::addColumn<bool>("full");
-        QTest::addColumn<QString>("low");
-        QTest::addColumn<QString>("high");
-        QTest::newRow("no files at all") << 0 << true << QString() << QString();
-        QTest::newRow("range past the files") << 3 << false << u"45"_s << u"55"_s;
-        QTest::newRow("range ending below its start") << 3 << false << u"1"_s << u"0"_s;
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::newRow("no files at all") << 0 << true << 0 << 0;
+        QTest::newRow("range past the files") << 3 << false << 45 << 55;
+        QTest::newRow("range ending below its start") << 3 << false << 1 << 0;
     }
     void noFileInRangeGivesDrawsWithoutFileColumns()
     {
         QFETCH(int, files);
         QFETCH(bool, full);
-        QFETCH(QString, low);
-        QFETCH(QString, high);
+        QFETCH(int, low);
+        QFETCH(int, high);
         TestInstallation inst;
         inst.addCyclingDraws(5);
         inst.addFiles(QStringList(files, u"00"_s));
-        auto grid = full ? GridBuilder::fullBuild(inst.db(), u"120"_s)
-                         : GridBuilder::rebuild(inst.db(), u"120"_s, low, high, u"4,5"_s);
+        auto grid = full ? GridBuilder::fullBuild(inst.db(), DrawCount{120})
+                         : GridBuilder::rebuild(inst.db(), DrawCount{120},
+                                                FileRangeRequest{low, high, {4, 5}});
         QVERIFY2(grid.ok(), qPrintable(grid.error()));
         QCOMPARE(grid->draws.size(), 5);
         QCOMPARE(grid->columnCount(), 6);
@@ -211,37 +221,17 @@ private slots:
             QCOMPARE(grid->range.high, 0); // so that the first added file makes the range 1 to 1
     }
 
-    void failures_data()
+    void noDrawsFailsBothBuilds()
     {
-        QTest::addColumn<int>("draws");
-        QTest::addColumn<int>("files");
-        QTest::addColumn<QString>("count");
-        QTest::addColumn<QString>("low");
-        QTest::addColumn<QString>("high");
-        QTest::addColumn<bool>("full");
-        QTest::newRow("no draws") << 0 << 3 << u"120"_s << u"1"_s << u"3"_s << true;
-        QTest::newRow("count not a number") << 5 << 3 << u"abc"_s << u"1"_s << u"3"_s << true;
-        QTest::newRow("count zero") << 5 << 3 << u"0"_s << u"1"_s << u"3"_s << true;
-        QTest::newRow("count negative") << 5 << 3 << u"-4"_s << u"1"_s << u"3"_s << false;
-        QTest::newRow("range not a number") << 5 << 3 << u"120"_s << u"x"_s << u"3"_s << false;
-        QTest::newRow("fraction") << 5 << 3 << u"12.5"_s << u"1"_s << u"3"_s << false;
-    }
-    void failures()
-    {
-        QFETCH(int, draws);
-        QFETCH(int, files);
-        QFETCH(QString, count);
-        QFETCH(QString, low);
-        QFETCH(QString, high);
-        QFETCH(bool, full);
         TestInstallation inst;
-        if (draws)
-            inst.addCyclingDraws(draws);
-        inst.addFiles(QStringList(files, u"00"_s));
-        auto grid = full ? GridBuilder::fullBuild(inst.db(), count)
-                         : GridBuilder::rebuild(inst.db(), count, low, high, u"4,5"_s);
-        QVERIFY(!grid.ok());
-        QVERIFY(!grid.error().isEmpty());
+        inst.addFiles(QStringList(3, u"00"_s));
+        for (const auto &grid :
+             {GridBuilder::fullBuild(inst.db(), DrawCount{120}),
+              GridBuilder::rebuild(inst.db(), DrawCount{120}, FileRangeRequest{1, 3, {4, 5}})}) {
+            QVERIFY(!grid.ok());
+            QCOMPARE(grid.error(), u"数据库中没有开奖数据。"_s);
+            QCOMPARE(grid.errorCode(), ErrorCode::OutOfRange);
+        }
     }
 };
 

@@ -45,7 +45,7 @@ private slots:
         QFETCH(QString, count);
         TestInstallation inst;
         inst.addFiles({u"55"_s, stored});
-        const auto shown = NumberFiles::display(inst.db(), u"2"_s, pair);
+        const auto shown = NumberFiles::display(inst.db(), 2, *PositionPair::parse(pair));
         QVERIFY(shown.has_value());
         QCOMPARE(shown->codes, codes);
         QCOMPARE(shown->name, u"第 2 组"_s);
@@ -56,53 +56,55 @@ private slots:
     {
         TestInstallation inst;
         inst.addFiles({u"55"_s});
-        QVERIFY(!NumberFiles::display(inst.db(), u"期号"_s, u"4,5"_s));
-        QVERIFY(!NumberFiles::display(inst.db(), u"2"_s, u"4,5"_s));
-        QVERIFY(!NumberFiles::display(Database(inst.path() + u"/missing"_s), u"1"_s, u"4,5"_s));
+        QVERIFY(!NumberFiles::display(inst.db(), 2, {4, 5}));
+        QVERIFY(!NumberFiles::display(inst.db(), 0, {4, 5}));
+        QVERIFY(!NumberFiles::display(Database(inst.path() + u"/missing"_s), 1, {4, 5}));
     }
 
     void rangeColumns_data()
     {
-        QTest::addColumn<QString>("low");
-        QTest::addColumn<QString>("high");
-        QTest::addColumn<QString>("pair");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<PositionPair>("pair");
         QTest::addColumn<QString>("error"); // empty: the columns are built
-        QTest::newRow("all") << u"1"_s << u"50"_s << u"4,5"_s << QString();
-        QTest::newRow("part") << u"11"_s << u"20"_s << u"4,5"_s << QString();
-        QTest::newRow("one") << u"50"_s << u"50"_s << u"1,3"_s << QString();
+        QTest::addColumn<ErrorCode>("code");
+        const QString tooFew = u"二码文件数量不足，请重新指定文件个数！"_s;
+        const ErrorCode none = ErrorCode::Failed;
+        QTest::newRow("all") << 1 << 50 << PositionPair{4, 5} << QString() << none;
+        QTest::newRow("part") << 11 << 20 << PositionPair{4, 5} << QString() << none;
+        QTest::newRow("one") << 50 << 50 << PositionPair{1, 3} << QString() << none;
         QTest::newRow("past the last file")
-            << u"45"_s << u"55"_s << u"4,5"_s << NumberFiles::tooFewFilesMessage();
-        QTest::newRow("from 0") << u"0"_s << u"10"_s << u"4,5"_s
-                                << NumberFiles::tooFewFilesMessage();
+            << 45 << 55 << PositionPair{4, 5} << tooFew << ErrorCode::OutOfRange;
+        QTest::newRow("from 0") << 0 << 10 << PositionPair{4, 5} << tooFew << ErrorCode::OutOfRange;
         QTest::newRow("backwards")
-            << u"20"_s << u"11"_s << u"4,5"_s << u"结束文件号不能小于起始文件号，请重新指定！"_s;
-        QTest::newRow("not a number")
-            << u"a"_s << u"20"_s << u"4,5"_s << u"起始文件号必须是整数，现在是“a”。"_s;
-        QTest::newRow("bad pair") << u"1"_s << u"2"_s << u"4"_s << u"参考位置“4”无效。"_s;
+            << 20 << 11 << PositionPair{4, 5} << u"结束文件号不能小于起始文件号，请重新指定！"_s
+            << ErrorCode::Invalid;
     }
     void rangeColumns()
     {
-        QFETCH(QString, low);
-        QFETCH(QString, high);
-        QFETCH(QString, pair);
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(PositionPair, pair);
         QFETCH(QString, error);
+        QFETCH(ErrorCode, code);
         TestInstallation inst;
         inst.addCyclingDraws(30);
         inst.addFiles(numberedFiles(50));
-        const auto draws = GridBuilder::loadDraws(inst.db(), u"120"_s);
+        const auto draws = GridBuilder::loadDraws(inst.db(), DrawCount{120});
         QVERIFY(draws.ok());
-        const auto range = GridBuilder::fileRangeRequest(low, high, pair);
-        const auto columns = range ? NumberFiles::rangeColumns(inst.db(), *draws, *range)
-                                   : Result<std::vector<OmissionColumn>>::failure(range.error());
+        const FileRangeRequest range{low, high, pair};
+        const auto columns = NumberFiles::rangeColumns(inst.db(), *draws, range);
         QCOMPARE(columns.error(), error);
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
+            QCOMPARE(columns.errorCode(), code);
             return;
+        }
         // The same as the rebuild of that range: headers low, low + 1, ... over files low to high.
-        const auto rebuilt = GridBuilder::rebuild(inst.db(), u"120"_s, low, high, pair);
+        const auto rebuilt = GridBuilder::rebuild(inst.db(), DrawCount{120}, range);
         QVERIFY(rebuilt.ok());
         QCOMPARE(columns->size(), rebuilt->files.size());
-        QCOMPARE(columns->front().header, low);
-        QCOMPARE(columns->back().header, high);
+        QCOMPARE(columns->front().header, QString::number(low));
+        QCOMPARE(columns->back().header, QString::number(high));
         for (size_t k = 0; k < columns->size(); ++k) {
             QCOMPARE((*columns)[k].omissions(), rebuilt->files[k].omissions());
             QCOMPARE((*columns)[k].stats, rebuilt->files[k].stats);
@@ -148,7 +150,7 @@ private slots:
         TestInstallation inst;
         inst.addDraws({u"90817"_s});
         inst.addFiles({u"98"_s, u"17"_s});
-        const auto draws = GridBuilder::loadDraws(inst.db(), u"1"_s);
+        const auto draws = GridBuilder::loadDraws(inst.db(), DrawCount{1});
         const auto columns =
             NumberFiles::rangeColumns(inst.db(), *draws, FileRangeRequest{1, 2, {1, 3}});
         QVERIFY(columns.ok());

@@ -77,10 +77,14 @@ private slots:
         QFETCH(QString, pair);
         TestInstallation inst;
         mixedInstallation(inst);
-        const auto grid = range.isEmpty()
-                              ? GridBuilder::fullBuild(inst.db(), draws)
-                              : GridBuilder::rebuild(inst.db(), draws, range.section(u'-', 0, 0),
-                                                     range.section(u'-', 1, 1), pair);
+        const DrawCount count{draws.toLongLong()};
+        const auto grid =
+            range.isEmpty()
+                ? GridBuilder::fullBuild(inst.db(), count)
+                : GridBuilder::rebuild(inst.db(), count,
+                                       FileRangeRequest{range.section(u'-', 0, 0).toLongLong(),
+                                                        range.section(u'-', 1, 1).toLongLong(),
+                                                        *PositionPair::parse(pair)});
         QVERIFY2(grid.ok(), qPrintable(grid.error()));
         QStringList arguments{u"--draws"_s, draws};
         if (!range.isEmpty())

@@ -101,7 +101,7 @@ private slots:
             files << units.join(u' ');
         }
         inst.addFiles(files);
-        const auto grid = GridBuilder::fullBuild(inst.db(), u"600"_s);
+        const auto grid = GridBuilder::fullBuild(inst.db(), DrawCount{600});
         QVERIFY(grid.ok());
 
         CommandLine options =

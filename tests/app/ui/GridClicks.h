@@ -11,24 +11,29 @@
 namespace GridClicks {
 
 // The part of the grid that shows the column: the frozen view for the draw columns.
+inline FrozenTableView *gridOf(const Form1 &form)
+{
+    return form.findChild<FrozenTableView *>(QStringLiteral("fg"));
+}
+
 inline QAbstractItemView *viewFor(Form1 &form, int col)
 {
-    return col < form.fg->frozenColumns() ? static_cast<QAbstractItemView *>(form.fg->frozenView())
-                                          : form.fg;
+    FrozenTableView *fg = gridOf(form);
+    return col < fg->frozenColumns() ? static_cast<QAbstractItemView *>(fg->frozenView()) : fg;
 }
 
 // The widget that receives the mouse for the cell, and the cell's centre in it.
 inline std::pair<QWidget *, QPoint> target(Form1 &form, int gridRow, int col)
 {
     if (gridRow == 0) {
-        QHeaderView *header = form.fg->horizontalHeader();
+        QHeaderView *header = gridOf(form)->horizontalHeader();
         return {header->viewport(),
                 QPoint(header->sectionViewportPosition(col) + header->sectionSize(col) / 2,
                        header->height() / 2)};
     }
     const QModelIndex index = form.model()->indexOf(gridRow, col);
-    if (col >= form.fg->frozenColumns())
-        form.fg->scrollTo(index);
+    if (col >= gridOf(form)->frozenColumns())
+        gridOf(form)->scrollTo(index);
     QAbstractItemView *view = viewFor(form, col);
     return {view->viewport(), view->visualRect(index).center()};
 }
@@ -63,7 +68,7 @@ inline void rightRelease(Form1 &form, int gridRow, int col)
 // The grid cell that is current, as (column, grid row).
 inline QPoint current(const Form1 &form)
 {
-    const QModelIndex index = form.fg->currentIndex();
+    const QModelIndex index = gridOf(form)->currentIndex();
     return index.isValid() ? QPoint(index.column(), OmissionModel::gridRow(index)) : QPoint(-1, -1);
 }
 

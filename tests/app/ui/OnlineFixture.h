@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DrawStream.h"
+#include "FixtureCheck.h"
 #include "HttpServer.h"
 #include "OnlineController.h"
 #include "ResultsSite.h"
@@ -16,8 +17,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <memory>
-
-using namespace Qt::StringLiterals;
 
 // An installation in a temporary folder with draws up to a given period, the two results sites
 // on a local HttpServer, the main window's online controls and a controller over them.
@@ -39,23 +38,22 @@ struct OnlineFixture
     std::unique_ptr<OnlineController> controller;
 
     // Draws stored: the stream's draws from the first of the day of `lastStored` up to it.
-    explicit OnlineFixture(const QString &lastStored = u"20110713-045"_s,
+    explicit OnlineFixture(const QString &lastStored = QStringLiteral("20110713-045"),
                            MessageSeam *seam = nullptr)
     {
         if (seam)
             seamOwner.reset(seam);
-        QVERIFY(home.isValid());
-        QVERIFY(db().ensure().ok());
+        requireFixture(home.isValid() && db().ensure().ok(), "the installation folder");
         if (!lastStored.isEmpty()) {
-            stream.setStartAfter(lastStored.left(9) + u"000"_s);
+            stream.setStartAfter(lastStored.left(9) + QStringLiteral("000"));
             while (stream.lastPeriod() != lastStored)
                 stream.publish();
-            QVERIFY(db().storeDraws(stream.draws()).ok());
+            requireFixture(db().storeDraws(stream.draws()).ok(), "the stored draws");
         } else {
-            stream.setStartAfter(u"20110713-000"_s);
+            stream.setStartAfter(QStringLiteral("20110713-000"));
         }
-        QVERIFY(server.listen());
-        configure(server.baseUrl(), server.baseUrl());
+        requireFixture(server.listen(), "the local results sites");
+        requireFixture(configure(server.baseUrl(), server.baseUrl()), "the sites in info.ini");
         Timer1.setInterval(25000);
         controller = std::make_unique<OnlineController>(
             home.path(), *seamOwner,
@@ -66,11 +64,12 @@ struct OnlineFixture
     ScriptedMessageSeam &seam() { return static_cast<ScriptedMessageSeam &>(*seamOwner); }
     Database db() const { return Database(home.path()); }
 
-    void configure(const QString &drawListSite, const QString &resultsSite)
+    // False when info.ini could not be written.
+    [[nodiscard]] bool configure(const QString &drawListSite, const QString &resultsSite)
     {
         const Settings settings(home.path());
-        QVERIFY(settings.setValue(u"DrawListSite"_s, drawListSite));
-        QVERIFY(settings.setValue(u"ResultsSite"_s, resultsSite));
+        return settings.setValue(QStringLiteral("DrawListSite"), drawListSite) &&
+               settings.setValue(QStringLiteral("ResultsSite"), resultsSite);
     }
 
     // Adds the stream's next `count` draws (to neither document yet) and returns them. Read
@@ -127,7 +126,7 @@ struct OnlineFixture
         QStringList out;
         const auto draws = db().recentDraws(fromId);
         for (const Draw &d : *draws)
-            out << u"%1:%2=%3"_s.arg(d.id).arg(d.period, d.digits);
+            out << QStringLiteral("%1:%2=%3").arg(d.id).arg(d.period, d.digits);
         return out;
     }
 
@@ -135,7 +134,7 @@ struct OnlineFixture
     {
         QStringList out;
         for (const Draw &d : draws)
-            out << u"%1:%2=%3"_s.arg(firstId++).arg(d.period, d.digits);
+            out << QStringLiteral("%1:%2=%3").arg(firstId++).arg(d.period, d.digits);
         return out;
     }
 };

@@ -1,7 +1,9 @@
 #include "Form1.h"
+#include "Form1Parts.h"
 #include "Form3.h"
 #include "FrozenTableView.h"
 #include "GridBuilder.h"
+#include "ModalDialog.h"
 #include "OmissionModel.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
@@ -42,21 +44,22 @@ private slots:
         inst.addFiles({u"00 11"_s, u"99"_s, u"55"_s});
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
+        const Form1Parts ui(form);
         QAbstractItemModelTester tester(form.model());
 
         QVERIFY(messages.shown().isEmpty());
         QCOMPARE(form.windowTitle(), u"Qiv-Tesk Version  "_s); // no info.ini
-        QCOMPARE(form.fe2[3]->text(), u"3"_s);
+        QCOMPARE(ui.fe2[3]->text(), u"3"_s);
         QCOMPARE(form.grid().rowCount(), 126);
         QCOMPARE(form.model()->rowCount(), 125); // grid row 0 is the header
         QCOMPARE(form.model()->headerData(6, Qt::Horizontal).toString(), u"1"_s);
         QCOMPARE(form.lastStoredPeriod(), u"20110714-080"_s);
-        QCOMPARE(form.Label5->text(), u"20110714-080  99999"_s);
-        QCOMPARE(form.cbx1->currentText(), u"4,5"_s);
-        QCOMPARE(form.cbx2->currentText(), u"按行选择"_s);
-        QVERIFY(form.Timer2->isActive());
-        QVERIFY(form.Timer3->isActive());
-        QVERIFY(!form.Timer1->isActive());
+        QCOMPARE(ui.Label5->text(), u"20110714-080  99999"_s);
+        QCOMPARE(ui.cbx1->currentText(), u"4,5"_s);
+        QCOMPARE(ui.cbx2->currentText(), u"按行选择"_s);
+        QVERIFY(ui.Timer2->isActive());
+        QVERIFY(ui.Timer3->isActive());
+        QVERIFY(!ui.Timer1->isActive());
 
         // A hit is red, the marker row's text blue.
         const QModelIndex hit = form.model()->indexOf(1, 6);
@@ -76,17 +79,18 @@ private slots:
         inst.addFiles(QStringList(80, u"00"_s));
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
+        const Form1Parts ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTableView *frozen = form.fg->frozenView();
+        QTableView *frozen = ui.fg->frozenView();
         QVERIFY(frozen->isVisible());
         for (int col = 0; col < 6; ++col)
             QVERIFY(!frozen->isColumnHidden(col));
         QVERIFY(frozen->isColumnHidden(6));
-        form.fg->scrollTo(form.model()->indexOf(1, 85));
-        QVERIFY(form.fg->horizontalScrollBar()->value() > 0);
-        QCOMPARE(frozen->x(), form.fg->frameWidth());
-        QCOMPARE(frozen->columnWidth(0), form.fg->columnWidth(0));
+        ui.fg->scrollTo(form.model()->indexOf(1, 85));
+        QVERIFY(ui.fg->horizontalScrollBar()->value() > 0);
+        QCOMPARE(frozen->x(), ui.fg->frameWidth());
+        QCOMPARE(frozen->columnWidth(0), ui.fg->columnWidth(0));
     }
 
     void reloadRunsTheLoadAgain()
@@ -96,21 +100,22 @@ private slots:
         inst.addFiles({u"00"_s, u"11"_s});
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
-        form.fe2[3]->setText(u"7"_s);
-        form.cbx1->setCurrentIndex(0);
-        form.cbx2->setCurrentIndex(2);
+        const Form1Parts ui(form);
+        ui.fe2[3]->setText(u"7"_s);
+        ui.cbx1->setCurrentIndex(0);
+        ui.cbx2->setCurrentIndex(2);
         form.model()->toggleMarker(6);
-        form.fe2[4]->setText(u"30"_s);
+        ui.fe2[4]->setText(u"30"_s);
         for (int i = 0; i < 3; ++i)
-            QTest::mouseClick(form.PushButton4, Qt::LeftButton);
-        QCOMPARE(form.cbx1->count(), 10);
-        QCOMPARE(form.cbx2->count(), 3);
-        QCOMPARE(form.cbx1->currentText(), u"4,5"_s);
-        QCOMPARE(form.cbx2->currentText(), u"按行选择"_s);
-        QCOMPARE(form.fg->selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(form.fe2[3]->text(), u"2"_s);
+            QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
+        QCOMPARE(ui.cbx1->count(), 10);
+        QCOMPARE(ui.cbx2->count(), 3);
+        QCOMPARE(ui.cbx1->currentText(), u"4,5"_s);
+        QCOMPARE(ui.cbx2->currentText(), u"按行选择"_s);
+        QCOMPARE(ui.fg->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(ui.fe2[3]->text(), u"2"_s);
         QCOMPARE(form.grid().draws.size(), 30);
-        QVERIFY(form.grid().markers.empty()); // a full build drops the markers
+        QVERIFY(form.grid().markedColumns().empty()); // a full build drops the markers
     }
 
     void selectionModes_data()
@@ -130,10 +135,11 @@ private slots:
         inst.addFiles({u"00"_s});
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
-        form.cbx2->setCurrentIndex(entry);
-        QCOMPARE(int(form.fg->selectionBehavior()), behaviour);
-        QCOMPARE(form.fg->selectionMode(), entry == 2 ? QAbstractItemView::ExtendedSelection
-                                                      : QAbstractItemView::SingleSelection);
+        const Form1Parts ui(form);
+        ui.cbx2->setCurrentIndex(entry);
+        QCOMPARE(int(ui.fg->selectionBehavior()), behaviour);
+        QCOMPARE(ui.fg->selectionMode(), entry == 2 ? QAbstractItemView::ExtendedSelection
+                                                    : QAbstractItemView::SingleSelection);
     }
 
     void failedBuildKeepsTheGrid()
@@ -143,13 +149,14 @@ private slots:
         inst.addFiles({u"00"_s, u"11"_s});
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
-        const QString before = form.Label5->text();
-        form.fe2[4]->setText(u"abc"_s);
-        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        const Form1Parts ui(form);
+        const QString before = ui.Label5->text();
+        ui.fe2[4]->setText(u"abc"_s);
+        QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().icon, MessageSeam::Icon::Critical);
         QCOMPARE(form.grid().draws.size(), 50);
-        QCOMPARE(form.Label5->text(), before);
+        QCOMPARE(ui.Label5->text(), before);
     }
 
     void emptyDatabaseShowsAMessage()
@@ -157,6 +164,7 @@ private slots:
         TestInstallation inst;
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
+        const Form1Parts ui(form);
         QCOMPARE(messages.texts(), QStringList{u"数据库中没有开奖数据。"_s});
         QCOMPARE(form.model()->rowCount(), 0);
         QVERIFY(form.lastStoredPeriod().isEmpty());
@@ -164,12 +172,12 @@ private slots:
         // The first stored draws bring the whole grid, as the load would have built it.
         inst.addCyclingDraws(3);
         inst.addFiles({u"00"_s, u"11"_s});
-        form.fe2[4]->setText(u"1"_s); // typed, not applied
+        ui.fe2[4]->setText(u"1"_s); // typed, not applied
         QVERIFY(form.Resetfg());
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(form.grid().draws.size(), 3);
         QCOMPARE(form.grid().columnCount(), 8);
-        QCOMPARE(form.fe2[3]->text(), u"2"_s);
+        QCOMPARE(ui.fe2[3]->text(), u"2"_s);
     }
 
     void automaticRebuildsUseTheGridOnScreen()
@@ -182,30 +190,32 @@ private slots:
         inst.addFiles(files);
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
-        form.fe2[2]->setText(u"11"_s);
-        form.fe2[3]->setText(u"20"_s);
-        form.cbx1->setCurrentText(u"1,2"_s);
-        QTest::mouseClick(form.PushButton3, Qt::LeftButton);
+        const Form1Parts ui(form);
+        ui.fe2[2]->setText(u"11"_s);
+        ui.fe2[3]->setText(u"20"_s);
+        ui.cbx1->setCurrentText(u"1,2"_s);
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         form.model()->toggleMarker(8);
 
         // Half typed, or changed without 验证 or "+": none of it is what the grid shows.
-        form.fe2[2]->clear();
-        form.fe2[3]->setText(u"2x"_s);
-        form.fe2[4]->setText(u"3"_s);
-        form.cbx1->setCurrentText(u"3,5"_s);
+        ui.fe2[2]->clear();
+        ui.fe2[3]->setText(u"2x"_s);
+        ui.fe2[4]->setText(u"3"_s);
+        ui.cbx1->setCurrentText(u"3,5"_s);
         inst.addDraws({u"12345"_s}, u"20110713"_s, 201);
         QVERIFY(form.Resetfg());
         QVERIFY(messages.shown().isEmpty());
         QCOMPARE(form.lastStoredPeriod(), u"20110714-081"_s);
-        const auto expected = GridBuilder::rebuild(inst.db(), u"120"_s, u"11"_s, u"20"_s, u"1,2"_s);
+        const auto expected =
+            GridBuilder::rebuild(inst.db(), DrawCount{120}, FileRangeRequest{11, 20, {1, 2}});
         QCOMPARE(form.grid().draws, expected->draws);
         QCOMPARE(form.grid().files.size(), size_t(10));
         for (size_t k = 0; k < expected->files.size(); ++k) {
             QCOMPARE(form.grid().files[k].header, expected->files[k].header);
             QCOMPARE(form.grid().files[k].omissions(), expected->files[k].omissions());
         }
-        QCOMPARE(form.grid().markers, std::set<int>{8});
-        QCOMPARE(form.fe2[3]->text(), u"2x"_s);
+        QCOMPARE(form.grid().markedColumns(), std::set<int>{8});
+        QCOMPARE(ui.fe2[3]->text(), u"2x"_s);
     }
 
     void rangeEndIsTheLargestFileNumber()
@@ -217,10 +227,11 @@ private slots:
             QVERIFY(inst.db().addFile(id, u"00"_s).ok());
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
-        QCOMPARE(form.fe2[3]->text(), u"5"_s);
+        const Form1Parts ui(form);
+        QCOMPARE(ui.fe2[3]->text(), u"5"_s);
         QCOMPARE(headers(form), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"5"_s}));
 
-        QTest::mouseClick(form.PushButton3, Qt::LeftButton);
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         QVERIFY(messages.shown().isEmpty());
         QCOMPARE(headers(form), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"5"_s}));
         inst.addDraws({u"12345"_s}, u"20110713"_s, 31);
@@ -234,12 +245,13 @@ private slots:
         inst.addCyclingDraws(10);
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
+        const Form1Parts ui(form);
         QVERIFY(messages.shown().isEmpty());
         QCOMPARE(form.model()->rowCount(), 15);
         QCOMPARE(form.model()->columnCount(), 6);
         QCOMPARE(form.model()->indexOf(10, 0).data().toString(), u"20110713-010"_s);
-        QCOMPARE(form.fe2[3]->text(), u"0"_s);
-        QCOMPARE(form.Label5->text(), u"20110713-010  99999"_s);
+        QCOMPARE(ui.fe2[3]->text(), u"0"_s);
+        QCOMPARE(ui.Label5->text(), u"20110713-010  99999"_s);
 
         inst.addDraws({u"12345"_s}, u"20110713"_s, 11);
         QVERIFY(form.Resetfg());
@@ -247,16 +259,14 @@ private slots:
         QCOMPARE(form.grid().draws.size(), 11);
 
         // The first file added is the range 1 to 1.
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        whenModal<Form3>(this, [&](Form3 *dialog) {
             dialog->fe->setPlainText(u"45 67"_s);
             dialog->addFile();
         });
-        form.addCustomFile();
-        QCOMPARE(form.fe2[3]->text(), u"1"_s);
+        ui.PushButton2->click();
+        QCOMPARE(ui.fe2[3]->text(), u"1"_s);
         messages.clear();
-        QTest::mouseClick(form.PushButton3, Qt::LeftButton);
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         QVERIFY(messages.shown().isEmpty());
         QCOMPARE(headers(form), QStringList{u"1"_s});
     }
@@ -268,18 +278,19 @@ private slots:
         inst.addFiles(QStringList(20, u"00"_s));
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
-        form.fe2[2]->setText(u"11"_s);
-        form.fe2[3]->setText(u"20"_s);
-        QTest::mouseClick(form.PushButton3, Qt::LeftButton);
+        const Form1Parts ui(form);
+        ui.fe2[2]->setText(u"11"_s);
+        ui.fe2[3]->setText(u"20"_s);
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         form.model()->toggleMarker(8);
         inst.addDraws({u"12345"_s}, u"20110713"_s, 11);
         QVERIFY(form.Resetfg());
         QCOMPARE(form.grid().cellText(0, 6), u"11"_s);
         QCOMPARE(form.grid().cellText(form.grid().markerRow(), 8), u"★"_s);
         QCOMPARE(form.lastStoredPeriod(), u"20110713-011"_s);
-        QCOMPARE(form.Label5->text(), u"20110713-011  12345"_s);
+        QCOMPARE(ui.Label5->text(), u"20110713-011  12345"_s);
         // Scrolled to the end.
-        QCOMPARE(form.fg->verticalScrollBar()->value(), form.fg->verticalScrollBar()->maximum());
+        QCOMPARE(ui.fg->verticalScrollBar()->value(), ui.fg->verticalScrollBar()->maximum());
     }
 };
 

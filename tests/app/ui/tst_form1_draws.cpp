@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "Form1Parts.h"
 #include "ManualEntry.h"
 #include "OmissionModel.h"
 #include "RefreshInterval.h"
@@ -103,14 +104,15 @@ private slots:
         inst.addFiles({u"56"_s, u"00 11"_s});
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
         form.setToday([] { return QDate(2011, 7, 13); });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        enter(form.fe3[0], period);
-        enter(form.fe3[1], digits);
-        QCOMPARE(form.fe3[0]->text(), period.left(12));
+        enter(ui.fe3[0], period);
+        enter(ui.fe3[1], digits);
+        QCOMPARE(ui.fe3[0]->text(), period.left(12));
         seam.setNextAnswer(answer);
-        QTest::mouseClick(form.PushButton7, Qt::LeftButton);
+        QTest::mouseClick(ui.PushButton7, Qt::LeftButton);
 
         QCOMPARE(seam.texts(), messages);
         for (const auto &shown : seam.shown())
@@ -122,11 +124,11 @@ private slots:
             QCOMPARE(last.digits, digits);
             // Rebuilt: the new draw is the newest row, tested against the range's files.
             QCOMPARE(form.lastStoredPeriod(), period);
-            QCOMPARE(form.Label5->text(), period + u"  "_s + digits);
+            QCOMPARE(ui.Label5->text(), period + u"  "_s + digits);
             QCOMPARE(form.grid().cellText(form.grid().largestRow() - 1, 6), u"中"_s);
         }
         // The boxes keep what was typed.
-        QCOMPARE(form.fe3[1]->text(), digits);
+        QCOMPARE(ui.fe3[1]->text(), digits);
     }
 
     void twoEntriesInARowNeedNoQuestion()
@@ -136,16 +138,17 @@ private slots:
         inst.addFiles({u"00"_s});
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
         form.model()->toggleMarker(6);
         for (const QString &period : {u"20110713-011"_s, u"20110713-012"_s}) {
-            form.fe3[0]->setText(period);
-            form.fe3[1]->setText(u"12345"_s);
-            form.storeManualDraw();
+            ui.fe3[0]->setText(period);
+            ui.fe3[1]->setText(u"12345"_s);
+            ui.PushButton7->click();
         }
         QVERIFY(seam.shown().isEmpty());
         QCOMPARE(form.lastStoredPeriod(), u"20110713-012"_s);
         QCOMPARE(form.grid().draws.size(), 12);
-        QCOMPARE(form.grid().markers, std::set<int>{6}); // the rebuild keeps the markers
+        QCOMPARE(form.grid().markedColumns(), std::set<int>{6}); // the rebuild keeps the markers
     }
 
     void firstDrawOfAnEmptyTable()
@@ -154,10 +157,11 @@ private slots:
         inst.addFiles({u"45"_s});
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
         seam.clear(); // the load found no draws
-        form.fe3[0]->setText(u"20110713-001"_s);
-        form.fe3[1]->setText(u"12345"_s);
-        form.storeManualDraw();
+        ui.fe3[0]->setText(u"20110713-001"_s);
+        ui.fe3[1]->setText(u"12345"_s);
+        ui.PushButton7->click();
         QVERIFY(seam.shown().isEmpty());
         QCOMPARE(form.lastStoredPeriod(), u"20110713-001"_s);
         QCOMPARE(form.grid().cellText(1, 6), u"中"_s);
@@ -170,27 +174,28 @@ private slots:
         inst.addFiles({u"00"_s});
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
-        QCOMPARE(form.fe3[0]->text(), u"手工输入期号"_s);
-        QCOMPARE(form.fe3[1]->text(), u"开奖号"_s);
-        QCOMPARE(form.fe3[0]->toolTip(), u"此处输入期号"_s);
-        QCOMPARE(form.fe3[1]->toolTip(), u"此处输入开奖号"_s);
+        const Form1Parts ui(form);
+        QCOMPARE(ui.fe3[0]->text(), u"手工输入期号"_s);
+        QCOMPARE(ui.fe3[1]->text(), u"开奖号"_s);
+        QCOMPARE(ui.fe3[0]->toolTip(), u"此处输入期号"_s);
+        QCOMPARE(ui.fe3[1]->toolTip(), u"此处输入开奖号"_s);
         for (Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::TabFocusReason,
                                        Qt::BacktabFocusReason, Qt::OtherFocusReason}) {
-            form.fe3[0]->setText(u"20110713-004"_s);
-            focusIn(form.fe3[0], reason);
-            QVERIFY(form.fe3[0]->text().isEmpty());
+            ui.fe3[0]->setText(u"20110713-004"_s);
+            focusIn(ui.fe3[0], reason);
+            QVERIFY(ui.fe3[0]->text().isEmpty());
         }
         // Typing is no entering; coming back to the window or from a menu neither.
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        enter(form.fe3[1], u"83"_s);
-        QTest::keyClicks(form.fe3[1], u"156"_s);
-        QCOMPARE(form.fe3[1]->text(), u"83156"_s);
-        focusIn(form.fe3[1], Qt::ActiveWindowFocusReason);
-        focusIn(form.fe3[1], Qt::PopupFocusReason);
-        QCOMPARE(form.fe3[1]->text(), u"83156"_s);
-        QCOMPARE(form.fe3[0]->maxLength(), 12);
-        QCOMPARE(form.fe3[1]->maxLength(), 5);
+        enter(ui.fe3[1], u"83"_s);
+        QTest::keyClicks(ui.fe3[1], u"156"_s);
+        QCOMPARE(ui.fe3[1]->text(), u"83156"_s);
+        focusIn(ui.fe3[1], Qt::ActiveWindowFocusReason);
+        focusIn(ui.fe3[1], Qt::PopupFocusReason);
+        QCOMPARE(ui.fe3[1]->text(), u"83156"_s);
+        QCOMPARE(ui.fe3[0]->maxLength(), 12);
+        QCOMPARE(ui.fe3[1]->maxLength(), 5);
     }
 
     void refreshInterval_data()
@@ -230,18 +235,18 @@ private slots:
         QVERIFY(inst.settings().writeXdt(u"30"_s));
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
-        QCOMPARE(form.fe2[5]->text(), u"30"_s);
-        form.fe2[5]->setText(typed);
-        QTest::mouseClick(form.PushButton5, Qt::LeftButton);
+        const Form1Parts ui(form);
+        QCOMPARE(ui.fe2[5]->text(), u"30"_s);
+        ui.fe2[5]->setText(typed);
+        QTest::mouseClick(ui.PushButton5, Qt::LeftButton);
         QCOMPARE(seam.texts(), QStringList{message});
         QCOMPARE(int(seam.shown()[0].icon), icon);
-        QCOMPARE(form.fe2[5]->text(), boxAfter);
+        QCOMPARE(ui.fe2[5]->text(), boxAfter);
         QCOMPARE(inst.settings().readXdt(), fileAfter);
         // The running timer keeps its interval until the next load.
-        QCOMPARE(form.Timer1->interval(), 30000);
-        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
-        QCOMPARE(form.Timer1->interval(),
-                 qRound(RefreshInterval::seconds(fileAfter).value() * 1000));
+        QCOMPARE(ui.Timer1->interval(), 30000);
+        QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
+        QCOMPARE(ui.Timer1->interval(), qRound(RefreshInterval::seconds(fileAfter).value() * 1000));
     }
 
     void intervalBoxResetsToTheValueInForce()
@@ -251,10 +256,11 @@ private slots:
         inst.addFiles({u"00"_s});
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam); // no xdt.txt
-        QCOMPARE(form.fe2[5]->text(), u"25"_s);
-        form.fe2[5]->setText(u"99"_s);
-        form.saveRefreshInterval();
-        QCOMPARE(form.fe2[5]->text(), u"25"_s);
+        const Form1Parts ui(form);
+        QCOMPARE(ui.fe2[5]->text(), u"25"_s);
+        ui.fe2[5]->setText(u"99"_s);
+        ui.PushButton5->click();
+        QCOMPARE(ui.fe2[5]->text(), u"25"_s);
         QVERIFY(!QFileInfo::exists(inst.settings().xdtPath()));
     }
 };

@@ -1,7 +1,10 @@
+#include "FixtureCheck.h"
 #include "Form1.h"
+#include "Form1Parts.h"
 #include "Form3.h"
 #include "GridBuilder.h"
 #include "GridClicks.h"
+#include "ModalDialog.h"
 #include "NumberFiles.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
@@ -48,15 +51,17 @@ struct Window
         inst.addCyclingDraws(30);
         inst.addFiles(files);
         form = std::make_unique<Form1>(inst.path(), &messages);
+        ui = std::make_unique<Form1Parts>(*form);
         form->setEndOtherCopies([](const QString &) {});
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
     }
     const OmissionGrid &grid() const { return form->grid(); }
 
     TestInstallation inst;
     ScriptedMessageSeam messages;
     std::unique_ptr<Form1> form;
+    std::unique_ptr<Form1Parts> ui;
 };
 
 } // namespace
@@ -69,35 +74,36 @@ private slots:
     {
         Window w({u"00 11 22"_s, fiftySixCodes(), u"0102\r\n03"_s});
         Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
         const int lastDraw = w.grid().largestRow() - 1;
 
         GridClicks::click(f, lastDraw, 7);
-        QCOMPARE(f.fe->toPlainText(), fiftySixCodes() + u' ');
-        QCOMPARE(f.Label6->text(), u"第 2 组"_s);
-        QCOMPARE(f.Label7->text(), u"后二 56 注"_s);
+        QCOMPARE(ui.fe->toPlainText(), fiftySixCodes() + u' ');
+        QCOMPARE(ui.Label6->text(), u"第 2 组"_s);
+        QCOMPARE(ui.Label7->text(), u"后二 56 注"_s);
 
         // Any row of a file column shows its file: summary rows, the empty marker row, the header.
         GridClicks::click(f, w.grid().largestRow(), 6);
-        QCOMPARE(f.Label6->text(), u"第 1 组"_s);
+        QCOMPARE(ui.Label6->text(), u"第 1 组"_s);
         GridClicks::click(f, w.grid().markerRow(), 8);
-        QCOMPARE(f.fe->toPlainText(), u"01 02 03 "_s);
-        QCOMPARE(f.Label7->text(), u"后二 3 注"_s);
+        QCOMPARE(ui.fe->toPlainText(), u"01 02 03 "_s);
+        QCOMPARE(ui.Label7->text(), u"后二 3 注"_s);
         GridClicks::click(f, 0, 7);
-        QCOMPARE(f.Label6->text(), u"第 2 组"_s);
+        QCOMPARE(ui.Label6->text(), u"第 2 组"_s);
 
-        f.cbx1->setCurrentText(u"1,2"_s);
+        ui.cbx1->setCurrentText(u"1,2"_s);
         GridClicks::click(f, lastDraw, 6);
-        QCOMPARE(f.Label7->text(), u"前二 3 注"_s);
-        f.cbx1->setCurrentText(u"2,4"_s);
+        QCOMPARE(ui.Label7->text(), u"前二 3 注"_s);
+        ui.cbx1->setCurrentText(u"2,4"_s);
         GridClicks::click(f, lastDraw, 6);
-        QCOMPARE(f.Label7->text(), u"其他形式 56 注"_s);
+        QCOMPARE(ui.Label7->text(), u"其他形式 56 注"_s);
 
         // The draw columns show no file and leave the box and labels alone.
         GridClicks::click(f, lastDraw, 0);
         GridClicks::click(f, lastDraw, 3);
         QCOMPARE(GridClicks::current(f), QPoint(3, lastDraw));
-        QCOMPARE(f.Label6->text(), u"第 1 组"_s);
-        QCOMPARE(f.fe->toPlainText(), u"00 11 22 "_s);
+        QCOMPARE(ui.Label6->text(), u"第 1 组"_s);
+        QCOMPARE(ui.fe->toPlainText(), u"00 11 22 "_s);
         QVERIFY(w.messages.shown().isEmpty());
     }
 
@@ -105,36 +111,37 @@ private slots:
     {
         Window w(numberedFiles(50));
         Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
         f.model()->toggleMarker(7);
         f.model()->toggleMarker(2); // a draw column keeps its marker
-        f.fe2[2]->setText(u"11"_s);
-        f.fe2[3]->setText(u"20"_s);
-        f.cbx1->setCurrentText(u"1,2"_s);
-        QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+        ui.fe2[2]->setText(u"11"_s);
+        ui.fe2[3]->setText(u"20"_s);
+        ui.cbx1->setCurrentText(u"1,2"_s);
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         QVERIFY(w.messages.shown().isEmpty());
         QCOMPARE(w.grid().columnCount(), 16);
         QCOMPARE(w.grid().cellText(0, 6), u"11"_s);
         QCOMPARE(w.grid().cellText(0, 15), u"20"_s);
-        QCOMPARE(f.Label7->text(), u"前二 56 注"_s);
-        QCOMPARE(w.grid().markers, std::set<int>{2});
+        QCOMPARE(ui.Label7->text(), u"前二 56 注"_s);
+        QCOMPARE(w.grid().markedColumns(), std::set<int>{2});
         const auto expected =
-            GridBuilder::rebuild(w.inst.db(), u"120"_s, u"11"_s, u"20"_s, u"1,2"_s);
+            GridBuilder::rebuild(w.inst.db(), DrawCount{120}, FileRangeRequest{11, 20, {1, 2}});
         QCOMPARE(w.grid().files[0].omissions(), expected->files[0].omissions());
 
         GridClicks::click(f, 1, 6);
-        QCOMPARE(f.Label6->text(), u"第 11 组"_s);
-        QCOMPARE(f.fe->toPlainText(), u"00 91 "_s);
+        QCOMPARE(ui.Label6->text(), u"第 11 组"_s);
+        QCOMPARE(ui.fe->toPlainText(), u"00 91 "_s);
 
         // A range that passes the last file: the message, and nothing changes.
-        f.fe2[2]->setText(u"45"_s);
-        f.fe2[3]->setText(u"55"_s);
-        f.cbx1->setCurrentText(u"4,5"_s);
-        QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+        ui.fe2[2]->setText(u"45"_s);
+        ui.fe2[3]->setText(u"55"_s);
+        ui.cbx1->setCurrentText(u"4,5"_s);
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         QCOMPARE(w.messages.shown().size(), 1);
         QCOMPARE(w.messages.shown()[0].icon, MessageSeam::Icon::None);
         QCOMPARE(w.messages.shown()[0].text, u"二码文件数量不足，请重新指定文件个数！"_s);
         QCOMPARE(w.grid().cellText(0, 6), u"11"_s);
-        QCOMPARE(f.Label7->text(), u"前二 2 注"_s);
+        QCOMPARE(ui.Label7->text(), u"前二 2 注"_s);
     }
 
     void menuDecision_data()
@@ -160,48 +167,52 @@ private slots:
         Window w(numberedFiles(12));
         const OmissionGrid &g = w.grid();
         const int row = cell == u"header"    ? 0
-                        : cell == u"draw"    ? 3
+                        : cell == u"draw"    ? g.largestRow() - 2
                         : cell == u"largest" ? g.largestRow()
                         : cell == u"below"   ? g.markerRow() + 1
                                              : g.markerRow();
         if (cell == u"star")
             w.form->model()->toggleMarker(column);
-        QCOMPARE(w.form->menuWantedAt(row, column), menu);
+        GridClicks::rightPress(*w.form, row, column);
+        GridClicks::rightRelease(*w.form, row, column);
+        QCOMPARE(w.ui->menuoffg->isVisible(), menu);
+        w.ui->menuoffg->hide();
     }
 
     void rightButtonSelectsShowsAndOpensTheMenu()
     {
         Window w(numberedFiles(12));
         Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
         const int row = w.grid().largestRow() - 2;
         GridClicks::rightPress(f, row, 10);
         QCOMPARE(GridClicks::current(f), QPoint(10, row));
-        QCOMPARE(f.Label6->text(), u"第 5 组"_s);
-        QCOMPARE(f.fe->toPlainText(), u"44 95 "_s);
-        QVERIFY(!f.menuoffg->isVisible());
+        QCOMPARE(ui.Label6->text(), u"第 5 组"_s);
+        QCOMPARE(ui.fe->toPlainText(), u"44 95 "_s);
+        QVERIFY(!ui.menuoffg->isVisible());
         GridClicks::rightRelease(f, row, 10);
-        QVERIFY(f.menuoffg->isVisible());
-        QCOMPARE(f.menuoffg->actions(), QList<QAction *>{f.delthis});
-        QCOMPARE(f.delthis->text(), u"删除该数据"_s);
-        f.menuoffg->hide();
+        QVERIFY(ui.menuoffg->isVisible());
+        QCOMPARE(ui.menuoffg->actions(), QList<QAction *>{ui.delthis});
+        QCOMPARE(ui.delthis->text(), u"删除该数据"_s);
+        ui.menuoffg->hide();
 
         // The header of a file column opens the menu too, for its column.
         GridClicks::rightPress(f, 0, 8);
         QCOMPARE(GridClicks::current(f).x(), 8);
-        QCOMPARE(f.Label6->text(), u"第 3 组"_s);
+        QCOMPARE(ui.Label6->text(), u"第 3 组"_s);
         GridClicks::rightRelease(f, 0, 8);
-        QVERIFY(f.menuoffg->isVisible());
-        f.menuoffg->hide();
+        QVERIFY(ui.menuoffg->isVisible());
+        ui.menuoffg->hide();
 
         // The period column and an empty marker cell: selected, but no menu.
         GridClicks::rightPress(f, row, 0);
         QCOMPARE(GridClicks::current(f), QPoint(0, row));
         GridClicks::rightRelease(f, row, 0);
-        QVERIFY(!f.menuoffg->isVisible());
+        QVERIFY(!ui.menuoffg->isVisible());
         GridClicks::rightPress(f, w.grid().markerRow(), 9);
         GridClicks::rightRelease(f, w.grid().markerRow(), 9);
-        QVERIFY(!f.menuoffg->isVisible());
-        QCOMPARE(f.Label6->text(), u"第 4 组"_s);
+        QVERIFY(!ui.menuoffg->isVisible());
+        QCOMPARE(ui.Label6->text(), u"第 4 组"_s);
     }
 
     void doubleClickTogglesTheStar()
@@ -213,7 +224,7 @@ private slots:
         QCOMPARE(w.grid().cellText(markerRow, 7), u"★"_s);
         GridClicks::doubleClick(f, markerRow, 9);
         GridClicks::doubleClick(f, markerRow, 7);
-        QCOMPARE(w.grid().markers, std::set<int>{9});
+        QCOMPARE(w.grid().markedColumns(), std::set<int>{9});
         // Every column of the marker row, the draw columns too.
         GridClicks::doubleClick(f, markerRow, 1);
         QCOMPARE(w.grid().cellText(markerRow, 1), u"★"_s);
@@ -221,7 +232,7 @@ private slots:
         GridClicks::doubleClick(f, markerRow - 2, 9);
         GridClicks::doubleClick(f, markerRow + 1, 9);
         GridClicks::doubleClick(f, 0, 9);
-        QCOMPARE(w.grid().markers, (std::set<int>{1, 9}));
+        QCOMPARE(w.grid().markedColumns(), (std::set<int>{1, 9}));
     }
 
     void deletion_data()
@@ -242,22 +253,23 @@ private slots:
         QFETCH(int, deleted);
         Window w(numberedFiles(high.toInt()));
         Form1 &f = *w.form;
-        f.fe2[2]->setText(low);
-        f.fe2[3]->setText(high);
-        QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+        const Form1Parts &ui = *w.ui;
+        ui.fe2[2]->setText(low);
+        ui.fe2[3]->setText(high);
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         f.model()->toggleMarker(column);
         // Another file's marker stays with its file.
         const int lastColumn = w.grid().columnCount() - 1;
         const int other = column == lastColumn ? 6 : lastColumn;
         f.model()->toggleMarker(other);
-        f.fe2[2]->setText(u"1x"_s); // being typed: the deletion does not read it
+        ui.fe2[2]->setText(u"1x"_s); // being typed: the deletion does not read it
         const auto before = w.inst.db().allFiles();
 
         GridClicks::rightPress(f, 2, column);
         GridClicks::rightRelease(f, 2, column);
-        QVERIFY(f.menuoffg->isVisible());
-        f.delthis->trigger();
-        f.menuoffg->hide();
+        QVERIFY(ui.menuoffg->isVisible());
+        ui.delthis->trigger();
+        ui.menuoffg->hide();
 
         QCOMPARE(w.messages.texts(),
                  (QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s, u"删除成功"_s}));
@@ -271,39 +283,41 @@ private slots:
             after[i].id = int(i + 1);
         QCOMPARE(w.inst.db().allFiles().value(), after);
         const QString newHigh = QString::number(high.toInt() - 1);
-        QCOMPARE(f.fe2[3]->text(), newHigh);
+        QCOMPARE(ui.fe2[3]->text(), newHigh);
         // Every header names the file under it again.
-        const auto expected = GridBuilder::rebuild(w.inst.db(), u"120"_s, low, newHigh, u"4,5"_s);
+        const auto expected = GridBuilder::rebuild(
+            w.inst.db(), DrawCount{120}, FileRangeRequest{low.toInt(), newHigh.toInt(), {4, 5}});
         QCOMPARE(w.grid().files.size(), expected->files.size());
         for (size_t k = 0; k < expected->files.size(); ++k) {
             QCOMPARE(w.grid().files[k].header, expected->files[k].header);
             QCOMPARE(w.grid().files[k].omissions(), expected->files[k].omissions());
         }
-        QCOMPARE(w.grid().fileMarkers(), std::set<int>{other > column ? other - 1 : other});
-        QVERIFY(f.fe->toPlainText().isEmpty());
+        QCOMPARE(w.grid().markedColumns(), std::set<int>{other > column ? other - 1 : other});
+        QVERIFY(ui.fe->toPlainText().isEmpty());
     }
 
     void deletionCancelledOrFailed()
     {
         Window w(numberedFiles(10));
         Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
         GridClicks::rightPress(f, 2, 8);
         w.messages.setNextAnswer(false);
-        f.delthis->trigger();
+        ui.delthis->trigger();
         QCOMPARE(w.messages.shown().size(), 1);
         QCOMPARE(w.inst.db().countFiles().value(), 10);
-        QCOMPARE(f.fe2[3]->text(), u"10"_s);
-        QCOMPARE(f.Label6->text(), u"第 3 组"_s);
+        QCOMPARE(ui.fe2[3]->text(), u"10"_s);
+        QCOMPARE(ui.Label6->text(), u"第 3 组"_s);
 
         // The file went away behind the window's back: an error, and nothing else changes.
         QVERIFY(w.inst.db().deleteFile(10).ok());
         GridClicks::rightPress(f, 2, 15);
         w.messages.clear();
-        f.delthis->trigger();
+        ui.delthis->trigger();
         QCOMPARE(w.messages.shown().size(), 2);
         QCOMPARE(w.messages.shown()[1].icon, MessageSeam::Icon::Critical);
         QCOMPARE(w.inst.db().countFiles().value(), 9);
-        QCOMPARE(f.fe2[3]->text(), u"10"_s);
+        QCOMPARE(ui.fe2[3]->text(), u"10"_s);
     }
 
     void deletionKeepsTheOtherColumnsWhateverTheBoxesHold_data()
@@ -322,15 +336,16 @@ private slots:
         QFETCH(QStringList, headers);
         Window w(numberedFiles(10));
         Form1 &f = *w.form;
-        f.fe2[2]->setText(u"5"_s);
-        f.fe2[3]->setText(QString::number(5 + headers.size()));
-        QTest::mouseClick(f.PushButton3, Qt::LeftButton);
-        f.fe2[2]->setText(low);
-        f.fe2[3]->setText(high);
-        const auto expected = GridBuilder::rebuild(w.inst.db(), u"120"_s, u"6"_s,
-                                                   QString::number(5 + headers.size()), u"4,5"_s);
+        const Form1Parts &ui = *w.ui;
+        ui.fe2[2]->setText(u"5"_s);
+        ui.fe2[3]->setText(QString::number(5 + headers.size()));
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
+        ui.fe2[2]->setText(low);
+        ui.fe2[3]->setText(high);
+        const auto expected = GridBuilder::rebuild(w.inst.db(), DrawCount{120},
+                                                   FileRangeRequest{6, 5 + headers.size(), {4, 5}});
         GridClicks::rightPress(f, 2, 6);
-        f.delthis->trigger();
+        ui.delthis->trigger();
         QCOMPARE(w.messages.texts(),
                  (QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s, u"删除成功"_s}));
         QCOMPARE(w.grid().draws.size(), 30);
@@ -350,10 +365,10 @@ private slots:
     {
         Window w(numberedFiles(50));
         Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
         QPointer<Form3> seen;
-        QTimer::singleShot(0, this, [&] {
-            seen = qobject_cast<Form3 *>(QApplication::activeModalWidget());
-            QVERIFY(seen);
+        whenModal<Form3>(this, [&](Form3 *dialog) {
+            seen = dialog;
             QCOMPARE(seen->windowTitle(), u"添加自定义号码"_s);
             QVERIFY(!(seen->windowFlags() & Qt::WindowMaximizeButtonHint));
             // Nor by the window manager's other ways.
@@ -369,25 +384,23 @@ private slots:
             seen->fe->setPlainText(u"01,02;03.04\n05"_s);
             QTest::mouseClick(seen->PushButton1, Qt::LeftButton);
         });
-        QTest::mouseClick(f.PushButton2, Qt::LeftButton);
+        QTest::mouseClick(ui.PushButton2, Qt::LeftButton);
         QVERIFY(!seen); // closed and gone after the add
         QCOMPARE(w.messages.texts(),
                  (QStringList{NumberFiles::confirmText(5), u"数据添加成功！"_s}));
         QCOMPARE(w.inst.db().oneFile(51).value()->haoma, u"01 02 03 04 05"_s);
-        QCOMPARE(f.fe2[3]->text(), u"51"_s);
+        QCOMPARE(ui.fe2[3]->text(), u"51"_s);
         // The grid shows the new file at the next range view.
         QCOMPARE(w.grid().columnCount(), 56);
-        QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         QCOMPARE(w.grid().cellText(0, 56), u"51"_s);
     }
 
     void customFileRefusedOrCancelled()
     {
         Window w(numberedFiles(3));
-        Form1 &f = *w.form;
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        const Form1Parts &ui = *w.ui;
+        whenModal<Form3>(this, [&](Form3 *dialog) {
             for (const QString &text : {u"5"_s, u",,;"_s, u"ab"_s}) {
                 dialog->fe->setPlainText(text);
                 QTest::mouseClick(dialog->PushButton1, Qt::LeftButton);
@@ -403,12 +416,12 @@ private slots:
             QVERIFY(dialog->fe->toPlainText().isEmpty());
             QTest::mouseClick(dialog->PushButton3, Qt::LeftButton);
         });
-        QTest::mouseClick(f.PushButton2, Qt::LeftButton);
+        QTest::mouseClick(ui.PushButton2, Qt::LeftButton);
         QCOMPARE(w.messages.texts(),
                  (QStringList{u"输入的号码内容有误，请检查！"_s, u"输入的号码内容有误，请检查！"_s,
                               u"输入的号码内容有误，请检查！"_s, NumberFiles::confirmText(2)}));
         QCOMPARE(w.inst.db().countFiles().value(), 3);
-        QCOMPARE(f.fe2[3]->text(), u"3"_s);
+        QCOMPARE(ui.fe2[3]->text(), u"3"_s);
     }
 
     void firstCustomFileGetsId1()
@@ -417,16 +430,15 @@ private slots:
         inst.addCyclingDraws(5);
         ScriptedMessageSeam messages;
         Form1 f(inst.path(), &messages); // no files: the build says so
-        f.fe2[3]->setText(u"none"_s);
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        const Form1Parts ui(f);
+        ui.fe2[3]->setText(u"none"_s);
+        whenModal<Form3>(this, [&](Form3 *dialog) {
             dialog->fe->setPlainText(u"00 11"_s);
             dialog->addFile();
         });
-        f.addCustomFile();
+        ui.PushButton2->click();
         QCOMPARE(inst.db().allFiles().value(), (QList<NumberFile>{{1, u"00 11"_s}}));
-        QCOMPARE(f.fe2[3]->text(), u"1"_s);
+        QCOMPARE(ui.fe2[3]->text(), u"1"_s);
     }
 };
 

@@ -1,5 +1,7 @@
+#include "FixtureCheck.h"
 #include "FontFit.h"
 #include "Form1.h"
+#include "Form1Parts.h"
 #include "GridClicks.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
@@ -35,9 +37,10 @@ struct Window
             files << QString(2, QChar(u'0' + i % 10));
         inst.addFiles(files);
         form = std::make_unique<Form1>(inst.path(), &messages);
+        ui = std::make_unique<Form1Parts>(*form);
         form->setEndOtherCopies([](const QString &) {});
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
     }
     // A draw arrives and the grid follows it, as after every stored draw.
     void newDraw()
@@ -46,12 +49,13 @@ struct Window
         QVERIFY(form->Resetfg());
     }
     const OmissionGrid &grid() const { return form->grid(); }
-    QScrollBar *rows() const { return form->fg->verticalScrollBar(); }
-    QScrollBar *sideways() const { return form->fg->horizontalScrollBar(); }
+    QScrollBar *rows() const { return ui->fg->verticalScrollBar(); }
+    QScrollBar *sideways() const { return ui->fg->horizontalScrollBar(); }
 
     TestInstallation inst;
     ScriptedMessageSeam messages;
     std::unique_ptr<Form1> form;
+    std::unique_ptr<Form1Parts> ui;
     int stored = StoredDraws;
 };
 
@@ -65,7 +69,7 @@ void settle()
 // row in view.
 QString misalignedRows(const Form1 &form)
 {
-    const FrozenTableView *fg = form.fg;
+    const FrozenTableView *fg = Form1Parts(form).fg;
     const QTableView *frozen = fg->frozenView();
     if (frozen->viewport()->height() != fg->viewport()->height())
         return u"viewport heights %1 and %2"_s.arg(frozen->viewport()->height())
@@ -89,9 +93,10 @@ QString misalignedRows(const Form1 &form)
 // Whether the whole of a grid row is inside the main part's viewport.
 bool rowInView(const Form1 &form, int gridRow)
 {
+    const FrozenTableView *fg = Form1Parts(form).fg;
     const int row = gridRow - 1;
-    const int top = form.fg->rowViewportPosition(row);
-    return top >= 0 && top + form.fg->rowHeight(row) <= form.fg->viewport()->height();
+    const int top = fg->rowViewportPosition(row);
+    return top >= 0 && top + fg->rowHeight(row) <= fg->viewport()->height();
 }
 
 QString periodOf(const Form1 &form, int modelRow)
@@ -109,19 +114,20 @@ private slots:
     {
         Window w;
         Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
         const auto check = [&](const char *step) {
             settle();
             const QString wrong = misalignedRows(f);
             QVERIFY2(wrong.isEmpty(), qPrintable(QString::fromLatin1(step) + u": "_s + wrong));
         };
         check("at start");
-        f.fe2[4]->setText(u"30"_s);
-        QTest::mouseClick(f.PushButton4, Qt::LeftButton);
+        ui.fe2[4]->setText(u"30"_s);
+        QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
         check("30 draws");
         w.newDraw();
         check("a new draw");
-        f.fe2[4]->setText(u"120"_s);
-        QTest::mouseClick(f.PushButton4, Qt::LeftButton);
+        ui.fe2[4]->setText(u"120"_s);
+        QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
         check("120 draws again");
         w.rows()->setValue(w.rows()->maximum() / 2);
         check("scrolled half way");
@@ -146,10 +152,11 @@ private slots:
         QFETCH(QString, rebuild);
         Window w;
         Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
         settle();
         int sideways = 0;
         if (rebuild == u"delete")
-            f.fg->setCurrentIndex(f.model()->indexOf(1, 10));
+            ui.fg->setCurrentIndex(f.model()->indexOf(1, 10));
         if (rebuild != u"start") {
             w.sideways()->setValue(w.sideways()->maximum() / 2);
             sideways = w.sideways()->value();
@@ -158,14 +165,14 @@ private slots:
         }
         if (rebuild == u"reload 30" || rebuild == u"reload 120") {
             if (rebuild == u"reload 30")
-                f.fe2[4]->setText(u"30"_s);
-            QTest::mouseClick(f.PushButton4, Qt::LeftButton);
+                ui.fe2[4]->setText(u"30"_s);
+            QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
         } else if (rebuild == u"draw") {
             w.newDraw();
         } else if (rebuild == u"range") {
-            QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+            QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         } else if (rebuild == u"delete") {
-            f.delthis->trigger();
+            ui.delthis->trigger();
             QCOMPARE(w.grid().columnCount(), 65);
         }
         settle();
@@ -228,24 +235,25 @@ private slots:
         QFETCH(bool, stays);
         Window w;
         Form1 &f = *w.form;
-        f.cbx2->setCurrentIndex(mode);
+        const Form1Parts &ui = *w.ui;
+        ui.cbx2->setCurrentIndex(mode);
         const int newest = w.grid().largestRow() - 1;
         const int gridRow = newest + row;
         GridClicks::click(f, gridRow, 9);
         if (mode == 2) {
             const QModelIndex corner = f.model()->indexOf(gridRow, 11);
-            f.fg->selectionModel()->select(QItemSelection(f.fg->currentIndex(), corner),
-                                           QItemSelectionModel::ClearAndSelect);
+            ui.fg->selectionModel()->select(QItemSelection(ui.fg->currentIndex(), corner),
+                                            QItemSelectionModel::ClearAndSelect);
         }
         const QString period = periodOf(f, gridRow - 1);
-        const QModelIndexList before = f.fg->selectionModel()->selectedIndexes();
+        const QModelIndexList before = ui.fg->selectionModel()->selectedIndexes();
         QVERIFY(!before.isEmpty());
 
         w.newDraw();
         settle();
         if (!stays) {
-            QVERIFY(!f.fg->currentIndex().isValid());
-            QVERIFY(!f.fg->selectionModel()->hasSelection());
+            QVERIFY(!ui.fg->currentIndex().isValid());
+            QVERIFY(!ui.fg->selectionModel()->hasSelection());
             return;
         }
         // The window of draws is full: the older draws moved up a row, the rows under them not.
@@ -262,7 +270,7 @@ private slots:
         }
         if (mode == 1) // a whole column stays whole
             expected << f.model()->index(draws - 1, 9);
-        QModelIndexList after = f.fg->selectionModel()->selectedIndexes();
+        QModelIndexList after = ui.fg->selectionModel()->selectedIndexes();
         const auto order = [](const QModelIndex &a, const QModelIndex &b) {
             return std::pair(a.row(), a.column()) < std::pair(b.row(), b.column());
         };
@@ -276,6 +284,7 @@ private slots:
     {
         Window w;
         Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         const int newest = w.grid().largestRow() - 1;
@@ -283,11 +292,11 @@ private slots:
         QCOMPARE(w.grid().cellText(newest, 15), u"中"_s);
         GridClicks::click(f, newest, 16);
         settle();
-        QVERIFY(f.fg->selectionModel()->isSelected(f.model()->indexOf(newest, 15)));
-        const QRect hit = f.fg->visualRect(f.model()->indexOf(newest, 15));
-        const QRect miss = f.fg->visualRect(f.model()->indexOf(newest, 16));
-        const QImage shot = f.fg->viewport()->grab().toImage();
-        const QColor highlight = f.fg->palette().color(QPalette::Active, QPalette::Highlight);
+        QVERIFY(ui.fg->selectionModel()->isSelected(f.model()->indexOf(newest, 15)));
+        const QRect hit = ui.fg->visualRect(f.model()->indexOf(newest, 15));
+        const QRect miss = ui.fg->visualRect(f.model()->indexOf(newest, 16));
+        const QImage shot = ui.fg->viewport()->grab().toImage();
+        const QColor highlight = ui.fg->palette().color(QPalette::Active, QPalette::Highlight);
         // The style may shade its selection a little.
         const auto near = [](QColor a, QColor b) {
             return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
@@ -302,21 +311,22 @@ private slots:
     {
         Window w;
         Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
         f.resize(400, 300);
         settle();
         QVERIFY(f.width() > 400);
         QVERIFY(f.height() > 300);
         const QRect window = f.rect();
         for (const QWidget *part :
-             {static_cast<const QWidget *>(f.GroupBox1), static_cast<const QWidget *>(f.fg),
-              static_cast<const QWidget *>(f.Label5)})
+             {static_cast<const QWidget *>(ui.GroupBox1), static_cast<const QWidget *>(ui.fg),
+              static_cast<const QWidget *>(ui.Label5)})
             QVERIFY2(window.contains(part->geometry()), qPrintable(part->objectName()));
         // Everything of the settings column inside it, the file box still tall enough to read.
         for (const QWidget *part :
-             {static_cast<const QWidget *>(f.GroupBox4), static_cast<const QWidget *>(f.fe),
-              static_cast<const QWidget *>(f.Label7)})
-            QVERIFY(f.GroupBox1->rect().contains(part->geometry()));
-        QVERIFY(f.fe->height() >= 90);
+             {static_cast<const QWidget *>(ui.GroupBox4), static_cast<const QWidget *>(ui.fe),
+              static_cast<const QWidget *>(ui.Label7)})
+            QVERIFY(ui.GroupBox1->rect().contains(part->geometry()));
+        QVERIFY(ui.fe->height() >= 90);
         QVERIFY(rowInView(f, w.grid().largestRow() - 1));
     }
 
@@ -345,7 +355,7 @@ private slots:
     void manualEntryPlusFitsItsButton()
     {
         Window w;
-        const QPushButton *plus = w.form->PushButton7;
+        const QPushButton *plus = w.ui->PushButton7;
         QCOMPARE(plus->text(), u"+"_s);
         QCOMPARE(plus->font().family(), u"Arial"_s);
         QVERIFY(plus->font().bold());

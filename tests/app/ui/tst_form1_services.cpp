@@ -1,11 +1,13 @@
 #include "ClsIcon.h"
 #include "DemoInstallation.h"
 #include "Form1.h"
+#include "Form1Parts.h"
 #include "Form3.h"
 #include "FrozenTableView.h"
 #include "HttpServer.h"
 #include "IconFile.h"
 #include "LockHolder.h"
+#include "ModalDialog.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
 
@@ -85,10 +87,11 @@ private slots:
             QVERIFY(inst.settings().setValue(u"builddate"_s, builddate));
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
         QCOMPARE(form.windowTitle(), caption);
         QCOMPARE(form.installedVersion(), version);
         for (int i = 0; i < 2; ++i)
-            QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+            QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
         QCOMPARE(form.windowTitle(), caption);
     }
 
@@ -115,9 +118,10 @@ private slots:
             writeFile(inst.settings().xdtPath(), file);
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
-        QCOMPARE(form.fe2[5]->text(), box);
-        QCOMPARE(form.Timer1->interval(), interval);
-        QVERIFY(!form.Timer1->isActive());
+        const Form1Parts ui(form);
+        QCOMPARE(ui.fe2[5]->text(), box);
+        QCOMPARE(ui.Timer1->interval(), interval);
+        QVERIFY(!ui.Timer1->isActive());
         QVERIFY(seam.shown().isEmpty());
     }
 
@@ -143,6 +147,7 @@ private slots:
             writeFile(inst.settings().filePath(u"qv2.ico"_s), ico);
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
         QCOMPARE(form.windowIcon().isNull(), size == 0);
         if (size == 0)
             return;
@@ -153,13 +158,11 @@ private slots:
         QCOMPARE(QColor(shown.pixel(gold)), QColor(IconFile::demoImage(size).pixel(gold)));
 
         // The custom file dialog takes the same icon.
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        whenModal<Form3>(this, [&](Form3 *dialog) {
             QCOMPARE(dialog->windowIcon().availableSizes(), QList<QSize>{QSize(size, size)});
             dialog->reject();
         });
-        form.addCustomFile();
+        ui.PushButton2->click();
     }
 
     void styleSheetWhenPresent()
@@ -170,19 +173,20 @@ private slots:
         writeFile(path, sheet);
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
         QCOMPARE(form.styleSheet(), QString::fromUtf8(sheet));
         // Loading again keeps the window's font in its controls.
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QFont font = form.fe3[0]->font();
+        const QFont font = ui.fe3[0]->font();
         QCOMPARE(font.pointSizeF(), 9.0);
-        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
-        QCOMPARE(form.fe3[0]->font(), font);
-        QCOMPARE(form.Label5->font(), font);
+        QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
+        QCOMPARE(ui.fe3[0]->font(), font);
+        QCOMPARE(ui.Label5->font(), font);
         QFile::remove(path);
-        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
         QVERIFY(form.styleSheet().isEmpty());
-        QCOMPARE(form.fe3[0]->font(), font);
+        QCOMPARE(ui.fe3[0]->font(), font);
     }
 
     void label2OpensTheMakersSite()
@@ -192,17 +196,18 @@ private slots:
         QDesktopServices::setUrlHandler(u"http"_s, &catcher, "open");
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(form.Label2->text().isEmpty());
-        QTest::mouseClick(form.Label2, Qt::LeftButton);
+        QVERIFY(ui.Label2->text().isEmpty());
+        QTest::mouseClick(ui.Label2, Qt::LeftButton);
         QVERIFY(catcher.urls.isEmpty()); // no address configured: nothing happens
 
         QVERIFY(inst.settings().setValue(u"MakerSite"_s, u"http://127.0.0.1:8089"_s));
-        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
-        QVERIFY(!form.Label2->text().isEmpty());
-        QTest::mouseClick(form.Label2, Qt::LeftButton);
-        QTest::mouseClick(form.Label2, Qt::RightButton);
+        QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
+        QVERIFY(!ui.Label2->text().isEmpty());
+        QTest::mouseClick(ui.Label2, Qt::LeftButton);
+        QTest::mouseClick(ui.Label2, Qt::RightButton);
         QDesktopServices::unsetUrlHandler(u"http"_s);
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl(u"http://127.0.0.1:8089"_s)});
         QVERIFY(seam.shown().isEmpty());
@@ -222,10 +227,11 @@ private slots:
         ScriptedMessageSeam seam;
         QVERIFY(inst.settings().setValue(u"MakerSite"_s, server.baseUrl()));
         Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
         QTRY_COMPARE(server.requestCount("/hou2.html"), 1);
-        QTRY_VERIFY(form.web->toPlainText().contains(u"hou2"_s));
-        QVERIFY(form.web->isHidden());
-        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        QTRY_VERIFY(ui.web->toPlainText().contains(u"hou2"_s));
+        QVERIFY(ui.web->isHidden());
+        QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
         QTRY_COMPARE(server.requestCount("/hou2.html"), 2);
     }
 
@@ -241,6 +247,7 @@ private slots:
 
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.close());
@@ -254,11 +261,11 @@ private slots:
         Installation inst;
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QList<QWidget *> parts{form.fg,     form.GroupBox1,  form.fe,     form.pbar,
-                                     form.Label2, form.Label4,     form.Label5, form.Label6,
-                                     form.Label7, form.PushButton7};
+        const QList<QWidget *> parts{ui.fg,     ui.GroupBox1, ui.fe,     ui.pbar,   ui.Label2,
+                                     ui.Label4, ui.Label5,    ui.Label6, ui.Label7, ui.PushButton7};
         QList<QRect> before;
         for (QWidget *w : parts)
             before << w->geometry();
@@ -266,12 +273,12 @@ private slots:
 
         // 1500 twips wider and 600 twips taller: 100 and 40 pixels.
         form.resize(designed + QSize(100, 40));
-        QTRY_COMPARE(form.fg->size(), before[0].size() + QSize(100, 40));
-        QCOMPARE(form.GroupBox1->geometry(), before[1].translated(100, 0).adjusted(0, 0, 0, 40));
-        QCOMPARE(form.fe->geometry(), before[2].adjusted(0, 0, 0, 40));
+        QTRY_COMPARE(ui.fg->size(), before[0].size() + QSize(100, 40));
+        QCOMPARE(ui.GroupBox1->geometry(), before[1].translated(100, 0).adjusted(0, 0, 0, 40));
+        QCOMPARE(ui.fe->geometry(), before[2].adjusted(0, 0, 0, 40));
         for (int i = 3; i <= 8; ++i)
             QCOMPARE(parts[i]->geometry(), before[i].translated(0, 40));
-        QCOMPARE(form.PushButton7->geometry(), before[9]);
+        QCOMPARE(ui.PushButton7->geometry(), before[9]);
 
         // Any way to the same size ends in the same layout, a try at a size too small included.
         form.resize(200, 150);
@@ -303,11 +310,12 @@ private slots:
 
         ScriptedMessageSeam seam;
         Form1 form(demo.folder, &seam);
+        const Form1Parts ui(form);
         QVERIFY(seam.shown().isEmpty());
         QCOMPARE(form.windowTitle(), u"Qiv-Tesk Version 1.0.0.0 2026-12-01"_s);
         QVERIFY(!form.windowIcon().isNull());
         QVERIFY(form.styleSheet().contains(u"QPushButton"_s));
-        QCOMPARE(form.fe2[5]->text(), u"25"_s);
+        QCOMPARE(ui.fe2[5]->text(), u"25"_s);
     }
 };
 

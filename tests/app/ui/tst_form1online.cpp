@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "Form1Parts.h"
 #include "HttpServer.h"
 #include "OnlineController.h"
 #include "ResultsSite.h"
@@ -70,29 +71,30 @@ void TestForm1Online::catchUpThenFollow()
 
     ScriptedMessageSeam messages;
     Form1 form(inst.path(), &messages);
+    const Form1Parts ui(form);
     QSignalSpy polled(form.online(), &OnlineController::pollFinished);
-    QVERIFY(form.Timer2->isActive());
+    QVERIFY(ui.Timer2->isActive());
     QVERIFY(polled.wait(15000));
 
     const Draw newest = site.stream().draws().last();
     QCOMPARE(form.lastStoredPeriod(), newest.period);
-    QCOMPARE(form.Label5->text(), newest.period + u"  "_s + newest.digits);
+    QCOMPARE(ui.Label5->text(), newest.period + u"  "_s + newest.digits);
     QVERIFY(messages.texts().contains(u"本地奖号数据库更新完毕"_s));
     QVERIFY(form.pollingHandedOver());
-    QVERIFY(form.Timer1->isActive());
-    QVERIFY(!form.Timer2->isActive());
+    QVERIFY(ui.Timer1->isActive());
+    QVERIFY(!ui.Timer2->isActive());
     QCOMPARE(*inst.db().countDraws(), 48);
-    QVERIFY(form.web1->toPlainText().contains(u"20110713-048"_s));
+    QVERIFY(ui.web1->toPlainText().contains(u"20110713-048"_s));
 
     // The page refresh follows each new draw, and the grid with it.
-    form.Timer1->setInterval(100);
+    ui.Timer1->setInterval(100);
     site.stream().publish(2);
     QTRY_COMPARE_WITH_TIMEOUT(form.lastStoredPeriod(), site.stream().draws().last().period, 15000);
     QCOMPARE(form.grid().draws.size(), 50);
 
     // Loading the window again does not start the polling again.
-    QTest::mouseClick(form.PushButton4, Qt::LeftButton);
-    QVERIFY(!form.Timer2->isActive());
+    QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
+    QVERIFY(!ui.Timer2->isActive());
     QCOMPARE(server.requestCount(ResultsSite::DrawListPath), 1);
 }
 
@@ -103,10 +105,11 @@ void TestForm1Online::notConfigured()
     inst.addFiles({u"00"_s});
     ScriptedMessageSeam messages;
     Form1 form(inst.path(), &messages);
+    const Form1Parts ui(form);
 
-    QTRY_COMPARE_WITH_TIMEOUT(form.Label5->text(), u"未设置开奖网页网址"_s, 5000);
-    QVERIFY(form.Label5->toolTip().contains(u"ResultsSite"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(form.Label5->text(), u"未设置开奖列表网址"_s, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.Label5->text(), u"未设置开奖网页网址"_s, 5000);
+    QVERIFY(ui.Label5->toolTip().contains(u"ResultsSite"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(ui.Label5->text(), u"未设置开奖列表网址"_s, 15000);
     QVERIFY(form.pollingHandedOver());
     QCOMPARE(messages.shown().size(), 0);
 }
@@ -137,6 +140,7 @@ void TestForm1Online::updateOfferWaitsForTheCatchUpQuestion()
     messages.setNextAnswer(true);  // catch up
     messages.setNextAnswer(false); // no update now
     Form1 form(inst.path(), &messages);
+    const Form1Parts ui(form);
     QSignalSpy checked(form.updateCheck(), &UpdateCheck::finished);
     messages.whileOpen = [&] {
         // The update check comes due while the question is unanswered.
@@ -144,7 +148,7 @@ void TestForm1Online::updateOfferWaitsForTheCatchUpQuestion()
         QTRY_COMPARE(server.requestCount("/jlo_7dmv_UP.txt"), 1);
         QTest::qWait(600);
     };
-    QVERIFY(form.Timer2->isActive());
+    QVERIFY(ui.Timer2->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(checked.count() == 1, 15000);
 
     QVERIFY2(messages.shownWhileOpen.isEmpty(), qPrintable(messages.shownWhileOpen.join(u'|')));

@@ -1,3 +1,4 @@
+#include "FixtureCheck.h"
 #include "Form1.h"
 #include "FrozenTableView.h"
 #include "GridClicks.h"
@@ -47,7 +48,7 @@ struct Window
         form->setEndOtherCopies([](const QString &) {});
         form->setToday([] { return QDate(2011, 7, 13); });
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
         fg = control<FrozenTableView>(*form, u"fg"_s);
         fg->setFocus(Qt::OtherFocusReason);
     }
@@ -155,17 +156,17 @@ private slots:
         const int markerRow = w.grid().markerRow();
         w.setCurrent(w.row(row), column);
         QTest::keyClick(w.fg, Qt::Key_Space);
-        QCOMPARE(w.grid().markers, star ? std::set<int>{column} : std::set<int>{});
+        QCOMPARE(w.grid().markedColumns(), star ? std::set<int>{column} : std::set<int>{});
         QCOMPARE(w.grid().cellText(markerRow, column), star ? u"★"_s : QString());
         // The current cell stays where it was.
         QCOMPARE(GridClicks::current(*w.form), QPoint(column, w.row(row)));
         QTest::keyClick(w.fg, Qt::Key_Space);
-        QVERIFY(w.grid().markers.empty());
+        QVERIFY(w.grid().markedColumns().empty());
         // Another star stays when this one comes and goes.
         w.form->model()->toggleMarker(15);
         QTest::keyClick(w.fg, Qt::Key_Space);
         QTest::keyClick(w.fg, Qt::Key_Space);
-        QCOMPARE(w.grid().markers, std::set<int>{15});
+        QCOMPARE(w.grid().markedColumns(), std::set<int>{15});
     }
 
     void menuKeys_data()

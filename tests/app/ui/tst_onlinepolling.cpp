@@ -3,6 +3,8 @@
 #include "OnlineFixture.h"
 #include "TextCodec.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString Failed = u"开奖数据更新有误，请临时使用【手动更新】功能更新开奖数据"_s;
@@ -245,7 +247,7 @@ void OnlinePollingTest::unusablePage()
     HostileServer drip(HostileServer::Mode::Drip);
     QVERIFY(Settings(f.home.path()).setValue(u"TimeoutSeconds"_s, u"1"_s));
     if (page == "drip")
-        f.configure(f.server.baseUrl(), drip.baseUrl());
+        QVERIFY(f.configure(f.server.baseUrl(), drip.baseUrl()));
     const QList<Draw> before = f.stream.draws();
     const QList<Draw> fresh = f.next(4);
     f.serveList(before + fresh.mid(0, 3));
@@ -266,7 +268,7 @@ void OnlinePollingTest::unusablePageAndNothingNewer()
 {
     OnlineFixture f;
     HostileServer drip(HostileServer::Mode::Drip);
-    f.configure(f.server.baseUrl(), drip.baseUrl());
+    QVERIFY(f.configure(f.server.baseUrl(), drip.baseUrl()));
     QVERIFY(Settings(f.home.path()).setValue(u"TimeoutSeconds"_s, u"1"_s));
     f.serveList(f.stream.draws());
 
@@ -287,7 +289,7 @@ void OnlinePollingTest::refusedConnection()
         QVERIFY(gone.listen());
         closed = gone.baseUrl();
     }
-    f.configure(closed, closed);
+    QVERIFY(f.configure(closed, closed));
 
     QVERIFY(f.poll());
 
@@ -315,7 +317,7 @@ void OnlinePollingTest::failedStepStillFollowsTheDraws()
 void OnlinePollingTest::notConfigured()
 {
     OnlineFixture f;
-    f.configure(QString(), f.server.baseUrl());
+    QVERIFY(f.configure(QString(), f.server.baseUrl()));
     f.controller->armPolling();
 
     QVERIFY(f.poll());

@@ -3,6 +3,8 @@
 
 #include "TextCodec.h"
 
+using namespace Qt::StringLiterals;
+
 class PageImportTest : public QObject
 {
     Q_OBJECT
@@ -131,7 +133,7 @@ void PageImportTest::hostileServers()
     if (kind == 2)
         f.servePageBytes(page + QByteArray(4 * 1024 * 1024, ' '));
     else
-        f.configure(f.server.baseUrl(), hostile.baseUrl());
+        QVERIFY(f.configure(f.server.baseUrl(), hostile.baseUrl()));
 
     QVERIFY(f.load());
 
@@ -139,7 +141,7 @@ void PageImportTest::hostileServers()
     QCOMPARE(f.Label5.toolTip(), why);
     QCOMPARE(f.stored(46), QStringList());
 
-    f.configure(f.server.baseUrl(), f.server.baseUrl());
+    QVERIFY(f.configure(f.server.baseUrl(), f.server.baseUrl()));
     f.servePageBytes(page);
     QVERIFY(f.load());
     QCOMPARE(f.stored(46), OnlineFixture::rows(46, fresh));
@@ -189,7 +191,7 @@ void PageImportTest::emptyTableWaits()
 void PageImportTest::notConfigured()
 {
     OnlineFixture f;
-    f.configure(f.server.baseUrl(), u"  "_s);
+    QVERIFY(f.configure(f.server.baseUrl(), u"  "_s));
 
     QVERIFY(f.load());
 
@@ -197,7 +199,7 @@ void PageImportTest::notConfigured()
     QCOMPARE(f.Label5.text(), u"未设置开奖网页网址"_s);
     QVERIFY(f.Label5.toolTip().contains(u"ResultsSite"_s));
 
-    f.configure(f.server.baseUrl(), u"file:///etc"_s);
+    QVERIFY(f.configure(f.server.baseUrl(), u"file:///etc"_s));
     QVERIFY(f.load());
     QCOMPARE(f.server.requests().size(), 0);
     QCOMPARE(f.Label5.text(), u"开奖网页网址有误"_s);

@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "Form1Parts.h"
 #include "GridReport.h"
 #include "OmissionModel.h"
 #include "QivTeskProcess.h"
@@ -44,6 +45,7 @@ private slots:
         inst.addFiles({u"17 45"_s, u"98"_s, u"00 65"_s});
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
+        const Form1Parts ui(form);
 
         const ProgramRun full = runQivTesk({u"--home"_s, inst.path(), u"--report"_s});
         QCOMPARE(full.status, 0);
@@ -52,12 +54,13 @@ private slots:
         QVERIFY(full.out.contains(u"20110713-001\t9\t0\t8\t1\t7\t中\t1\t1\n"_s));
         QVERIFY(full.out.endsWith(u"最大遗漏\t\t\t\t\t\t2\t4\t2\n"_s));
 
-        form.fe2[4]->setText(u"3"_s);
-        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
-        form.fe2[2]->setText(u"2"_s);
-        form.fe2[3]->setText(u"3"_s);
-        form.cbx1->setCurrentText(u"1,3"_s);
-        QTest::mouseClick(form.PushButton3, Qt::LeftButton);
+        // The count takes effect with a reload, the range and the pair with 验证.
+        ui.fe2[4]->setText(u"3"_s);
+        QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
+        ui.fe2[2]->setText(u"2"_s);
+        ui.fe2[3]->setText(u"3"_s);
+        ui.cbx1->setCurrentText(u"1,3"_s);
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         QVERIFY(messages.shown().isEmpty());
         const ProgramRun range =
             runQivTesk({u"--home"_s, inst.path(), u"--report"_s, u"--draws"_s, u"3"_s, u"--pair"_s,

@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "Form1Parts.h"
 #include "HostileServer.h"
 #include "HttpServer.h"
 #include "ScriptedMessageSeam.h"
@@ -227,13 +228,15 @@ void TestUpdateCheck::timer3ChecksOnceAndStopsPolling()
     m_seam.setNextAnswer(answer);
 
     Form1 form(inst.path(), &m_seam);
+
+    const Form1Parts ui(form);
     form.updateCheck()->setProgramFolder(programFolder.path());
-    QCOMPARE(form.Timer3->interval(), 15000);
-    QVERIFY(form.Timer3->isActive());
+    QCOMPARE(ui.Timer3->interval(), 15000);
+    QVERIFY(ui.Timer3->isActive());
     QSignalSpy done(form.updateCheck(), &UpdateCheck::finished);
     form.Timer3_Timer();
-    QVERIFY(!form.Timer3->isActive());
-    QVERIFY(!form.Timer2->isActive());
+    QVERIFY(!ui.Timer3->isActive());
+    QVERIFY(!ui.Timer2->isActive());
     QTRY_COMPARE(done.count(), 1);
     QCOMPARE(m_seam.texts(), QStringList{u"软件有更新，新版本为：2.00.00"_s});
     if (answer) {

@@ -1,0 +1,97 @@
+#include "DrawEntryController.h"
+
+#include "Database.h"
+#include "EventHook.h"
+#include "ManualEntry.h"
+#include "MessageSeam.h"
+#include "RefreshInterval.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+DrawEntryController::DrawEntryController(const QString &home, MessageSeam &messages,
+                                         const Controls &controls,
+                                         std::function<QString()> lastStoredPeriod, QObject *parent)
+    : QObject(parent), m_home(home), m_settings(home), m_messages(messages), m_c(controls),
+      m_lastStoredPeriod(std::move(lastStoredPeriod))
+{
+    // Entering a box empties it, so the prompt (or an old entry) never has to be deleted by hand.
+    for (QLineEdit *box : m_c.fe3) {
+        EventHook::install(box, [box](QEvent *e) {
+            if (e->type() != QEvent::FocusIn)
+                return false;
+            // Coming back to the window or from a menu is not entering the box.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                box->clear();
+            return false;
+        });
+    }
+    connect(m_c.PushButton7, &QPushButton::clicked, this, &DrawEntryController::storeManualDraw);
+    // Enter in the result box stores the draw as the red + does.
+    connect(m_c.fe3[1], &QLineEdit::returnPressed, m_c.PushButton7, &QPushButton::click);
+    connect(m_c.PushButton5, &QPushButton::clicked, this,
+            &DrawEntryController::saveRefreshInterval);
+}
+
+int DrawEntryController::loadInterval()
+{
+    const QString interval = RefreshInterval::inForce(m_settings.readXdt());
+    m_c.interval->setText(interval);
+    return qRound(RefreshInterval::seconds(interval).value_or(RefreshInterval::DefaultSeconds) *
+                  1000);
+}
+
+void DrawEntryController::storeManualDraw()
+{
+    const QString period = m_c.fe3[0]->text().trimmed();
+    const QString digits = m_c.fe3[1]->text().trimmed();
+    const Database db(m_home);
+
+    // The grid's newest draw is where the entry continues from.
+    const ManualEntry::Decision decision =
+        ManualEntry::decide(db, period, digits, m_lastStoredPeriod(), m_today());
+    if (decision.refused()) {
+        m_messages.show(MessageSeam::Icon::Critical, decision.message);
+        return;
+    }
+    if (decision.verdict == ManualEntry::Verdict::AskFirst &&
+        !m_messages.confirm(MessageSeam::Icon::Critical, ManualEntry::warningText()))
+        return;
+
+    // Another path may have stored the period while the question was open: storeDraws refuses
+    // it then, and stores nothing.
+    const auto stored = db.storeDraws({Draw{0, period, digits}});
+    if (!stored || stored->isEmpty()) {
+        m_messages.show(MessageSeam::Icon::Critical,
+                        stored ? ManualEntry::duplicateMessage(period) : stored.error());
+        return;
+    }
+    emit drawStored();
+}
+
+void DrawEntryController::refuse(const QString &message, bool showInForce)
+{
+    m_messages.show(MessageSeam::Icon::Critical, message);
+    if (showInForce)
+        m_c.interval->setText(RefreshInterval::inForce(m_settings.readXdt()));
+}
+
+void DrawEntryController::saveRefreshInterval()
+{
+    const QString typed = m_c.interval->text();
+    switch (RefreshInterval::check(typed)) {
+    case RefreshInterval::Verdict::NotANumber:
+        return refuse(RefreshInterval::notANumberMessage(), true);
+    case RefreshInterval::Verdict::TooLarge:
+        return refuse(RefreshInterval::tooLargeMessage(), true);
+    case RefreshInterval::Verdict::TooSmall:
+        return refuse(RefreshInterval::tooSmallMessage(), false);
+    case RefreshInterval::Verdict::Accepted:
+        break;
+    }
+    if (!m_settings.writeXdt(typed.trimmed()))
+        return refuse(RefreshInterval::notSavedMessage(), false);
+    m_messages.show(MessageSeam::Icon::Information, RefreshInterval::savedMessage());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Settings.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+class MessageSeam;
+class QLineEdit;
+class QPushButton;
+
+// The draws and settings typed into the settings column: a draw of the user's own (period and
+// result, stored with the red +) and the refresh interval of the results page (saved with its +).
+class DrawEntryController : public QObject
+{
+    Q_OBJECT
+public:
+    struct Controls
+    {
+        std::array<QLineEdit *, 2> fe3{}; // period, result
+        QPushButton *PushButton7 = nullptr;
+        QLineEdit *interval = nullptr; // fe2(5)
+        QPushButton *PushButton5 = nullptr;
+    };
+
+    // `lastStoredPeriod` gives the newest draw on screen, which an entry continues from.
+    DrawEntryController(const QString &home, MessageSeam &messages, const Controls &controls,
+                        std::function<QString()> lastStoredPeriod, QObject *parent = nullptr);
+
+    // The local date periods are checked against; tests set their own.
+    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+
+    // Load procedure: the interval in force into fe2(5); gives it in milliseconds for Timer1.
+    int loadInterval();
+
+signals:
+    // A typed draw is stored: the grid is to follow it.
+    void drawStored();
+
+private:
+    void storeManualDraw();
+    void saveRefreshInterval();
+    void refuse(const QString &message, bool showInForce);
+
+    QString m_home;
+    Settings m_settings;
+    MessageSeam &m_messages;
+    Controls m_c;
+    std::function<QString()> m_lastStoredPeriod;
+    std::function<QDate()> m_today = [] { return QDate::currentDate(); };
+};

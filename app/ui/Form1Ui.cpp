@@ -1,0 +1,159 @@
+#include "Form1Ui.h"
+
+#include "FontFit.h"
+#include "FrozenTableView.h"
+#include "GridDelegate.h"
+#include "OmissionGrid.h"
+#include "OnlineController.h"
+#include "RefreshInterval.h"
+#include "Twips.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename W>
+W *place(W *widget, const QString &name, int left, int top, int width, int height)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top,
+              int width, int height)
+{
+    return place(new QLabel(text, parent), name, left, top, width, height);
+}
+
+QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, int left, int top,
+                int width, int height)
+{
+    return place(new QLineEdit(text, parent), name, left, top, width, height);
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int left, int top,
+                    int width, int height)
+{
+    return place(new QPushButton(text, parent), name, left, top, width, height);
+}
+
+QTimer *timer(QWidget *parent, const QString &name, int intervalMs)
+{
+    auto *t = new QTimer(parent);
+    t->setObjectName(name);
+    t->setInterval(intervalMs);
+    return t;
+}
+
+} // namespace
+
+void Form1Ui::setupUi(QWidget *window)
+{
+    // SimSun where it exists; elsewhere a CJK font of the same size.
+    QFont font;
+    font.setFamilies({u"SimSun"_s, u"WenQuanYi Micro Hei"_s, u"Noto Sans CJK SC"_s});
+    font.setPointSize(9);
+    window->setFont(font);
+
+    setupGrid(window);
+    setupSettings();
+    setupStatusLine(window);
+    setupTimersAndMenu(window);
+}
+
+void Form1Ui::setupGrid(QWidget *window)
+{
+    fg = place(new FrozenTableView(OmissionGrid::FixedColumns, window), u"fg"_s, 120, 120, 10815,
+               7815);
+    fg->setFont(window->font());
+    fg->horizontalHeader()->setFont(window->font());
+    fg->verticalHeader()->hide();
+    fg->verticalHeader()->setDefaultSectionSize(twips(255));
+    fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fg->setStyleSheet(u"QTableView { gridline-color: #8000ff; }"_s);
+    fg->setContextMenuPolicy(Qt::NoContextMenu);
+    fg->setItemDelegate(new GridDelegate(fg));
+    GroupBox1 = place(new QGroupBox(u"综合设置"_s, window), u"GroupBox1"_s, 11040, 120, 2415, 7815);
+}
+
+void Form1Ui::setupSettings()
+{
+    GroupBox5 = place(new QGroupBox(GroupBox1), u"GroupBox5"_s, 0, 240, 2415, 2055);
+    Label3[0] = label(GroupBox5, u"Label3(0)"_s, u"最近开奖期数："_s, 120, 240, 1455, 255);
+    fe2[4] = edit(GroupBox5, u"fe2(4)"_s, u"120"_s, 1320, 195, 735, 255);
+    PushButton4 = button(GroupBox5, u"PushButton4"_s, u"+"_s, 2040, 200, 255, 255);
+    Label3[1] = label(GroupBox5, u"Label3(1)"_s, u"指定参考位置："_s, 120, 600, 1455, 300);
+    cbx1 = place(new QComboBox(GroupBox5), u"cbx1"_s, 1320, 560, 975, 300);
+    Label3[2] = label(GroupBox5, u"Label3(2)"_s, u"指定数据更新间隔："_s, 120, 960, 1695, 300);
+    fe2[5] = edit(GroupBox5, u"fe2(5)"_s, QString::number(RefreshInterval::DefaultSeconds), 1680,
+                  960, 375, 255);
+    fe2[5]->setToolTip(u"在此处设置完在线数据更新的时间间隔之后，请点击其右侧的“+”按钮并重启"_s);
+    PushButton5 = button(GroupBox5, u"PushButton5"_s, u"+"_s, 2040, 960, 255, 255);
+    fe3[0] = edit(GroupBox5, u"fe3(0)"_s, u"手工输入期号"_s, 120, 1320, 1215, 255);
+    fe3[0]->setToolTip(u"此处输入期号"_s);
+    fe3[0]->setMaxLength(12);
+    fe3[1] = edit(GroupBox5, u"fe3(1)"_s, u"开奖号"_s, 1440, 1320, 615, 255);
+    fe3[1]->setToolTip(u"此处输入开奖号"_s);
+    fe3[1]->setMaxLength(5);
+    PushButton7 = button(GroupBox5, u"PushButton7"_s, u"+"_s, 2040, 1320, 255, 255);
+    QFont plusFont(u"Arial"_s);
+    plusFont.setPointSizeF(14.25);
+    plusFont.setBold(true);
+    PushButton7->setFont(fittedFont(plusFont, u"+"_s, PushButton7->size() - QSize(4, 4)));
+    Label8 = label(GroupBox5, u"Label8"_s, u"选择模式："_s, 120, 1680, 975, 300);
+    cbx2 = place(new QComboBox(GroupBox5), u"cbx2"_s, 960, 1680, 1335, 315);
+
+    GroupBox4 = place(new QGroupBox(GroupBox1), u"GroupBox4"_s, 0, 2400, 2415, 1095);
+    fe2[2] = edit(GroupBox4, u"fe2(2)"_s, u"1"_s, 120, 240, 495, 255);
+    fe2[3] = edit(GroupBox4, u"fe2(3)"_s, u"50"_s, 720, 240, 495, 255);
+    PushButton3 = button(GroupBox4, u"PushButton3"_s, u"验证"_s, 1320, 240, 975, 300);
+    PushButton2 = button(GroupBox4, u"PushButton2"_s, u"添加自定义验证号码"_s, 120, 720, 2175, 300);
+
+    fe = place(new QPlainTextEdit(GroupBox1), u"fe"_s, 0, 3600, 2415, 3855);
+    fe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Label6 = label(GroupBox1, u"Label6"_s, QString(), 0, 7440, 855, 375);
+    Label7 = label(GroupBox1, u"Label7"_s, QString(), 840, 7440, 1575, 375);
+}
+
+void Form1Ui::setupStatusLine(QWidget *window)
+{
+    pbar = place(new QProgressBar(window), u"pbar"_s, 120, 8040, 8055, 255);
+    pbar->setTextVisible(false);
+    Label4 = label(window, u"Label4"_s, u"状态指示："_s, 8280, 8040, 855, 255);
+    Label5 = label(window, u"Label5"_s, u"无更新"_s, 9120, 8040, 1815, 255);
+    Label2 = label(window, u"Label2"_s, QString(), 11040, 8040, 2415, 255);
+
+    // The results page is kept under the grid: it is read, not looked at.
+    web1 = place(new QTextBrowser(window), u"web1"_s, 8640, 1920, 1455, 735);
+    web1->setOpenLinks(false);
+    web1->stackUnder(fg);
+    web = place(new QTextBrowser(window), u"web"_s, 6840, 1920, 1455, 735);
+    web->hide();
+}
+
+void Form1Ui::setupTimersAndMenu(QWidget *window)
+{
+    Timer1 = timer(window, u"Timer1"_s, RefreshInterval::DefaultSeconds * 1000);
+    Timer2 = timer(window, u"Timer2"_s, OnlineController::PollingIntervalMs);
+    Timer3 = timer(window, u"Timer3"_s, 15000);
+    Timer3->setSingleShot(true);
+
+    menuoffg = new QMenu(u"menuoffg"_s, window);
+    menuoffg->setObjectName(u"menuoffg"_s);
+    delthis = menuoffg->addAction(u"删除该数据"_s);
+    delthis->setObjectName(u"delthis"_s);
+}

@@ -1,0 +1,231 @@
+#include "GridController.h"
+
+#include "Database.h"
+#include "EventHook.h"
+#include "FrozenTableView.h"
+#include "GridBuilder.h"
+#include "GridKeyboard.h"
+#include "KeptSelection.h"
+#include "MessageSeam.h"
+#include "OmissionModel.h"
+#include "Twips.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+GridController::GridController(const QString &home, MessageSeam &messages, const Controls &controls,
+                               QObject *parent)
+    : QObject(parent), m_home(home), m_messages(messages), m_c(controls),
+      m_model(new OmissionModel(this))
+{
+    m_c.fg->setModel(m_model);
+    connect(m_c.cbx2, &QComboBox::currentIndexChanged, this,
+            &GridController::onSelectionModeChosen);
+    connect(m_c.delthis, &QAction::triggered, this, &GridController::requestDeletion);
+    connectMouse();
+    // The keys for what the mouse does.
+    new GridKeyboard({m_c.fg, m_model, m_c.menuoffg},
+                     {[this] { chooseCurrentCell(); },
+                      [this](int gridRow, int column) { return menuWantedAt(gridRow, column); }},
+                     this);
+}
+
+const OmissionGrid &GridController::grid() const
+{
+    return m_model->grid();
+}
+
+void GridController::resetSelectionModes()
+{
+    m_c.cbx2->blockSignals(true);
+    m_c.cbx2->clear();
+    m_c.cbx2->addItems({u"按行选择"_s, u"按列选择"_s, u"自由选择"_s});
+    m_c.cbx2->blockSignals(false);
+    m_c.cbx2->setCurrentIndex(0);
+    onSelectionModeChosen(0);
+}
+
+void GridController::onSelectionModeChosen(int index)
+{
+    static const QAbstractItemView::SelectionBehavior behaviours[] = {
+        QAbstractItemView::SelectRows, QAbstractItemView::SelectColumns,
+        QAbstractItemView::SelectItems};
+    if (index < 0 || index > 2)
+        return;
+    m_c.fg->setSelectionBehavior(behaviours[index]);
+    m_c.fg->setSelectionMode(index == 2 ? QAbstractItemView::ExtendedSelection
+                                        : QAbstractItemView::SingleSelection);
+    m_c.fg->refreshFrozenColumns();
+}
+
+bool GridController::buildGrid()
+{
+    const auto count = DrawCount::parse(m_c.drawCount->text());
+    if (!count) {
+        m_messages.show(MessageSeam::Icon::Critical, count.error());
+        return false;
+    }
+    m_drawCount = *count;
+    return showFullBuild();
+}
+
+bool GridController::showFullBuild()
+{
+    auto built = GridBuilder::fullBuild(Database(m_home), m_drawCount);
+    if (!built) {
+        m_messages.show(MessageSeam::Icon::Critical, built.error());
+        return false;
+    }
+    show(std::move(built.value()), false);
+    emit fullBuildShown();
+    return true;
+}
+
+bool GridController::Resetfg()
+{
+    // Nothing on screen yet (the load found no draws): build as the load does.
+    if (grid().draws.isEmpty())
+        return showFullBuild();
+    auto built =
+        GridBuilder::rebuild(Database(m_home), m_drawCount, grid().range, grid().markedFiles);
+    if (!built) {
+        m_messages.show(MessageSeam::Icon::Critical, built.error());
+        return false;
+    }
+    show(std::move(built.value()), true);
+    return true;
+}
+
+void GridController::show(OmissionGrid built, bool keepSelection)
+{
+    FrozenTableView *fg = m_c.fg;
+    const int sideways = fg->horizontalScrollBar()->value();
+    const std::optional<KeptSelection> kept =
+        keepSelection ? std::optional<KeptSelection>(std::in_place, *fg, grid()) : std::nullopt;
+    m_model->setGrid(std::move(built));
+    // Wide enough for a whole period in the font at hand.
+    fg->setColumnWidth(
+        0,
+        std::max(twips(1200), fg->fontMetrics().horizontalAdvance(u"20110713-046"_s) + twips(180)));
+    for (int col = 1; col < OmissionGrid::FixedColumns; ++col)
+        fg->setColumnWidth(col, twips(300));
+    for (int col = OmissionGrid::FixedColumns; col < m_model->columnCount(); ++col)
+        fg->setColumnWidth(col, twips(450));
+    fg->refreshFrozenColumns();
+    if (kept)
+        kept->restore(*fg, grid());
+    showNewestDraw(sideways);
+    emit gridShown();
+}
+
+void GridController::showNewestDraw(int sideways)
+{
+    // As far down as the grid goes; a grid too short for the rows under the draws still shows
+    // the newest draw.
+    m_c.fg->scrollToBottom();
+    if (!grid().draws.isEmpty())
+        m_c.fg->scrollTo(m_model->indexOf(grid().largestRow() - 1, 0));
+    m_c.fg->horizontalScrollBar()->setValue(sideways);
+}
+
+void GridController::connectMouse()
+{
+    FrozenTableView *fg = m_c.fg;
+    connect(fg, &QAbstractItemView::clicked, this, &GridController::chooseCurrentCell);
+    connect(fg->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { makeCellCurrent(0, column); });
+    connect(fg, &QAbstractItemView::doubleClicked, this, &GridController::toggleCurrentMarker);
+    connect(fg->frozenView(), &QAbstractItemView::doubleClicked, this,
+            &GridController::toggleCurrentMarker);
+
+    const auto cellOf = [](const QModelIndex &index) {
+        return index.isValid() ? QPoint(index.column(), OmissionModel::gridRow(index))
+                               : QPoint(-1, -1);
+    };
+    hookRightButton(fg->viewport(), [fg, cellOf](QPoint pos) { return cellOf(fg->indexAt(pos)); });
+    hookRightButton(fg->frozenView()->viewport(),
+                    [fg, cellOf](QPoint pos) { return cellOf(fg->frozenView()->indexAt(pos)); });
+    hookRightButton(fg->horizontalHeader()->viewport(), [fg](QPoint pos) {
+        const int column = fg->horizontalHeader()->logicalIndexAt(pos);
+        return column >= 0 ? QPoint(column, 0) : QPoint(-1, -1);
+    });
+}
+
+// The right button selects the cell under the pointer itself; its release decides on the menu.
+// cellAt gives the grid column and row under a point, or (-1, -1).
+void GridController::hookRightButton(QWidget *area, std::function<QPoint(QPoint)> cellAt)
+{
+    EventHook::install(area, [this, cellAt](QEvent *e) {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(e);
+        if (mouse->button() != Qt::RightButton)
+            return false;
+        if (e->type() == QEvent::MouseButtonPress) {
+            m_rightCell = cellAt(mouse->position().toPoint());
+            makeCellCurrent(m_rightCell.y(), m_rightCell.x());
+        } else {
+            rightRelease(mouse->globalPosition().toPoint());
+        }
+        return true;
+    });
+}
+
+void GridController::makeCellCurrent(int gridRow, int column)
+{
+    if (column < 0)
+        return;
+    if (gridRow > 0) {
+        m_c.fg->setCurrentIndex(m_model->indexOf(gridRow, column));
+    } else {
+        // The header is no cell: keep the current row and the selection the header made.
+        const QModelIndex cell = m_model->index(std::max(m_c.fg->currentIndex().row(), 0), column);
+        if (!cell.isValid())
+            return;
+        m_c.fg->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    }
+    chooseCurrentCell();
+}
+
+void GridController::chooseCurrentCell()
+{
+    if (const int id = grid().fileId(m_c.fg->currentIndex().column()))
+        emit fileChosen(id);
+}
+
+void GridController::rightRelease(const QPoint &globalPos)
+{
+    const QPoint cell = std::exchange(m_rightCell, QPoint(-1, -1));
+    // popup() returns at once; the chosen item arrives through delthis.
+    if (menuWantedAt(cell.y(), cell.x()))
+        m_c.menuoffg->popup(globalPos);
+}
+
+bool GridController::menuWantedAt(int gridRow, int column) const
+{
+    return grid().isFileColumn(column) && !grid().cellText(gridRow, column).isEmpty();
+}
+
+void GridController::toggleCurrentMarker()
+{
+    const QModelIndex current = m_c.fg->currentIndex();
+    if (current.isValid() && OmissionModel::gridRow(current) == grid().markerRow())
+        m_model->toggleMarker(current.column());
+}
+
+void GridController::requestDeletion()
+{
+    // The file is the one the column shows now, before anything can rebuild the grid.
+    if (const int id = grid().fileId(m_c.fg->currentIndex().column()))
+        emit deleteRequested(id);
+}

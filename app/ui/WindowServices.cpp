@@ -1,0 +1,115 @@
+#include "WindowServices.h"
+
+#include "BrowserPage.h"
+#include "ClsIcon.h"
+#include "EventHook.h"
+#include "InstallationFiles.h"
+#include "InstallationLock.h"
+#include "NetC.h"
+#include "UpdateCheck.h"
+#include "UpdateText.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+WindowServices::WindowServices(const QString &home, MessageSeam &messages, QWidget &window,
+                               const Controls &controls, std::function<bool()> questionOpen)
+    : QObject(&window), m_home(home), m_settings(home), m_window(window), m_c(controls),
+      m_updateCheck(new UpdateCheck(m_settings, messages, this))
+{
+    m_updateCheck->setQuestionOpen(std::move(questionOpen));
+    connect(m_c.Timer3, &QTimer::timeout, this, &WindowServices::Timer3_Timer);
+    m_c.Timer3->start();
+
+    m_c.Label2->setCursor(Qt::PointingHandCursor);
+    EventHook::install(m_c.Label2, [this](QEvent *e) {
+        if (e->type() != QEvent::MouseButtonRelease ||
+            static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton)
+            return false;
+        openMakerSite();
+        return true;
+    });
+}
+
+QString WindowServices::baseCaption()
+{
+    return u"Qiv-Tesk"_s;
+}
+
+void WindowServices::loadCaption()
+{
+    m_installedVersion = m_settings.version();
+    m_window.setWindowTitle(baseCaption() + u" Version "_s + m_installedVersion + u' ' +
+                            m_settings.buildDate());
+}
+
+void WindowServices::loadLook()
+{
+    // A missing or short icon file leaves the window its built-in icon.
+    ClsIcon icon;
+    icon.LoadFromFile(m_settings.filePath(InstallationFiles::icon()));
+    icon.SetWndIcon(&m_window, InstallationFiles::WindowIconIndex);
+
+    QFile sheet(m_settings.filePath(InstallationFiles::styleSheet()));
+    const QString look =
+        sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
+    if (look != m_window.styleSheet()) {
+        // Under a style sheet the controls take the application's font, not the window's.
+        QApplication::setFont(m_window.font());
+        m_window.setStyleSheet(look);
+    }
+
+    const QString site = m_settings.makerSite();
+    m_c.Label2->setText(site.isEmpty() ? QString() : u"访问官方网站"_s);
+    m_c.Label2->setToolTip(site);
+}
+
+void WindowServices::loadMakerPage()
+{
+    // The maker's page is fetched into the hidden browser at every load; nothing reads it.
+    const QString site = m_settings.makerSite();
+    if (site.isEmpty())
+        return;
+    auto *net = new NetC(this);
+    net->setTimeoutMs(m_settings.networkTimeoutMs());
+    net->fetch(UpdateText::url(site, u"/hou2.html"_s), this, [this, net](const FetchResult &page) {
+        if (page.ok)
+            BrowserPage::show(m_c.web, QString::fromUtf8(page.body));
+        net->deleteLater();
+    });
+}
+
+void WindowServices::openMakerSite()
+{
+    const QString site = m_settings.makerSite();
+    if (!site.isEmpty())
+        NetC::NavigateUrl(site);
+}
+
+void WindowServices::Timer3_Timer()
+{
+    // Once per start, whatever the outcome.
+    m_c.Timer3->stop();
+    emit updateCheckStarting();
+    m_updateCheck->run(m_installedVersion);
+}
+
+void WindowServices::endOtherRunningCopies(const QString &home)
+{
+    // Only this installation's copy, never another folder's; never this process, which quits
+    // normally once the window is closed.
+    InstallationLock::endHolder(home);
+}
+
+void WindowServices::windowClosing()
+{
+    if (m_endOtherCopies)
+        m_endOtherCopies(m_home);
+}

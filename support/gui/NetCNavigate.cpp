@@ -1,0 +1,11 @@
+#include "NetC.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+// Apart from the rest of NetC: opening the browser is the only part that needs Qt Gui.
+bool NetC::NavigateUrl(const QString &url)
+{
+    const QUrl address(url.trimmed(), QUrl::StrictMode);
+    return isWebAddress(address) && QDesktopServices::openUrl(address);
+}
