@@ -14,13 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void write(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
 QString iniValue(const IniFile &ini, const QString &key)
 {
     const qsizetype line = ini.findKey(u"sys"_s, key);
@@ -30,6 +23,21 @@ QString iniValue(const IniFile &ini, const QString &key)
 } // namespace
 
 namespace ProgramCommandLine {
+
+QStringList arguments(int argc, const char *const *argv)
+{
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+void write(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
 
 QString projectVersion()
 {
@@ -55,13 +63,13 @@ QString versionText(const QString &program, const QString &installationFolder)
 std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments,
                          const std::function<QString()> &versionText)
 {
-    const QCommandLineOption help = parser.addHelpOption();
+    parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QString program =
         arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
     if (!parser.parse(arguments))
         return fail(program, parser.errorText() + u" ("_s + program + u" --help)"_s);
-    if (parser.isSet(help)) {
+    if (helpAsked(parser)) {
         write(stdout, helpText(parser, arguments));
         return ExitOk;
     }
@@ -70,6 +78,11 @@ std::optional<int> parse(QCommandLineParser &parser, const QStringList &argument
         return ExitOk;
     }
     return std::nullopt;
+}
+
+bool helpAsked(const QCommandLineParser &parser)
+{
+    return parser.isSet(u"help"_s) || parser.isSet(u"help-all"_s);
 }
 
 QString helpText(const QCommandLineParser &parser, const QStringList &arguments)

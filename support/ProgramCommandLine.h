@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -13,6 +14,12 @@ namespace ProgramCommandLine {
 
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 2; // a usage error or a failure
+
+// The arguments as the system gave them, the program first; needs no application object.
+QStringList arguments(int argc, const char *const *argv);
+
+// Writes the text as UTF-8 at once, also before any application object exists.
+void write(FILE *stream, const QString &text);
 
 // The project's version, as the build knows it.
 QString projectVersion();
@@ -26,6 +33,9 @@ QString versionText(const QString &program, const QString &installationFolder = 
 // standard output, 2 after printing the usage error to standard error. Nothing when it goes on.
 std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments,
                          const std::function<QString()> &versionText);
+
+// True when the parsed line asks for the help: --help, -h or --help-all (which Qt adds beside it).
+bool helpAsked(const QCommandLineParser &parser);
 
 // The parser's help, naming the program as started also before the application object exists.
 QString helpText(const QCommandLineParser &parser, const QStringList &arguments);

@@ -187,6 +187,12 @@ void TestInstall::installedCopyWorksInUserFolder()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"XDG_DATA_HOME"_s, user.path());
     env.insert(u"PATH"_s, prefix(u"bin"_s) + u':' + env.value(u"PATH"_s));
+    // Asking for the version makes no folder yet.
+    const Run version =
+        run(u"/bin/sh"_s, {u"-c"_s, u"exec Qiv-Tesk --version"_s}, env, elsewhere.path());
+    QCOMPARE(version.status, 0);
+    QVERIFY2(version.out.startsWith(u"Qiv-Tesk "_s), qPrintable(version.out));
+    QVERIFY(!QFileInfo::exists(user.filePath(u"Qiv-Tesk"_s)));
     const Run r = run(u"/bin/sh"_s, {u"-c"_s, u"exec Qiv-Tesk --report"_s}, env, elsewhere.path());
     QCOMPARE(r.status, 2); // a new folder has no draws yet
     QVERIFY2(QFileInfo::exists(user.filePath(u"Qiv-Tesk/db.sqlite3"_s)), qPrintable(r.err));

@@ -71,6 +71,8 @@ void TestProgramCommandLine::parse_data()
     QTest::newRow("value joined") << QStringList{u"--days=3"_s} << -1 << u"3"_s;
     QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"7"_s;
     QTest::newRow("short help") << QStringList{u"-h"_s} << 0 << u"7"_s;
+    // Qt adds --help-all beside --help: it must not pass for no option at all.
+    QTest::newRow("help with Qt's options") << QStringList{u"--help-all"_s} << 0 << u"7"_s;
     QTest::newRow("version") << QStringList{u"--version"_s} << 0 << u"7"_s;
     QTest::newRow("help beside other options")
         << QStringList{u"--days"_s, u"3"_s, u"--help"_s} << 0 << u"3"_s;

@@ -1,0 +1,123 @@
+#include "CommandDispatch.h"
+
+#include "CommandLine.h"
+#include "FetchCommand.h"
+#include "GapsCommand.h"
+#include "ImportCommand.h"
+#include "InstallationFolder.h"
+#include "MdbImport.h"
+#include "ProgramCommandLine.h"
+#include "ReportCommand.h"
+#include "Settings.h"
+#include "SummaryCommand.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+using ProgramCommandLine::write;
+
+namespace {
+
+constexpr int Failed = ProgramCommandLine::ExitFailure;
+
+int fail(const QString &text)
+{
+    write(stderr, text + u'\n');
+    return Failed;
+}
+
+// Asking for the version makes no folder: the per-user one counts only when it is there.
+QString versionText(const CommandLine &options, const char *argv0)
+{
+    const QString user = InstallationFolder::userFolder();
+    const auto folder =
+        InstallationFolder::resolve(options.home, InstallationFolder::programFolder(argv0),
+                                    QFileInfo::exists(user) ? user : QString());
+    return ProgramCommandLine::versionText(u"Qiv-Tesk"_s, folder ? *folder : QString());
+}
+
+// Command-line modes copy an existing installation's db.mdb too, and say so on stderr.
+bool prepareForCommand(const QString &home)
+{
+    QString notice;
+    const Status s = prepareDatabase(home, {}, &notice);
+    if (!s || !notice.isEmpty())
+        write(stderr, (s ? notice : s.error()) + u'\n');
+    return s.ok();
+}
+
+int runImport(const CommandLine &options)
+{
+    QString out;
+    QString error;
+    const int status = runImportMdb(options, &out, &error);
+    if (status != 0)
+        return fail(error);
+    write(stdout, out);
+    return status;
+}
+
+int runFetch(const QString &home)
+{
+    if (Status s = Settings(home).checkFileSizes(); !s)
+        return fail(s.error());
+    if (!prepareForCommand(home))
+        return FetchCommand::Failed;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return FetchCommand::run(home, out, err);
+}
+
+// The commands that write their result as they go, straight to standard output.
+int runWriting(const CommandLine &options)
+{
+    if (!prepareForCommand(options.home))
+        return Failed;
+    const auto run = options.report ? runReport : options.summary ? runSummary : runGaps;
+    QFile out;
+    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QString error;
+    const int status = run(options, out, &error);
+    return status == 0 ? status : fail(error);
+}
+
+} // namespace
+
+namespace CommandDispatch {
+
+std::optional<int> run(int &argc, char **argv, QString *home)
+{
+    const QStringList arguments = ProgramCommandLine::arguments(argc, argv);
+    CommandLine options = CommandLine::parse(arguments, QString());
+    if (!options.error.isEmpty())
+        return fail(options.error);
+    if (options.help) {
+        write(stdout, CommandLine::helpText(arguments));
+        return ProgramCommandLine::ExitOk;
+    }
+    if (options.version) {
+        write(stdout, versionText(options, argv[0]) + u'\n');
+        return ProgramCommandLine::ExitOk;
+    }
+    // An installed copy works in a per-user folder: never in a shared bin/, nor the current one.
+    const auto folder =
+        InstallationFolder::resolve(options.home, InstallationFolder::programFolder(argv[0]));
+    if (!folder)
+        return fail(folder.error());
+    options.home = *folder;
+    if (!options.windowless()) {
+        *home = options.home;
+        return std::nullopt;
+    }
+    QCoreApplication app(argc, argv);
+    if (options.importMdb)
+        return runImport(options);
+    if (options.fetch)
+        return runFetch(options.home);
+    return runWriting(options);
+}
+
+} // namespace CommandDispatch

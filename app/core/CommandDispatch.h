@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Qiv-Tesk's command line up to the window: a usage error, --help, --version and the commands
+// that run without a window are answered here, before any display is needed.
+namespace CommandDispatch {
+
+// Returns the exit status when the program ends without a window. Nothing when the window is to
+// start: *home is then the installation folder to work in.
+std::optional<int> run(int &argc, char **argv, QString *home);
+
+} // namespace CommandDispatch

@@ -1,0 +1,180 @@
+#include "CommandLine.h"
+
+#include "CommandSelection.h"
+#include "ProgramCommandLine.h"
+#include "SummaryCommand.h"
+#include "TableWriter.h"
+
+#include <QCommandLineParser>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The options that take a value, and where it goes.
+struct ValueOption
+{
+    QString name;
+    std::optional<QString> CommandLine::*field;
+};
+
+const ValueOption Values[] = {
+    {u"import-mdb"_s, &CommandLine::importMdb},
+    {u"draws"_s, &CommandLine::draws},
+    {u"pair"_s, &CommandLine::pair},
+    {u"range"_s, &CommandLine::range},
+    {u"sort"_s, &CommandLine::sort},
+    {u"format"_s, &CommandLine::format},
+};
+
+// What the program does instead of opening the window; at most one of them.
+const QStringList Modes{u"report"_s, u"summary"_s, u"gaps"_s, u"fetch"_s, u"import-mdb"_s};
+
+void define(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        u"Hits and omissions of number files in the draws of a five-digit lottery.\n"
+        "Without --report, --summary, --gaps, --fetch or --import-mdb it opens the window.\n"
+        "Exit status: 0, or 2 on a usage error or a failure."_s);
+    parser.addOptions({
+        {u"home"_s,
+         u"The installation folder to work in (default: the program's folder, or "
+         "~/.local/share/Qiv-Tesk for an installed copy)."_s,
+         u"DIR"_s},
+        {u"report"_s, u"Print the grid without a window: one row per draw, then 最大遗漏."_s},
+        {u"summary"_s, u"Print the figures of each number file, one line per file."_s},
+        {u"gaps"_s, u"Print the periods missing between the first and the newest stored draw."_s},
+        {u"fetch"_s, u"Store the new draws of the results sites without a window; print them."_s},
+        {u"import-mdb"_s, u"Copy an existing installation's Access file into a new database."_s,
+         u"FILE"_s},
+        {u"draws"_s, u"With --report or --summary: the number of recent draws (default 120)."_s,
+         u"N"_s},
+        {u"pair"_s, u"With --report or --summary: the position pair (default 4,5)."_s, u"P1,P2"_s},
+        {u"range"_s, u"With --report or --summary: the files by number (default: all)."_s,
+         u"LOW-HIGH"_s},
+        {u"sort"_s, u"With --summary: file (default), current, largest, hits or streak."_s,
+         u"ORDER"_s},
+        {u"format"_s, u"With --report or --summary: tsv (default) or csv."_s, u"FORMAT"_s},
+    });
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+bool takesValue(const QString &option)
+{
+    if (option == u"--home")
+        return true;
+    return option.startsWith(u"--"_s) &&
+           std::any_of(std::begin(Values), std::end(Values),
+                       [&](const ValueOption &v) { return option.mid(2) == v.name; });
+}
+
+QString unknownOption(const QString &argument)
+{
+    return u"无法识别的选项：%1"_s.arg(argument);
+}
+
+// Qt's parser names an unknown option without its dashes and a missing or unexpected value only
+// in English: say it as the program always did.
+QString syntaxError(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    const QStringList rest = arguments.mid(1);
+    if (!parser.unknownOptionNames().isEmpty()) {
+        // Single-dash words are read letter by letter: name the whole word, as it was typed.
+        const QString name = parser.unknownOptionNames().first();
+        const auto typed = std::find_if(rest.begin(), rest.end(), [&](const QString &a) {
+            const QString option = a.section(u'=', 0, 0);
+            return option == u"--"_s + name ||
+                   (option.startsWith(u'-') && !option.startsWith(u"--"_s) &&
+                    option.contains(name));
+        });
+        return unknownOption(typed != rest.end() ? typed->section(u'=', 0, 0) : u"-"_s + name);
+    }
+    // A value option takes the next argument, whatever it is: only the last can lack one.
+    if (!rest.isEmpty() && takesValue(rest.last()))
+        return u"选项 %1 缺少参数。"_s.arg(rest.last());
+    for (const QString &a : rest) {
+        const QString option = a.section(u'=', 0, 0);
+        if (a.startsWith(u'-') && a.contains(u'=') && !takesValue(option))
+            return u"选项 %1 不接受参数。"_s.arg(option);
+    }
+    return parser.errorText();
+}
+
+// Options that go only with some modes, the combinations of modes that cannot be, and values
+// that are none, all before anything is read or made.
+QString misuse(const CommandLine &c, const QStringList &modes)
+{
+    if (c.fetch && c.report)
+        return u"选项 --fetch 与 --report 不能同时使用。"_s;
+    if (c.importMdb && (c.report || c.fetch))
+        return u"选项 --import-mdb 不能与 %1 同时使用。"_s.arg(c.report ? u"--report"_s
+                                                                        : u"--fetch"_s);
+    if (modes.size() > 1)
+        return u"选项 %1 与 %2 不能同时使用。"_s.arg(modes[0], modes[1]);
+    if (c.sort && !c.summary)
+        return u"选项 --sort 只能与 --summary 一起使用。"_s;
+    if (c.format && !c.summary && !c.report)
+        return u"选项 --format 只能与 --summary 或 --report 一起使用。"_s;
+    const QString selecting = c.draws ? u"--draws"_s : c.pair ? u"--pair"_s : u"--range"_s;
+    if (c.gaps && (c.draws || c.pair || c.range))
+        return u"选项 %1 不能与 --gaps 一起使用。"_s.arg(selecting);
+    // Without a command the window would start and pass over them.
+    if ((c.draws || c.pair || c.range) && !c.summary && !c.report)
+        return u"选项 %1 只能与 --summary 或 --report 一起使用。"_s.arg(selecting);
+    if (c.sort && !SummaryOrder::named(*c.sort))
+        return u"排序方式“%1”无效，可用 file、current、largest、hits 或 streak。"_s.arg(*c.sort);
+    if (c.format && !TableWriter::formatNamed(*c.format))
+        return u"输出格式“%1”无效，可用 tsv 或 csv。"_s.arg(*c.format);
+    if (c.summary || c.report) {
+        if (const auto selection = CommandSelection::fromOptions(c); !selection)
+            return selection.error();
+    }
+    return {};
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList &arguments, const QString &defaultHome)
+{
+    CommandLine c;
+    c.home = defaultHome;
+    QCommandLineParser parser;
+    define(parser);
+    if (!parser.parse(arguments)) {
+        c.error = syntaxError(parser, arguments);
+        return c;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        c.error = unknownOption(parser.positionalArguments().first());
+        return c;
+    }
+    c.help = ProgramCommandLine::helpAsked(parser);
+    c.version = parser.isSet(u"version"_s);
+    if (parser.isSet(u"home"_s))
+        c.home = parser.value(u"home"_s);
+    for (const ValueOption &v : Values) {
+        if (parser.isSet(v.name))
+            c.*v.field = parser.value(v.name);
+    }
+    c.report = parser.isSet(u"report"_s);
+    c.summary = parser.isSet(u"summary"_s);
+    c.gaps = parser.isSet(u"gaps"_s);
+    c.fetch = parser.isSet(u"fetch"_s);
+    QStringList modes; // in the order given
+    for (const QString &name : parser.optionNames()) {
+        if (Modes.contains(name) && !modes.contains(u"--"_s + name))
+            modes << u"--"_s + name;
+    }
+    if (!c.help && !c.version)
+        c.error = misuse(c, modes);
+    return c;
+}
+
+QString CommandLine::helpText(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    define(parser);
+    return ProgramCommandLine::helpText(parser, arguments);
+}
