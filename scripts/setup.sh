@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ownership.sh
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libgl-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev
+          libqt6opengl6-dev libqt6sql6-sqlite libgl-dev
           fonts-wqy-microhei mdbtools mdbtools-dev libbenchmark-dev clang libclang-rt-14-dev
           desktop-file-utils)
 missing=()

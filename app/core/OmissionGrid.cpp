@@ -1,5 +1,7 @@
 #include "OmissionGrid.h"
 
+#include "ColumnFigures.h"
+
 using namespace Qt::StringLiterals;
 
 QString OmissionGrid::cellText(int row, int col) const
@@ -26,9 +28,24 @@ QString OmissionGrid::cellText(int row, int col) const
         return col < FixedColumns ? QString()
                                   : QString::number(files[size_t(col - FixedColumns)].largest);
     }
-    if (row == markerRow() && markers.count(col))
-        return u"★"_s;
-    return {};
+    if (row == markerRow())
+        return markers.count(col) ? u"★"_s : QString();
+    return figureText(row, col);
+}
+
+QString OmissionGrid::figureText(int row, int col) const
+{
+    if (col == 0) {
+        return row == hitsRow()      ? u"出现次数"_s
+               : row == averageRow() ? u"平均遗漏"_s
+                                     : u"最大连出"_s;
+    }
+    if (!isFileColumn(col))
+        return {};
+    const ColumnFigures f = ColumnFigures::of(files[size_t(col - FixedColumns)]);
+    return row == hitsRow()      ? QString::number(f.hits)
+           : row == averageRow() ? f.averageText()
+                                 : QString::number(f.streak);
 }
 
 bool OmissionGrid::isHit(int row, int col) const

@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "AnalysisPanel.h"
 #include "FontFit.h"
 #include "FrozenTableView.h"
 #include "GridDelegate.h"
@@ -74,7 +75,7 @@ Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
     connect(Timer3, &QTimer::timeout, this, &Form1::Timer3_Timer);
     // Small enough to share a screen, large enough that the settings column, a usable grid and
     // the newest draw of the status line stay on the window.
-    setMinimumSize(twips(11055), twips(6000));
+    setMinimumSize(twips(11055), twips(6000 + AnalysisPanel::Height));
     resize(twips(13470), twips(8355));
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -139,12 +140,15 @@ void Form1::createControls()
     PushButton3 = button(GroupBox4, u"验证"_s, 1320, 240, 975, 300);
     PushButton2 = button(GroupBox4, u"添加自定义验证号码"_s, 120, 720, 2175, 300);
 
-    fe = place(new QPlainTextEdit(GroupBox1), 0, 3600, 2415, 3855);
+    // The analysis panel lies between the file range and the file box.
+    fe = place(new QPlainTextEdit(GroupBox1), 0, 3600 + AnalysisPanel::Height, 2415,
+               3855 - AnalysisPanel::Height);
     fe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Label6 = label(GroupBox1, QString(), 0, 7440, 855, 375);
     Label7 = label(GroupBox1, QString(), 840, 7440, 1575, 375);
 
-    pbar = place(new QProgressBar(this), 120, 8040, 8055, 255);
+    // Short enough to leave the analysis panel's alerts room in the status line.
+    pbar = place(new QProgressBar(this), 120, 8040, 2415, 255);
     pbar->setTextVisible(false);
     Label4 = label(this, u"状态指示："_s, 8280, 8040, 855, 255);
     Label5 = label(this, u"无更新"_s, 9120, 8040, 1815, 255);
@@ -168,6 +172,7 @@ void Form1::createControls()
 
     menuoffg = new QMenu(u"menuoffg"_s, this);
     delthis = menuoffg->addAction(u"删除该数据"_s);
+    m_analysis = new AnalysisPanel(m_home, *m_messages, {fg, m_model, GroupBox1, pbar, menuoffg}, this);
 
     connect(PushButton4, &QPushButton::clicked, this, &Form1::Form1_Load);
     connect(cbx2, &QComboBox::currentIndexChanged, this, &Form1::onSelectionModeChosen);
