@@ -92,7 +92,8 @@ bool reachesThreshold(const OmissionGrid &grid, int column, int threshold)
 {
     if (threshold <= 0 || !grid.isFileColumn(column))
         return false;
-    const std::vector<qint32> &cells = grid.files[size_t(column - OmissionGrid::FixedColumns)].cells;
+    const std::vector<qint32> &cells =
+        grid.files[size_t(column - OmissionGrid::FixedColumns)].cells;
     return !cells.empty() && cells.back() >= threshold;
 }
 

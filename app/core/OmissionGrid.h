@@ -19,7 +19,8 @@ struct FileRangeRequest
 
 // What the omission grid shows, addressed by grid row and column: row 0 the header, rows 1 to
 // R-6 the draws (oldest first), R-5 the largest omissions, R-4 the markers, then each file's hits,
-// average omission and longest run of hits; columns 0 to 5 the period and the five digits, then one column per number file.
+// average omission and longest run of hits; columns 0 to 5 the period and the five
+// digits, then one column per number file.
 class OmissionGrid
 {
 public:

@@ -172,7 +172,8 @@ void Form1::createControls()
 
     menuoffg = new QMenu(u"menuoffg"_s, this);
     delthis = menuoffg->addAction(u"删除该数据"_s);
-    m_analysis = new AnalysisPanel(m_home, *m_messages, {fg, m_model, GroupBox1, pbar, menuoffg}, this);
+    // Sorting, the threshold, charts, export and copying; it lives as long as the window.
+    new AnalysisPanel(m_home, *m_messages, {fg, m_model, GroupBox1, pbar, menuoffg}, this);
 
     connect(PushButton4, &QPushButton::clicked, this, &Form1::Form1_Load);
     connect(cbx2, &QComboBox::currentIndexChanged, this, &Form1::onSelectionModeChosen);

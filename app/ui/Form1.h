@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class AnalysisPanel;
 class FrozenTableView;
 class MessageSeam;
 class OmissionModel;
@@ -50,7 +49,6 @@ public:
     // The one update check, 15 s after start: stops the polling and asks the update server.
     void Timer3_Timer();
     UpdateCheck *updateCheck() const { return m_updateCheck; }
-    AnalysisPanel *analysis() const { return m_analysis; }
 
     const OmissionGrid &grid() const;
     OmissionModel *model() const { return m_model; }
@@ -149,7 +147,6 @@ private:
     UpdateCheck *m_updateCheck = nullptr;
     QString m_installedVersion;
     OnlineController *m_online = nullptr;
-    AnalysisPanel *m_analysis = nullptr;
     std::function<void(const QString &)> m_endOtherCopies = endOtherRunningCopies;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
     QPoint m_rightCell{-1, -1}; // grid column and row of the last right press

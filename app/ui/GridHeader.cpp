@@ -14,10 +14,13 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     QHeaderView::paintSection(painter, rect, logicalIndex);
     if (!model())
         return;
-    const QVariant background = model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole);
+    const QVariant background =
+        model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole);
     if (!background.canConvert<QBrush>())
         return;
     painter->save();
+    // The style sheet's painting may leave an empty clip behind.
+    painter->setClipRect(rect);
     // The section's right and bottom lines stay.
     painter->fillRect(rect.adjusted(0, 0, -1, -1), background.value<QBrush>());
     painter->setPen(Qt::black);

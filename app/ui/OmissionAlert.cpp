@@ -52,9 +52,9 @@ void OmissionAlert::gridShown()
             if (!m_due.contains(file))
                 reached << file;
         }
-        say(reached.isEmpty() ? QString()
-                              : u"第 %1 组遗漏达到 %2 期"_s.arg(reached.join(u'、'))
-                                    .arg(m_model->threshold()));
+        say(reached.isEmpty()
+                ? QString()
+                : u"第 %1 组遗漏达到 %2 期"_s.arg(reached.join(u'、')).arg(m_model->threshold()));
         if (!reached.isEmpty() && m_c.sound->isChecked() && m_beep)
             m_beep();
     }

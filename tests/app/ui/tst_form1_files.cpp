@@ -147,7 +147,8 @@ private slots:
         QTest::newRow("largest omission") << u"largest"_s << 7 << true;
         QTest::newRow("marker") << u"star"_s << 8 << true;
         QTest::newRow("empty marker cell") << u"marker"_s << 8 << false;
-        QTest::newRow("empty row under the markers") << u"below"_s << 8 << false;
+        QTest::newRow("figures under the markers") << u"below"_s << 8 << true;
+        QTest::newRow("figure label") << u"below"_s << 0 << false;
         QTest::newRow("period") << u"draw"_s << 0 << false;
         QTest::newRow("digit") << u"draw"_s << 5 << false;
         QTest::newRow("star in a draw column") << u"star"_s << 3 << false;
@@ -181,8 +182,10 @@ private slots:
         QVERIFY(!f.menuoffg->isVisible());
         GridClicks::rightRelease(f, row, 10);
         QVERIFY(f.menuoffg->isVisible());
-        QCOMPARE(f.menuoffg->actions(), QList<QAction *>{f.delthis});
+        QCOMPARE(f.menuoffg->actions().size(), 2);
+        QCOMPARE(f.menuoffg->actions().first(), f.delthis);
         QCOMPARE(f.delthis->text(), u"删除该数据"_s);
+        QCOMPARE(f.menuoffg->actions().last()->text(), u"遗漏走势图"_s);
         f.menuoffg->hide();
 
         // The header of a file column opens the menu too, for its column.
