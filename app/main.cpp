@@ -6,6 +6,7 @@
 #include "MdbImport.h"
 #include "MdbWorker.h"
 #include "QtMessageSeam.h"
+#include "QtTranslation.h"
 #include "ReportCommand.h"
 #include "Settings.h"
 #include "StartupDuties.h"
@@ -54,7 +55,7 @@ int refuseStart(const QString &text)
 {
     writeOut(stderr, text + u'\n');
     QtMessageSeam(nullptr).show(MessageSeam::Icon::Critical, text);
-    return 1;
+    return 2;
 }
 
 } // namespace
@@ -108,6 +109,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Qiv-Tesk"_s);
     QGuiApplication::setDesktopFileName(u"qiv-tesk"_s);
+    QtTranslation::installChinese();
     const QString home = options.home;
     InstanceLock lock(home);
     switch (lock.acquire()) {
@@ -126,7 +128,7 @@ int main(int argc, char *argv[])
         writeOut(stderr, s.error() + u'\n');
     QtMessageSeam messages(nullptr);
     if (!prepareDatabaseShowingProgress(home, messages))
-        return 1;
+        return 2;
     Form1 window(home);
     window.show();
     return app.exec();

@@ -2,6 +2,7 @@
 // Input: "section/key" (UTF-8), a line break, then the file's bytes.
 #include "FuzzSupport.h"
 #include "IniFile.h"
+#include "Settings.h"
 #include "SystemClass.h"
 #include "TextCodec.h"
 
@@ -54,5 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString value = system.GetIniKey(section, key);
     check(TextCodec::toGbk(value).size() <= 1023, "a value has at most 1023 bytes");
     check(!value.contains(QChar(0)), "a value holds no NUL");
+    // Whatever the file says, a request keeps a time-out.
+    const int seconds = Settings::timeoutSecondsFrom(value);
+    check(seconds >= 1 && seconds <= Settings::MaxTimeoutSeconds, "a time-out stays in its range");
     return 0;
 }

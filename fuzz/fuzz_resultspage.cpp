@@ -1,7 +1,8 @@
-// The results page, as the polling step and the page import read it.
+// The results page, as the polling step and the page import read it and as its text is shown.
 // Input: a period (the one looked up, also taken as the last stored one), a line break, then the
 // page's bytes (GBK).
 #include "FuzzSupport.h"
+#include "PageText.h"
 #include "Periods.h"
 #include "ResultsPage.h"
 #include "TextCodec.h"
@@ -50,5 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(body.size() <= page.size(), "the body is part of the page");
     checkImport(body, period);
     checkImport(page, period);
+
+    for (const qsizetype maxChars : {qsizetype(0), qsizetype(1), qsizetype(200), page.size()}) {
+        const QString shown = PageText::of(page, maxChars);
+        check(shown.size() <= maxChars, "the shown text keeps to its bound");
+    }
     return 0;
 }

@@ -25,6 +25,8 @@ if ((${#targets[@]} == 0)); then
 fi
 
 echo "Fuzzing ${#targets[@]} targets for ${seconds} s each (libFuzzer, ASan, UBSan)"
+# A smaller quarantine still catches a use after free within one input and doubles the runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
 failed=0
 for target in "${targets[@]}"; do
     name="${target#fuzz_}"

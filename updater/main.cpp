@@ -1,5 +1,6 @@
 #include "Form1.h"
 #include "InstallationFolder.h"
+#include "QtTranslation.h"
 #include "Settings.h"
 #include "UnattendedUpdate.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Rellix"_s);
     QGuiApplication::setDesktopFileName(u"rellix"_s);
+    QtTranslation::installChinese();
     Rellix::Form1 window(*folder);
     window.show();
     return app.exec();

@@ -4,6 +4,7 @@
 #include "FontFit.h"
 #include "FrozenTableView.h"
 #include "GridDelegate.h"
+#include "GridKeyboard.h"
 #include "OmissionModel.h"
 #include "OnlineController.h"
 #include "QtMessageSeam.h"
@@ -121,12 +122,15 @@ void Form1::createControls()
     fe2[5]->setToolTip(u"在此处设置完在线数据更新的时间间隔之后，请点击其右侧的“+”按钮并重启"_s);
     PushButton5 = button(GroupBox5, u"+"_s, 2040, 960, 255, 255);
     fe3[0] = edit(GroupBox5, u"手工输入期号"_s, 120, 1320, 1215, 255);
+    fe3[0]->setObjectName(u"fe3(0)"_s);
     fe3[0]->setToolTip(u"此处输入期号"_s);
     fe3[0]->setMaxLength(12);
     fe3[1] = edit(GroupBox5, u"开奖号"_s, 1440, 1320, 615, 255);
+    fe3[1]->setObjectName(u"fe3(1)"_s);
     fe3[1]->setToolTip(u"此处输入开奖号"_s);
     fe3[1]->setMaxLength(5);
     PushButton7 = button(GroupBox5, u"+"_s, 2040, 1320, 255, 255);
+    PushButton7->setObjectName(u"PushButton7"_s);
     QFont plusFont(u"Arial"_s);
     plusFont.setPointSizeF(14.25);
     plusFont.setBold(true);
@@ -143,9 +147,12 @@ void Form1::createControls()
     // The analysis panel lies between the file range and the file box.
     fe = place(new QPlainTextEdit(GroupBox1), 0, 3600 + AnalysisPanel::Height, 2415,
                3855 - AnalysisPanel::Height);
+    fe->setObjectName(u"fe"_s);
     fe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Label6 = label(GroupBox1, QString(), 0, 7440, 855, 375);
+    Label6->setObjectName(u"Label6"_s);
     Label7 = label(GroupBox1, QString(), 840, 7440, 1575, 375);
+    Label7->setObjectName(u"Label7"_s);
 
     // Short enough to leave the analysis panel's alerts room in the status line.
     pbar = place(new QProgressBar(this), 120, 8040, 2415, 255);
@@ -171,7 +178,9 @@ void Form1::createControls()
     Timer3->start();
 
     menuoffg = new QMenu(u"menuoffg"_s, this);
+    menuoffg->setObjectName(u"menuoffg"_s);
     delthis = menuoffg->addAction(u"删除该数据"_s);
+    delthis->setObjectName(u"delthis"_s);
     // Sorting, the threshold, charts, export and copying; it lives as long as the window.
     new AnalysisPanel(m_home, *m_messages, {fg, m_model, GroupBox1, pbar, menuoffg}, this);
 
@@ -180,6 +189,11 @@ void Form1::createControls()
     connectFileHandlers();
     connectDrawHandlers();
     connectServices();
+    // The keys for what the mouse does.
+    new GridKeyboard({fg, m_model, menuoffg, fe3[1], PushButton7},
+                     {[this] { showCurrentFile(); },
+                      [this](int gridRow, int column) { return menuWantedAt(gridRow, column); }},
+                     this);
 }
 
 void Form1::Form1_Load()

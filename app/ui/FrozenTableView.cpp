@@ -112,6 +112,14 @@ QModelIndex FrozenTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardM
     return current;
 }
 
+void FrozenTableView::keyPressEvent(QKeyEvent *event)
+{
+    const QPersistentModelIndex before = currentIndex();
+    QTableView::keyPressEvent(event);
+    if (before != currentIndex())
+        emit currentMovedByKey();
+}
+
 void FrozenTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     if (!index.isValid())

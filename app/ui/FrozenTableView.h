@@ -17,7 +17,12 @@ public:
     void refreshFrozenColumns();
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
+signals:
+    // A key moved the current cell (arrows, pages, Home and End, typing a cell's beginning).
+    void currentMovedByKey();
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
