@@ -4,6 +4,7 @@
 #include "EventHook.h"
 #include "FrozenTableView.h"
 #include "GridCopy.h"
+#include "GridExport.h"
 #include "OmissionAlert.h"
 #include "OmissionChart.h"
 #include "OmissionModel.h"
@@ -59,7 +60,9 @@ void AnalysisPanel::createControls(QWidget *window)
     place(new QLabel(u"遗漏提醒："_s, box), u"thresholdLabel"_s, 120, 600, 975, 300);
     auto *threshold = place(new QSpinBox(box), u"thresholdBox"_s, 960, 560, 1335, 300);
     auto *sound = place(new QCheckBox(u"声音提醒"_s, box), u"soundBox"_s, 120, 960, 1095, 300);
-    place(new QPushButton(u"导出表格"_s, box), u"exportButton"_s, 1320, 960, 975, 300);
+    auto *exportButton =
+        place(new QPushButton(u"导出表格"_s, box), u"exportButton"_s, 1320, 960, 975, 300);
+    exportButton->setToolTip(u"把表格和各文件的统计导出为 CSV 文件，可用 Excel 打开"_s);
 
     // In the status line, between the progress bar and 状态指示.
     auto *alert = place(new QLabel(window), u"alertStatus"_s, 2640, 0, 4095, 255);
@@ -70,6 +73,8 @@ void AnalysisPanel::createControls(QWidget *window)
 
     m_order = new ColumnOrder(m_home, sort, m_c.fg->horizontalHeader(), m_c.model, this);
     m_alert = new OmissionAlert(m_home, {threshold, sound, alert}, m_c.model, this);
+    auto *exporter = new GridExport(m_home, m_messages, m_c.model, m_order, window);
+    connect(exportButton, &QPushButton::clicked, exporter, &GridExport::exportTables);
 }
 
 void AnalysisPanel::followStatusLine()

@@ -1,0 +1,104 @@
+#include "GridExport.h"
+
+#include "ColumnOrder.h"
+#include "Database.h"
+#include "GridTables.h"
+#include "MessageSeam.h"
+#include "OmissionModel.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString saveDialog(QWidget *window, const QString &suggested)
+{
+    return QFileDialog::getSaveFileName(window, u"导出表格"_s, suggested, u"CSV 文件 (*.csv)"_s);
+}
+
+// 注数 of each stored file, by its number as the grid's headers write it.
+Result<QHash<QString, qint32>> codeCounts(const QString &home)
+{
+    const auto files = Database(home).allFiles();
+    if (!files)
+        return Result<QHash<QString, qint32>>::failure(files.error());
+    QHash<QString, qint32> counts;
+    for (const NumberFile &f : *files)
+        counts.insert(QString::number(f.id), qint32(CodeSet::fromText(f.haoma).count()));
+    return counts;
+}
+
+} // namespace
+
+GridExport::GridExport(const QString &home, MessageSeam &messages, const OmissionModel *model,
+                       const ColumnOrder *order, QWidget *window)
+    : QObject(window), m_home(home), m_messages(messages), m_model(model), m_order(order),
+      m_window(window), m_choose(saveDialog)
+{
+}
+
+QString GridExport::suggestedName(const QString &newestPeriod)
+{
+    return u"遗漏表-%1.csv"_s.arg(newestPeriod);
+}
+
+void GridExport::exportTables()
+{
+    if (m_model->grid().draws.isEmpty()) {
+        m_messages.show(MessageSeam::Icon::Information, u"没有可导出的数据。"_s);
+        return;
+    }
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString path = m_choose(
+        m_window, QDir(folder).filePath(suggestedName(m_model->grid().lastStoredPeriod())));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!write(path, &error)) {
+        m_messages.show(MessageSeam::Icon::Critical,
+                        u"无法写入文件 %1：%2"_s.arg(QDir::toNativeSeparators(path), error));
+        return;
+    }
+    m_messages.show(MessageSeam::Icon::Information,
+                    u"表格已导出到 %1"_s.arg(QDir::toNativeSeparators(path)));
+}
+
+bool GridExport::write(const QString &path, QString *error) const
+{
+    const OmissionGrid &grid = m_model->grid();
+    const auto codes = codeCounts(m_home);
+    if (!codes) {
+        *error = codes.error();
+        return false;
+    }
+    // Written whole or not at all: a file that was there stays as it was on a failure.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    const std::vector<int> columns = m_order->shownColumns();
+    {
+        TableWriter out(file, TableWriter::Format::Csv);
+        GridTables::writeGrid(out, grid, columns);
+        out.endRow();
+        GridTables::writeFigures(out, grid, columns,
+                                 [&](int col) { return codes->value(grid.cellText(0, col)); });
+        if (!out.flush()) {
+            *error = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
