@@ -3,6 +3,7 @@
 #include "ColumnOrder.h"
 #include "EventHook.h"
 #include "FrozenTableView.h"
+#include "GapsReport.h"
 #include "GridCopy.h"
 #include "GridExport.h"
 #include "OmissionAlert.h"
@@ -75,6 +76,7 @@ void AnalysisPanel::createControls(QWidget *window)
     m_alert = new OmissionAlert(m_home, {threshold, sound, alert}, m_c.model, this);
     auto *exporter = new GridExport(m_home, m_messages, m_c.model, m_order, window);
     connect(exportButton, &QPushButton::clicked, exporter, &GridExport::exportTables);
+    new GapsReport(gaps, m_c.model, window);
 }
 
 void AnalysisPanel::followStatusLine()
