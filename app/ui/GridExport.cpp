@@ -17,7 +17,8 @@ namespace {
 
 QString saveDialog(QWidget *window, const QString &suggested)
 {
-    return QFileDialog::getSaveFileName(window, u"导出表格"_s, suggested, u"CSV 文件 (*.csv)"_s);
+    return QFileDialog::getSaveFileName(window, GridExport::dialogTitle(), suggested,
+                                        GridExport::filter());
 }
 
 // 注数 of each stored file, by its number as the grid's headers write it.
@@ -44,6 +45,16 @@ GridExport::GridExport(const QString &home, MessageSeam &messages, const Omissio
 QString GridExport::suggestedName(const QString &newestPeriod)
 {
     return u"遗漏表-%1.csv"_s.arg(newestPeriod);
+}
+
+QString GridExport::dialogTitle()
+{
+    return u"导出表格"_s;
+}
+
+QString GridExport::filter()
+{
+    return u"CSV 文件 (*.csv)"_s;
 }
 
 void GridExport::exportTables()

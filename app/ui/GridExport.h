@@ -27,6 +27,8 @@ public:
     void exportTables();
 
     static QString suggestedName(const QString &newestPeriod);
+    static QString dialogTitle();
+    static QString filter();
 
 private:
     bool write(const QString &path, QString *error) const;

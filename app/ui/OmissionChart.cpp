@@ -27,7 +27,7 @@ QChartView *chartView(QChart *chart, const QString &name)
     auto *view = new QChartView(chart);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(560, 220);
+    view->setMinimumSize(560, 260);
     return view;
 }
 
@@ -76,6 +76,8 @@ QChart *lengthBars(const GridAnalysis::OmissionHistory &history)
 {
     auto *chart = new QChart;
     chart->setTitle(u"遗漏分布"_s);
+    // One set of bars: its name is the vertical axis' title.
+    chart->legend()->hide();
     auto *set = new QBarSet(u"次数"_s);
     QStringList lengths;
     qint32 most = 0;
@@ -130,7 +132,7 @@ OmissionChart::OmissionChart(const OmissionGrid &grid, int column, int threshold
     buttons->button(QDialogButtonBox::Close)->setText(u"关闭"_s);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     layout->addWidget(buttons);
-    resize(760, 620);
+    resize(760, 720);
 }
 
 QString OmissionChart::captionFor(const QString &file)

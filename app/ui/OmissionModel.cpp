@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 
 OmissionModel::OmissionModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -75,6 +76,14 @@ QVariant OmissionModel::data(const QModelIndex &index, int role) const
             return QBrush(Qt::red);
         if (isDueCell(row, index.column()))
             return QBrush(dueColour());
+        return {};
+    case Qt::FontRole:
+        if (row == m_grid.averageRow() && m_grid.isFileColumn(index.column())) {
+            // Two decimals in a column made for two digits; the view's family stays.
+            QFont small;
+            small.setPointSize(7);
+            return small;
+        }
         return {};
     case Qt::ForegroundRole:
         if (row == m_grid.markerRow() && m_grid.isFileColumn(index.column()))
