@@ -7,10 +7,16 @@
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <memory>
@@ -68,8 +74,20 @@ struct AnalysisWindow
     QCheckBox *soundBox() const { return find<QCheckBox>(u"soundBox"_s); }
     QLabel *alertStatus() const { return find<QLabel>(u"alertStatus"_s); }
     QLabel *gapsStatus() const { return find<QLabel>(u"gapsStatus"_s); }
-    // The label naming the file shown in the file box.
-    QLabel *fileName() const { return form->Label6; }
+    // The file box and the label naming the file in it.
+    QPlainTextEdit *fileBox() const { return find<QPlainTextEdit>(u"fe"_s); }
+    QLabel *fileName() const { return find<QLabel>(u"Label6"_s); }
+    QMenu *menu() const { return find<QMenu>(u"menuoffg"_s); }
+    QAction *deleteEntry() const { return find<QAction>(u"delthis"_s); }
+    QGroupBox *settingsColumn() const { return form->GroupBox1; }
+    QGroupBox *fileRangeBox() const { return form->GroupBox4; }
+    // The + beside 最近开奖期数, after typing the count.
+    void reload(const QString &drawCount = QString())
+    {
+        if (!drawCount.isEmpty())
+            form->fe2[4]->setText(drawCount);
+        QTest::mouseClick(form->PushButton4, Qt::LeftButton);
+    }
     const OmissionGrid &grid() const { return form->grid(); }
     OmissionModel *model() const { return form->model(); }
 

@@ -49,9 +49,9 @@ private slots:
         QCOMPARE(w.shownFiles(), numbers({1, 2, 3}));
         // In the settings column, between the file range and the file box.
         QWidget *panel = w.find<QWidget>(u"GroupBox6"_s);
-        QCOMPARE(panel->parentWidget(), w.form->GroupBox1);
-        QVERIFY(panel->geometry().top() > w.form->GroupBox4->geometry().bottom());
-        QVERIFY(panel->geometry().bottom() < w.form->fe->geometry().top());
+        QCOMPARE(panel->parentWidget(), w.settingsColumn());
+        QVERIFY(panel->geometry().top() > w.fileRangeBox()->geometry().bottom());
+        QVERIFY(panel->geometry().bottom() < w.fileBox()->geometry().top());
     }
 
     void sortedColumnsKeepTheirFiles()
@@ -71,7 +71,7 @@ private slots:
         // The second column shown is file 11's: a click on it shows file 11.
         clickShown(w, 3, OmissionGrid::FixedColumns + 1);
         QCOMPARE(w.fileName()->text(), u"第 11 组"_s);
-        QCOMPARE(w.form->fe->toPlainText(), u"00 91 12 "_s);
+        QCOMPARE(w.fileBox()->toPlainText(), u"00 91 12 "_s);
         // Its figures are file 11's: 3 hits in 30 draws, current omission 9.
         const int col = w.columnOf(u"11"_s);
         QCOMPARE(w.header()->visualIndex(col), OmissionGrid::FixedColumns + 1);
@@ -92,7 +92,7 @@ private slots:
         // Shown second: file 11.
         clickShown(w, 2, OmissionGrid::FixedColumns + 1);
         QCOMPARE(w.fileName()->text(), u"第 11 组"_s);
-        w.form->delthis->trigger();
+        w.deleteEntry()->trigger();
         QCOMPARE(w.messages.texts().last(), u"删除成功"_s);
         const auto files = w.inst.db().allFiles();
         QVERIFY(files.ok());
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(w.grid().fileMarkers(), std::set<int>{renamed});
         clickShown(w, 2, w.header()->visualIndex(renamed));
         QCOMPARE(w.fileName()->text(), u"第 11 组"_s);
-        QCOMPARE(w.form->fe->toPlainText(), u"11 92 13 "_s);
+        QCOMPARE(w.fileBox()->toPlainText(), u"11 92 13 "_s);
     }
 
     void orderHoldsAcrossNewDraws()
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(w.grid().fileMarkers(), std::set<int>{w.columnOf(u"2"_s)});
         QCOMPARE(w.header()->visualIndex(w.columnOf(u"2"_s)), OmissionGrid::FixedColumns);
         // A reload by the + keeps it too.
-        QTest::mouseClick(w.form->PushButton4, Qt::LeftButton);
+        w.reload();
         QCOMPARE(w.shownFiles(), numbers({2, 12, 3, 4, 5, 6, 7, 8, 9, 10, 1, 11}));
     }
 

@@ -72,15 +72,13 @@ private slots:
     {
         GappedWindow w;
         // The newest 7 draws: 20110713-017 on.
-        w.form->fe2[4]->setText(u"7"_s);
-        QTest::mouseClick(w.form->PushButton4, Qt::LeftButton);
+        w.reload(u"7"_s);
         QCOMPARE(w.gapsStatus()->text(), u"缺 2 期 1 天"_s);
         w.clickStatus();
         QCOMPARE(w.dialog()->findChild<QPlainTextEdit *>(u"gapsList"_s)->toPlainText(),
                  u"20110714\n20110715-001\n20110715-002"_s);
         // The newest 5: all of one day, no gap left.
-        w.form->fe2[4]->setText(u"5"_s);
-        QTest::mouseClick(w.form->PushButton4, Qt::LeftButton);
+        w.reload(u"5"_s);
         QVERIFY(!w.gapsStatus()->isVisible());
         // The open list follows.
         QCOMPARE(w.dialog()->findChild<QLabel *>(u"gapsCaption"_s)->text(),

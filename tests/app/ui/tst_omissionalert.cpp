@@ -115,7 +115,7 @@ private slots:
         QVERIFY(sheet.open(QIODevice::WriteOnly));
         sheet.write("QHeaderView::section { color: #6b0f0c; background: #f4dcd8; border: none; }");
         sheet.close();
-        QTest::mouseClick(w.form->PushButton4, Qt::LeftButton);
+        w.reload();
         w.thresholdBox()->setValue(9);
         QHeaderView *header = w.header();
         const QImage image = header->grab().toImage();
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(w.alertStatus()->text(), u"第 4 组遗漏达到 9 期"_s);
         QCOMPARE(beeps.count, 2);
         // A reload shows no new draw: nothing more is said.
-        QTest::mouseClick(w.form->PushButton4, Qt::LeftButton);
+        w.reload();
         QCOMPARE(w.alertStatus()->text(), u"第 4 组遗漏达到 9 期"_s);
         QCOMPARE(beeps.count, 2);
         // A new threshold: files already at it are marked, not said.

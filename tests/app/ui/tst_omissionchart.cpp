@@ -98,7 +98,7 @@ private slots:
         w.fg()->setCurrentIndex(w.model()->indexOf(4, w.columnOf(u"5"_s)));
         auto *entry = w.find<QAction>(u"chartthis"_s);
         QCOMPARE(entry->text(), u"遗漏走势图"_s);
-        QVERIFY(w.form->menuoffg->actions().contains(entry));
+        QVERIFY(w.menu()->actions().contains(entry));
         entry->trigger();
         QCOMPARE(charts(w).size(), 1);
         QCOMPARE(charts(w).first()->windowTitle(), u"第 5 组遗漏走势"_s);
