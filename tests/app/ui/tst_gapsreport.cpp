@@ -65,7 +65,12 @@ private slots:
         QCOMPARE(w.dialog()->findChild<QPlainTextEdit *>(u"gapsList"_s)->toPlainText(),
                  u"20110713-011\n20110713-012\n20110713-013\n20110714\n20110715-001\n"
                  "20110715-002"_s);
-        w.dialog()->close();
+        // 关闭 closes it.
+        for (QPushButton *b : w.dialog()->findChildren<QPushButton *>()) {
+            if (b->text() == u"关闭"_s)
+                QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QVERIFY(!w.dialog()->isVisible());
     }
 
     void onlyTheShownWindowCounts()

@@ -45,6 +45,10 @@ private slots:
     {
         AnalysisWindow w(AnalysisWindow::numberedFiles(3));
         QCOMPARE(w.find<QPushButton>(u"exportButton"_s)->text(), u"导出表格"_s);
+        QCOMPARE(w.find<QPushButton>(u"exportButton"_s)->toolTip(),
+                 u"把表格和各文件的统计导出为 CSV 文件，可用 Excel 打开"_s);
+        QCOMPARE(GridExport::dialogTitle(), u"导出表格"_s);
+        QCOMPARE(GridExport::filter(), u"CSV 文件 (*.csv)"_s);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"表格.csv"_s);
         const QString suggested = exportTo(w, path);
@@ -83,6 +87,17 @@ private slots:
         QCOMPARE(rows[1], "20110713-001,0,0,0,0,0,1,中,1,1,1,1,1,1,1\r");
         QCOMPARE(rows[34], "9,3,6,0,8,3.43,2\r");
         QCOMPARE(rows[35], "1,3,3,9,9,6.75,1\r");
+    }
+
+    void nothingToExportWithoutDraws()
+    {
+        AnalysisWindow w(AnalysisWindow::numberedFiles(3), 0);
+        w.messages.clear();
+        QTemporaryDir dir;
+        // No save dialog.
+        QVERIFY(exportTo(w, dir.filePath(u"t.csv"_s)).isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(u"t.csv"_s)));
+        QCOMPARE(w.messages.texts(), QStringList{u"没有可导出的数据。"_s});
     }
 
     void cancelledWritesNothing()

@@ -64,6 +64,8 @@ private slots:
         QCOMPARE(w.thresholdBox()->value(), 0);
         QCOMPARE(w.thresholdBox()->text(), u"不提醒"_s);
         QCOMPARE(w.thresholdBox()->maximum(), 9999);
+        QCOMPARE(w.thresholdBox()->toolTip(),
+                 u"当前遗漏达到此数的文件，列头和当前遗漏以黄色标出"_s);
         QCOMPARE(w.soundBox()->text(), u"声音提醒"_s);
         QVERIFY(!w.soundBox()->isChecked());
         QVERIFY(w.alertStatus()->text().isEmpty());

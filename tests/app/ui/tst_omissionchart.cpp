@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -88,7 +89,18 @@ private slots:
         QVERIFY(categories);
         QCOMPARE(categories->categories(), (QStringList{u"2"_s, u"9"_s}));
         QCOMPARE(categories->titleText(), u"中出前的遗漏"_s);
-        chart->close();
+        QCOMPARE(lengths->axes(Qt::Vertical).first()->titleText(), u"次数"_s);
+        QCOMPARE(line->axes(Qt::Horizontal).first()->titleText(), u"期数（由早到晚）"_s);
+        QCOMPARE(line->axes(Qt::Vertical).first()->titleText(), u"遗漏"_s);
+
+        // 关闭 closes it.
+        QPushButton *close = nullptr;
+        for (QPushButton *b : chart->findChildren<QPushButton *>()) {
+            if (b->text() == u"关闭"_s)
+                close = b;
+        }
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY(charts(w).isEmpty());
     }
 
