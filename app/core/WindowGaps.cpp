@@ -34,10 +34,11 @@ WindowGaps WindowGaps::of(const OmissionGrid &grid)
             ++gaps.draws;
         }
     };
-    for (const Draw &d : grid.draws) {
+    for (int row = 1; grid.isDrawRow(row); ++row) {
         QDate day;
         int number = 0;
-        if (!parsePeriod(d.period, &day, &number) || (lastDay.isValid() && day < lastDay))
+        if (!parsePeriod(grid.cellText(row, 0), &day, &number) ||
+            (lastDay.isValid() && day < lastDay))
             continue;
         if (lastDay == day) {
             missingNumbers(day, lastNumber + 1, number);
