@@ -41,7 +41,6 @@ public:
     AnalysisController(const QString &home, MessageSeam &messages, GridController &grid,
                        const Controls &controls, QWidget *window);
 
-    ColumnOrder *order() const { return m_order; }
     OmissionAlert *alert() const { return m_alert; }
     GridExport *exporter() const { return m_export; }
     GapsReport *gaps() const { return m_gaps; }
