@@ -31,7 +31,14 @@ GridExport::GridExport(MessageSeam &messages, const OmissionModel *model, const 
 
 QString GridExport::suggestedName(const QString &newestPeriod)
 {
-    return u"遗漏表-%1.csv"_s.arg(newestPeriod);
+    // A period an old installation kept in another form may hold what a file name cannot, a
+    // slash that would lead into another folder among them.
+    QString period = newestPeriod;
+    for (QChar &c : period) {
+        if (c < u' ' || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = u'-';
+    }
+    return u"遗漏表-%1.csv"_s.arg(period);
 }
 
 QString GridExport::dialogTitle()

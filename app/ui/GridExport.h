@@ -27,6 +27,7 @@ public:
     void setChoosePath(ChoosePath choose) { m_choose = std::move(choose); }
     void exportTables();
 
+    // 遗漏表-<newest period>.csv, with the marks a file name cannot hold made hyphens.
     static QString suggestedName(const QString &newestPeriod);
     static QString dialogTitle();
     static QString filter();

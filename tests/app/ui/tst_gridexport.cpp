@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -137,6 +138,29 @@ private slots:
         QCOMPARE(exportTo(w, dir.filePath(u"t.csv"_s)), std::nullopt);
         QVERIFY(!QFile::exists(dir.filePath(u"t.csv"_s)));
         QCOMPARE(w.messages.texts(), QStringList{u"没有可导出的数据。"_s});
+    }
+
+    void suggestionStaysInTheFolder_data()
+    {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("slashes") << u"2011/07/13-046"_s << u"遗漏表-2011-07-13-046.csv"_s;
+        QTest::newRow("up a folder") << u"../../x"_s << u"遗漏表-..-..-x.csv"_s;
+        QTest::newRow("other marks") << u"a:b*c?d\\e"_s << u"遗漏表-a-b-c-d-e.csv"_s;
+    }
+    void suggestionStaysInTheFolder()
+    {
+        // A period an old installation kept in another form names no other folder.
+        QFETCH(QString, period);
+        QFETCH(QString, name);
+        AnalysisWindow w(AnalysisWindow::numberedFiles(1), 0);
+        w.inst.addRawDraws({{period, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}});
+        w.open();
+        const std::optional<QString> suggested = exportTo(w, QString());
+        QVERIFY(suggested);
+        const QFileInfo file(*suggested);
+        QCOMPARE(file.fileName(), name);
+        QVERIFY(file.dir().exists());
     }
 
     void unwritablePathIsSaid()
