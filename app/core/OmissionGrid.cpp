@@ -26,9 +26,18 @@ QString OmissionGrid::cellText(int row, int col) const
                    ? QString()
                    : QString::number(files[size_t(col - FixedColumns)].stats.largest);
     }
-    if (row == markerRow() && isMarked(col))
-        return u"★"_s;
-    return {};
+    if (row == markerRow())
+        return isMarked(col) ? u"★"_s : QString();
+    if (col == 0)
+        return row == hitsRow()      ? u"出现次数"_s
+               : row == averageRow() ? u"平均遗漏"_s
+                                     : u"最大连出"_s;
+    if (!isFileColumn(col))
+        return {};
+    const FileStatistics &s = files[size_t(col - FixedColumns)].stats;
+    return row == hitsRow()      ? QString::number(s.hits)
+           : row == averageRow() ? s.averageText()
+                                 : QString::number(s.streak);
 }
 
 bool OmissionGrid::isHit(int row, int col) const

@@ -10,8 +10,9 @@
 #include <vector>
 
 // What the omission grid shows, addressed by grid row and column: row 0 the header, rows 1 to
-// R-6 the draws (oldest first), R-5 the largest omissions, R-4 the markers, three empty rows;
-// columns 0 to 5 the period and the five digits, then one column per number file.
+// R-6 the draws (oldest first), R-5 the largest omissions, R-4 the markers, then each file's hits,
+// average omission and longest run of hits; columns 0 to 5 the period and the five
+// digits, then one column per number file.
 class OmissionGrid
 {
 public:
@@ -31,6 +32,9 @@ public:
     int columnCount() const { return FixedColumns + int(files.size()); }
     int largestRow() const { return rowCount() - 5; }
     int markerRow() const { return rowCount() - 4; }
+    int hitsRow() const { return rowCount() - 3; }
+    int averageRow() const { return rowCount() - 2; }
+    int streakRow() const { return rowCount() - 1; }
     bool isDrawRow(int row) const { return row >= 1 && row <= int(draws.size()); }
     bool isFileColumn(int col) const { return col >= FixedColumns && col < columnCount(); }
 

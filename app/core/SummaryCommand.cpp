@@ -4,6 +4,7 @@
 #include "DrawReader.h"
 #include "FileColumns.h"
 #include "GridBuilder.h"
+#include "GridTables.h"
 #include "TableWriter.h"
 
 #include <algorithm>
@@ -100,19 +101,9 @@ int runSummary(const CommandLine &options, QIODevice &out, QString *error)
         return 2;
     }
     TableWriter w(out, TableWriter::formatNamed(options.format.value_or(u"tsv"_s)).value());
-    for (const QString &h : {u"文件"_s, u"注数"_s, u"出现次数"_s, u"当前遗漏"_s, u"最大遗漏"_s,
-                             u"平均遗漏"_s, u"最大连出"_s})
-        w.text(h);
-    w.endRow();
-    for (const SummaryLine &l : *lines) {
-        const FileStatistics &s = l.figures;
-        w.number(l.fileId);
-        for (qint64 n : {s.codes, s.hits, s.current, s.largest})
-            w.number(n);
-        w.text(s.averageText());
-        w.number(s.streak);
-        w.endRow();
-    }
+    GridTables::writeFiguresHeader(w);
+    for (const SummaryLine &l : *lines)
+        GridTables::writeFigures(w, l.fileId, l.figures);
     if (!w.flush()) {
         *error = TableWriter::failedMessage();
         return 2;

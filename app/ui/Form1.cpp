@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "AnalysisController.h"
 #include "DrawEntryController.h"
 #include "FilesController.h"
 #include "Form1Ui.h"
@@ -38,7 +39,7 @@ Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
     connectControllers();
     // Small enough to share a screen, large enough that the settings column, a usable grid and
     // the newest draw of the status line stay on the window.
-    setMinimumSize(twips(11055), twips(6000));
+    setMinimumSize(twips(11055), twips(7440));
     resize(twips(13470), twips(8355));
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -67,6 +68,10 @@ void Form1::createControllers(MessageSeam *dialogMessages)
         new WindowServices(m_home, *m_messages, *this, {ui.Label2, ui.web, ui.Timer3}, [this] {
             return m_messages->isOpen() || QApplication::activeModalWidget();
         });
+    new AnalysisController(m_home, *m_messages, *m_grid,
+                           {ui.fg, ui.sortBox, ui.thresholdBox, ui.soundBox, ui.exportButton,
+                            ui.alertStatus, ui.gapsStatus, ui.chartthis},
+                           this);
 }
 
 void Form1::connectControllers()

@@ -9,6 +9,7 @@
 #include "Twips.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -73,6 +75,7 @@ void Form1Ui::setupUi(QWidget *window)
     setupSettings();
     setupStatusLine(window);
     setupTimersAndMenu(window);
+    setupAnalysis(window);
 }
 
 void Form1Ui::setupGrid(QWidget *window)
@@ -123,7 +126,8 @@ void Form1Ui::setupSettings()
     PushButton3 = button(GroupBox4, u"PushButton3"_s, u"验证"_s, 1320, 240, 975, 300);
     PushButton2 = button(GroupBox4, u"PushButton2"_s, u"添加自定义验证号码"_s, 120, 720, 2175, 300);
 
-    fe = place(new QPlainTextEdit(GroupBox1), u"fe"_s, 0, 3600, 2415, 3855);
+    // The analysis box (GroupBox6) takes the top 1440 of the file box's place.
+    fe = place(new QPlainTextEdit(GroupBox1), u"fe"_s, 0, 5040, 2415, 2415);
     fe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Label6 = label(GroupBox1, u"Label6"_s, QString(), 0, 7440, 855, 375);
     Label7 = label(GroupBox1, u"Label7"_s, QString(), 840, 7440, 1575, 375);
@@ -131,7 +135,8 @@ void Form1Ui::setupSettings()
 
 void Form1Ui::setupStatusLine(QWidget *window)
 {
-    pbar = place(new QProgressBar(window), u"pbar"_s, 120, 8040, 8055, 255);
+    // Short enough to leave the analysis labels room in the status line.
+    pbar = place(new QProgressBar(window), u"pbar"_s, 120, 8040, 2415, 255);
     pbar->setTextVisible(false);
     Label4 = label(window, u"Label4"_s, u"状态指示："_s, 8280, 8040, 855, 255);
     Label5 = label(window, u"Label5"_s, u"无更新"_s, 9120, 8040, 1815, 255);
@@ -156,4 +161,25 @@ void Form1Ui::setupTimersAndMenu(QWidget *window)
     menuoffg->setObjectName(u"menuoffg"_s);
     delthis = menuoffg->addAction(u"删除该数据"_s);
     delthis->setObjectName(u"delthis"_s);
+}
+
+void Form1Ui::setupAnalysis(QWidget *window)
+{
+    GroupBox6 = place(new QGroupBox(GroupBox1), u"GroupBox6"_s, 0, 3600, 2415, 1335);
+    label(GroupBox6, u"sortLabel"_s, u"排序方式："_s, 120, 240, 975, 300);
+    sortBox = place(new QComboBox(GroupBox6), u"sortBox"_s, 960, 200, 1335, 315);
+    label(GroupBox6, u"thresholdLabel"_s, u"遗漏提醒："_s, 120, 600, 975, 300);
+    thresholdBox = place(new QSpinBox(GroupBox6), u"thresholdBox"_s, 960, 560, 1335, 300);
+    thresholdBox->setToolTip(u"当前遗漏达到此数的文件，列头和当前遗漏以黄色标出"_s);
+    soundBox = place(new QCheckBox(u"声音提醒"_s, GroupBox6), u"soundBox"_s, 120, 960, 1095, 300);
+    exportButton = button(GroupBox6, u"exportButton"_s, u"导出表格"_s, 1320, 960, 975, 300);
+    exportButton->setToolTip(u"把表格和各文件的统计导出为 CSV 文件，可用 Excel 打开"_s);
+
+    // In the status line, between the progress bar and 状态指示.
+    alertStatus = label(window, u"alertStatus"_s, QString(), 2640, 8040, 4095, 255);
+    gapsStatus = label(window, u"gapsStatus"_s, QString(), 6840, 8040, 1335, 255);
+    gapsStatus->hide();
+
+    chartthis = menuoffg->addAction(u"遗漏走势图"_s);
+    chartthis->setObjectName(u"chartthis"_s);
 }

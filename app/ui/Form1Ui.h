@@ -4,6 +4,7 @@
 
 class FrozenTableView;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -12,6 +13,7 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QTextBrowser;
 class QTimer;
 class QWidget;
@@ -50,6 +52,16 @@ struct Form1Ui
     QTimer *Timer3 = nullptr;
     QMenu *menuoffg = nullptr;
     QAction *delthis = nullptr;
+    // The analysis of the files: a box between the file range and the file box, two labels of
+    // the status line and the chart's entry in menuoffg.
+    QGroupBox *GroupBox6 = nullptr;
+    QComboBox *sortBox = nullptr;
+    QSpinBox *thresholdBox = nullptr;
+    QCheckBox *soundBox = nullptr;
+    QPushButton *exportButton = nullptr;
+    QLabel *alertStatus = nullptr;
+    QLabel *gapsStatus = nullptr;
+    QAction *chartthis = nullptr;
 
     // Creates every control as a child of `window`, with its initial text; no behaviour.
     void setupUi(QWidget *window);
@@ -59,4 +71,5 @@ private:
     void setupSettings();
     void setupStatusLine(QWidget *window);
     void setupTimersAndMenu(QWidget *window);
+    void setupAnalysis(QWidget *window);
 };

@@ -1,5 +1,7 @@
 #include "FrozenTableView.h"
 
+#include "GridHeader.h"
+
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -7,6 +9,7 @@
 FrozenTableView::FrozenTableView(int frozenColumns, QWidget *parent)
     : QTableView(parent), m_frozenColumns(frozenColumns), m_frozen(new QTableView(this))
 {
+    setHorizontalHeader(new GridHeader(this));
     m_frozen->setFocusPolicy(Qt::NoFocus);
     // Scrolling is the main part's: a current cell that changes (the first focus makes one) must
     // not scroll the frozen part on its own, which would drag the main part along.

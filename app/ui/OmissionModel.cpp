@@ -1,7 +1,10 @@
 #include "OmissionModel.h"
 
+#include "GridAnalysis.h"
+
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 
 OmissionModel::OmissionModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -46,6 +49,16 @@ QVariant OmissionModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
         if (m_grid.isHit(row, index.column()))
             return QBrush(Qt::red);
+        if (isDueCell(row, index.column()))
+            return QBrush(dueColour());
+        return {};
+    case Qt::FontRole:
+        if (row == m_grid.averageRow() && m_grid.isFileColumn(index.column())) {
+            // Two decimals in a column made for two digits; the view's family stays.
+            QFont small;
+            small.setPointSize(7);
+            return small;
+        }
         return {};
     case Qt::ForegroundRole:
         if (row == m_grid.markerRow() && m_grid.isFileColumn(index.column()))
@@ -64,6 +77,8 @@ QVariant OmissionModel::headerData(int section, Qt::Orientation orientation, int
         return m_grid.cellText(0, section);
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
+    if (role == Qt::BackgroundRole && GridAnalysis::reachesThreshold(m_grid, section, m_threshold))
+        return QBrush(dueColour());
     return {};
 }
 
@@ -72,4 +87,29 @@ Qt::ItemFlags OmissionModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void OmissionModel::setThreshold(int threshold)
+{
+    if (threshold == m_threshold)
+        return;
+    m_threshold = threshold;
+    if (m_grid.draws.isEmpty() || m_grid.files.empty())
+        return;
+    const int newest = m_grid.largestRow() - 1;
+    emit dataChanged(indexOf(newest, OmissionGrid::FixedColumns),
+                     indexOf(newest, m_grid.columnCount() - 1), {Qt::BackgroundRole});
+    emit headerDataChanged(Qt::Horizontal, OmissionGrid::FixedColumns, m_grid.columnCount() - 1);
+}
+
+QColor OmissionModel::dueColour()
+{
+    // Amber: apart from the red of a hit and from the selection.
+    return QColor(255, 196, 0);
+}
+
+bool OmissionModel::isDueCell(int gridRow, int column) const
+{
+    return gridRow == m_grid.largestRow() - 1 &&
+           GridAnalysis::reachesThreshold(m_grid, column, m_threshold);
 }

@@ -3,6 +3,7 @@
 #include "OmissionGrid.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 // Serves the cells of the omission grid. Grid row 0 is the horizontal header; model row m is
 // grid row m + 1. Nothing is stored per cell: texts and colours come from the computed columns.
@@ -21,6 +22,12 @@ public:
     QString cellText(int gridRow, int column) const { return m_grid.cellText(gridRow, column); }
     void toggleMarker(int column);
 
+    // File columns whose omission at the newest draw reached the threshold (0: none) are marked:
+    // their header and that cell in dueColour().
+    void setThreshold(int threshold);
+    int threshold() const { return m_threshold; }
+    static QColor dueColour();
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -29,5 +36,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    bool isDueCell(int gridRow, int column) const;
+
     OmissionGrid m_grid;
+    int m_threshold = 0;
 };

@@ -33,8 +33,10 @@ void WindowLayout::apply()
         return;
     m_ui.fg->resize(m_base.grid.width() + dw, m_base.grid.height() + dh);
     m_ui.GroupBox1->move(m_base.boxLeft + dw, m_ui.GroupBox1->y());
-    for (QWidget *w : {static_cast<QWidget *>(m_ui.pbar), static_cast<QWidget *>(m_ui.Label2),
-                       static_cast<QWidget *>(m_ui.Label4), static_cast<QWidget *>(m_ui.Label5)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_ui.pbar), static_cast<QWidget *>(m_ui.Label2),
+          static_cast<QWidget *>(m_ui.Label4), static_cast<QWidget *>(m_ui.Label5),
+          static_cast<QWidget *>(m_ui.alertStatus), static_cast<QWidget *>(m_ui.gapsStatus)})
         w->move(w->x(), m_base.statusTop + dh);
     m_ui.GroupBox1->resize(m_ui.GroupBox1->width(), m_base.boxHeight + dh);
     m_ui.fe->resize(m_ui.fe->width(), m_base.textHeight + dh);

@@ -27,8 +27,16 @@ private slots:
         QCOMPARE(grid->columnCount(), 56);
         QCOMPARE(grid->cellText(121, 0), u"最大遗漏"_s);
         QCOMPARE(grid->markerRow(), 122);
-        for (int row = 122; row <= 125; ++row)
-            QVERIFY(grid->cellText(row, 6).isEmpty());
+        QVERIFY(grid->cellText(122, 6).isEmpty());
+        // Codes 00 and 11 come up twice in every ten draws, one after the other.
+        QCOMPARE(grid->cellText(123, 0), u"出现次数"_s);
+        QCOMPARE(grid->cellText(123, 6), u"24"_s);
+        QCOMPARE(grid->cellText(124, 0), u"平均遗漏"_s);
+        QCOMPARE(grid->cellText(124, 6), u"3.84"_s);
+        QCOMPARE(grid->cellText(125, 0), u"最大连出"_s);
+        QCOMPARE(grid->cellText(125, 6), u"2"_s);
+        for (int row = 123; row <= 125; ++row)
+            QVERIFY(grid->cellText(row, 3).isEmpty());
         QCOMPARE(grid->cellText(0, 6), u"1"_s);
         QCOMPARE(grid->cellText(0, 55), u"50"_s);
         // The window starts at id 11: draw 11 has digits 00000.

@@ -4,6 +4,7 @@
 #include "FrozenTableView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextBrowser>
 #include <QTimer>
 #include <array>
@@ -68,4 +70,13 @@ public:
     QTimer *Timer3 = find<QTimer>(QStringLiteral("Timer3"));
     QMenu *menuoffg = find<QMenu>(QStringLiteral("menuoffg"));
     QAction *delthis = find<QAction>(QStringLiteral("delthis"));
+    // The analysis of the files.
+    QGroupBox *GroupBox6 = find<QGroupBox>(QStringLiteral("GroupBox6"));
+    QComboBox *sortBox = find<QComboBox>(QStringLiteral("sortBox"));
+    QSpinBox *thresholdBox = find<QSpinBox>(QStringLiteral("thresholdBox"));
+    QCheckBox *soundBox = find<QCheckBox>(QStringLiteral("soundBox"));
+    QPushButton *exportButton = find<QPushButton>(QStringLiteral("exportButton"));
+    QLabel *alertStatus = find<QLabel>(QStringLiteral("alertStatus"));
+    QLabel *gapsStatus = find<QLabel>(QStringLiteral("gapsStatus"));
+    QAction *chartthis = find<QAction>(QStringLiteral("chartthis"));
 };

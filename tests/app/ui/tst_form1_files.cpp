@@ -154,7 +154,8 @@ private slots:
         QTest::newRow("largest omission") << u"largest"_s << 7 << true;
         QTest::newRow("marker") << u"star"_s << 8 << true;
         QTest::newRow("empty marker cell") << u"marker"_s << 8 << false;
-        QTest::newRow("empty row under the markers") << u"below"_s << 8 << false;
+        QTest::newRow("figures under the markers") << u"below"_s << 8 << true;
+        QTest::newRow("figure label") << u"below"_s << 0 << false;
         QTest::newRow("period") << u"draw"_s << 0 << false;
         QTest::newRow("digit") << u"draw"_s << 5 << false;
         QTest::newRow("star in a draw column") << u"star"_s << 3 << false;
@@ -192,8 +193,10 @@ private slots:
         QVERIFY(!ui.menuoffg->isVisible());
         GridClicks::rightRelease(f, row, 10);
         QVERIFY(ui.menuoffg->isVisible());
-        QCOMPARE(ui.menuoffg->actions(), QList<QAction *>{ui.delthis});
+        QCOMPARE(ui.menuoffg->actions().size(), 2);
+        QCOMPARE(ui.menuoffg->actions().first(), ui.delthis);
         QCOMPARE(ui.delthis->text(), u"删除该数据"_s);
+        QCOMPARE(ui.menuoffg->actions().last()->text(), u"遗漏走势图"_s);
         ui.menuoffg->hide();
 
         // The header of a file column opens the menu too, for its column.

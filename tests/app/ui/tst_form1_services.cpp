@@ -264,8 +264,10 @@ private slots:
         const Form1Parts ui(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QList<QWidget *> parts{ui.fg,     ui.GroupBox1, ui.fe,     ui.pbar,   ui.Label2,
-                                     ui.Label4, ui.Label5,    ui.Label6, ui.Label7, ui.PushButton7};
+        const QList<QWidget *> parts{ui.fg,       ui.GroupBox1,   ui.fe,         ui.pbar,
+                                     ui.Label2,   ui.Label4,      ui.Label5,     ui.Label6,
+                                     ui.Label7,   ui.alertStatus, ui.gapsStatus, ui.PushButton7,
+                                     ui.GroupBox6};
         QList<QRect> before;
         for (QWidget *w : parts)
             before << w->geometry();
@@ -276,9 +278,11 @@ private slots:
         QTRY_COMPARE(ui.fg->size(), before[0].size() + QSize(100, 40));
         QCOMPARE(ui.GroupBox1->geometry(), before[1].translated(100, 0).adjusted(0, 0, 0, 40));
         QCOMPARE(ui.fe->geometry(), before[2].adjusted(0, 0, 0, 40));
-        for (int i = 3; i <= 8; ++i)
+        for (int i = 3; i <= 10; ++i)
             QCOMPARE(parts[i]->geometry(), before[i].translated(0, 40));
-        QCOMPARE(ui.PushButton7->geometry(), before[9]);
+        // Inside the settings column nothing else moves.
+        QCOMPARE(ui.PushButton7->geometry(), before[11]);
+        QCOMPARE(ui.GroupBox6->geometry(), before[12]);
 
         // Any way to the same size ends in the same layout, a try at a size too small included.
         form.resize(200, 150);

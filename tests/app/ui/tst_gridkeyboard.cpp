@@ -192,8 +192,8 @@ private slots:
         // The cell's file is shown as by a right click, but an empty cell has no menu.
         QTest::newRow("menu key, empty marker cell")
             << menuKey << none << u"marker"_s << 8 << false << u"第 3 组"_s;
-        QTest::newRow("shift+f10, empty row under the markers")
-            << f10 << shift << u"below"_s << 8 << false << u"第 3 组"_s;
+        QTest::newRow("shift+f10, figures under the markers")
+            << f10 << shift << u"below"_s << 8 << true << u"第 3 组"_s;
         QTest::newRow("menu key, period")
             << menuKey << none << u"draw"_s << 0 << false << QString();
         QTest::newRow("shift+f10, digit") << f10 << shift << u"draw"_s << 5 << false << QString();

@@ -1,0 +1,27 @@
+#include "WindowGaps.h"
+
+#include "GapsCommand.h"
+
+using namespace Qt::StringLiterals;
+
+WindowGaps WindowGaps::of(const OmissionGrid &grid)
+{
+    WindowGaps gaps;
+    GapFinder finder([&gaps](const QString &missing) {
+        gaps.missing << missing;
+        ++(missing.size() == 8 ? gaps.days : gaps.draws);
+    });
+    for (qsizetype i = 0; i < grid.draws.size(); ++i)
+        finder.add(grid.draws.period(i).toUtf8());
+    return gaps;
+}
+
+QString WindowGaps::summary() const
+{
+    QStringList parts;
+    if (draws > 0)
+        parts << u"%1 期"_s.arg(draws);
+    if (days > 0)
+        parts << u"%1 天"_s.arg(days);
+    return parts.isEmpty() ? QString() : u"缺 "_s + parts.join(u' ');
+}

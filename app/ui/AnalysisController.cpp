@@ -1,0 +1,46 @@
+#include "AnalysisController.h"
+
+#include "ColumnOrder.h"
+#include "FrozenTableView.h"
+#include "GapsReport.h"
+#include "GridController.h"
+#include "GridCopy.h"
+#include "GridExport.h"
+#include "OmissionAlert.h"
+#include "OmissionChart.h"
+#include "OmissionModel.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QPushButton>
+
+AnalysisController::AnalysisController(const QString &home, MessageSeam &messages,
+                                       GridController &grid, const Controls &controls,
+                                       QWidget *window)
+    : QObject(window), m_grid(grid), m_c(controls), m_window(window),
+      m_order(new ColumnOrder(home, m_c.sortBox, m_c.fg->horizontalHeader(), grid.model(), this)),
+      m_alert(new OmissionAlert(home, {m_c.thresholdBox, m_c.soundBox, m_c.alertStatus},
+                                grid.model(), this)),
+      m_export(new GridExport(messages, grid.model(), m_order, window)),
+      m_gaps(new GapsReport(m_c.gapsStatus, grid.model(), window))
+{
+    // Each grid on screen is sorted, checked against the threshold and for missing draws.
+    connect(&grid, &GridController::gridShown, m_order, &ColumnOrder::apply);
+    connect(&grid, &GridController::gridShown, m_alert, &OmissionAlert::gridShown);
+    connect(&grid, &GridController::gridShown, m_gaps, &GapsReport::gridShown);
+    connect(m_c.exportButton, &QPushButton::clicked, m_export, &GridExport::exportTables);
+    connect(m_c.chartthis, &QAction::triggered, this,
+            [this] { openChart(m_c.fg->currentIndex().column()); });
+    connect(m_c.fg->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            &AnalysisController::openChart);
+    GridCopy::install(m_c.fg);
+}
+
+void AnalysisController::openChart(int column)
+{
+    const OmissionGrid &grid = m_grid.grid();
+    if (!grid.isFileColumn(column))
+        return;
+    auto *chart = new OmissionChart(grid, column, m_grid.model()->threshold(), m_window);
+    chart->show();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class GapsDialog;
+class OmissionModel;
+class QLabel;
+class QWidget;
+
+// Missing draws in the window of recent draws: whenever a grid is shown (at start, after a
+// catch-up or any new draw), the status line says how many when there are any; a click on it
+// lists them.
+class GapsReport : public QObject
+{
+    Q_OBJECT
+public:
+    GapsReport(QLabel *status, const OmissionModel *model, QWidget *window);
+
+    // The list, opened by a click on the status line.
+    void openList();
+    // A grid is on screen: counts its missing draws again.
+    void gridShown();
+
+private:
+    QLabel *m_status;
+    const OmissionModel *m_model;
+    QWidget *m_window;
+    GapsDialog *m_dialog = nullptr;
+};

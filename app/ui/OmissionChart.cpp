@@ -1,0 +1,139 @@
+#include "OmissionChart.h"
+
+#include "GridAnalysis.h"
+#include "OmissionGrid.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QChartView *chartView(QChart *chart, const QString &name)
+{
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    auto *view = new QChartView(chart);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(560, 260);
+    return view;
+}
+
+QValueAxis *valueAxis(const QString &title, qreal low, qreal high)
+{
+    auto *axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setRange(low, high);
+    axis->setLabelFormat(u"%d"_s);
+    return axis;
+}
+
+QChart *omissionLine(const GridAnalysis::OmissionHistory &history, int threshold)
+{
+    auto *chart = new QChart;
+    chart->setTitle(u"遗漏走势"_s);
+    auto *line = new QLineSeries;
+    line->setName(u"遗漏"_s);
+    for (size_t i = 0; i < history.omissions.size(); ++i)
+        line->append(qreal(i + 1), history.omissions[i]);
+    chart->addSeries(line);
+    const qreal last = qreal(std::max<size_t>(history.omissions.size(), 2));
+    const qint32 top = history.omissions.empty()
+                           ? 0
+                           : *std::max_element(history.omissions.begin(), history.omissions.end());
+    auto *x = valueAxis(u"期数（由早到晚）"_s, 1, last);
+    auto *y = valueAxis(u"遗漏"_s, 0, std::max(top, threshold) + 1);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    line->attachAxis(x);
+    line->attachAxis(y);
+    if (threshold > 0) {
+        auto *mark = new QLineSeries;
+        mark->setName(u"提醒线"_s);
+        mark->append(1, threshold);
+        mark->append(last, threshold);
+        mark->setPen(QPen(QColor(255, 196, 0), 2, Qt::DashLine));
+        chart->addSeries(mark);
+        mark->attachAxis(x);
+        mark->attachAxis(y);
+    }
+    return chart;
+}
+
+QChart *lengthBars(const GridAnalysis::OmissionHistory &history)
+{
+    auto *chart = new QChart;
+    chart->setTitle(u"遗漏分布"_s);
+    // One set of bars: its name is the vertical axis' title.
+    chart->legend()->hide();
+    auto *set = new QBarSet(u"次数"_s);
+    QStringList lengths;
+    qint32 most = 0;
+    for (const auto &[length, count] : history.lengths) {
+        lengths << QString::number(length);
+        *set << count;
+        most = std::max(most, count);
+    }
+    auto *bars = new QBarSeries;
+    bars->append(set);
+    chart->addSeries(bars);
+    auto *x = new QBarCategoryAxis;
+    x->setTitleText(u"中出前的遗漏"_s);
+    x->append(lengths);
+    auto *y = valueAxis(u"次数"_s, 0, most + 1);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+    return chart;
+}
+
+QString figuresLine(const OmissionGrid &grid, int column)
+{
+    const FileStatistics &f = grid.files[size_t(column - OmissionGrid::FixedColumns)].stats;
+    return u"最近 %1 期：出现次数 %2，当前遗漏 %3，最大遗漏 %4，平均遗漏 %5，最大连出 %6"_s
+        .arg(f.draws)
+        .arg(f.hits)
+        .arg(f.current)
+        .arg(f.largest)
+        .arg(f.averageText())
+        .arg(f.streak);
+}
+
+} // namespace
+
+OmissionChart::OmissionChart(const OmissionGrid &grid, int column, int threshold, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(u"OmissionChart"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(captionFor(grid.cellText(0, column)));
+    const GridAnalysis::OmissionHistory history = GridAnalysis::historyOf(grid, column);
+    auto *layout = new QVBoxLayout(this);
+    auto *figures = new QLabel(grid.isFileColumn(column) ? figuresLine(grid, column) : QString());
+    figures->setObjectName(u"figures"_s);
+    layout->addWidget(figures);
+    layout->addWidget(chartView(omissionLine(history, threshold), u"omissionChart"_s), 3);
+    layout->addWidget(chartView(lengthBars(history), u"lengthChart"_s), 2);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setText(u"关闭"_s);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    layout->addWidget(buttons);
+    resize(760, 720);
+}
+
+QString OmissionChart::captionFor(const QString &file)
+{
+    return u"第 %1 组遗漏走势"_s.arg(file);
+}
