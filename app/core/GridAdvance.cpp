@@ -62,6 +62,25 @@ struct Move
             x |= wordAt(tail, tailWords, 0) << -t;
         return x;
     }
+    // Words from to `to` into out[0] onwards; out may be `old` itself when from is 0, as each word
+    // is read from words at or after its own.
+    void words(qsizetype from, qsizetype to, quint64 *out) const
+    {
+        const qsizetype shift = dropped >> 6;
+        const int r = int(dropped & 63);
+        // Words of kept bits alone whose two old words both exist: one shift each.
+        const qsizetype plain = std::clamp(std::min(kept / 64, oldWords - shift - 1), from, to);
+        qsizetype w = from;
+        if (r == 0) {
+            for (; w < plain; ++w)
+                out[w - from] = old[shift + w];
+        } else {
+            for (; w < plain; ++w)
+                out[w - from] = old[shift + w] >> r | old[shift + w + 1] << (64 - r);
+        }
+        for (; w < to; ++w)
+            out[w - from] = word(w);
+    }
 };
 
 // The figures of the moved column, counted a block of moved words at a time without writing them.
@@ -73,8 +92,7 @@ FileStatistics movedFigures(const Move &m, qsizetype draws, const FileStatistics
     const qsizetype words = wordsFor(draws);
     for (qsizetype w = 0; w < words; w += qsizetype(block.size())) {
         const qsizetype n = std::min<qsizetype>(qsizetype(block.size()), words - w);
-        for (qsizetype j = 0; j < n; ++j)
-            block[size_t(j)] = m.word(w + j);
+        m.words(w, w + n, block.data());
         counter.add(block.data(), n);
     }
     return counter.result();
@@ -212,10 +230,8 @@ void apply(OmissionGrid &grid, const Step &step)
         const Move m{
             c.hits.get(),  oldWords, step.dropped, kept, step.tails.data() + k * step.tailWords,
             step.tailWords};
-        // In place each word is read from words at or after its own before it is written.
         quint64 *out = inPlace ? const_cast<quint64 *>(c.hits.get()) : fresh.get() + k * words;
-        for (qsizetype w = 0; w < words; ++w)
-            out[w] = m.word(w);
+        m.words(0, words, out);
         for (qsizetype w = words; inPlace && w < oldWords; ++w)
             out[w] = 0;
         c.stats = step.stats[size_t(k)];
