@@ -164,6 +164,16 @@ void newDraw(benchmark::State &state)
 {
     windowAction(state, &Window::newDraw);
 }
+// A new draw while a whole column is selected: the selection follows its draws.
+void newDrawColumnSelected(benchmark::State &state)
+{
+    Window &w = windowOf(state.range(0));
+    w.ui->cbx2->setCurrentIndex(1);
+    w.ui->fg->selectColumn(OmissionGrid::FixedColumns + 3);
+    windowAction(state, &Window::newDraw);
+    w.ui->fg->clearSelection();
+    w.ui->cbx2->setCurrentIndex(0);
+}
 void showRange(benchmark::State &state)
 {
     windowAction(state, &Window::showRange);
@@ -179,6 +189,7 @@ void sizes(benchmark::internal::Benchmark *b)
 }
 BENCHMARK(load)->Apply(sizes);
 BENCHMARK(newDraw)->Apply(sizes);
+BENCHMARK(newDrawColumnSelected)->Apply(sizes);
 BENCHMARK(showRange)->Apply(sizes);
 // Each deletion takes a file away for good: a few are enough.
 BENCHMARK(deleteFile)->Apply(sizes)->Iterations(3);

@@ -217,13 +217,13 @@ Result<std::optional<Step>> plan(const Database &db, const Base &base)
     return R(std::optional<Step>(std::move(step)));
 }
 
-void apply(OmissionGrid &grid, const Step &step)
+void apply(OmissionGrid &grid, const Step &step, bool mayMoveInPlace)
 {
     const qsizetype kept = grid.draws.size() - step.dropped;
     const qsizetype oldWords = wordsFor(grid.draws.size());
     const qsizetype words = wordsFor(kept + step.added.size());
     const qsizetype columns = qsizetype(grid.files.size());
-    const bool inPlace = words <= oldWords && soleHolder(grid.files, oldWords);
+    const bool inPlace = mayMoveInPlace && words <= oldWords && soleHolder(grid.files, oldWords);
     const std::shared_ptr<quint64[]> fresh = inPlace ? nullptr : allocateHitWords(words * columns);
     forEachOnCores(columns, qint64(words) * columns, [&](qsizetype k) {
         OmissionColumn &c = grid.files[size_t(k)];

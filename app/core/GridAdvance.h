@@ -45,7 +45,8 @@ struct Step
 // Nothing when a step cannot stand for a rebuild: the grid on screen is gone, more draws came
 // than the window holds, or the range's files are no longer those the columns show.
 Result<std::optional<Step>> plan(const Database &db, const Base &base);
-// Moves the grid the step was planned from on by the step.
-void apply(OmissionGrid &grid, const Step &step);
+// Moves the grid the step was planned from on by the step; its hit words in place when
+// `mayMoveInPlace` and no other grid holds them, into new words otherwise.
+void apply(OmissionGrid &grid, const Step &step, bool mayMoveInPlace = true);
 
 } // namespace GridAdvance

@@ -19,6 +19,7 @@ void GridBuildQueue::start(GridJob job)
 {
     const quint64 number = ++m_newest;
     m_pool.start([this, number, job = std::move(job)] {
+        const std::lock_guard running(m_running);
         if (number != m_newest)
             return;
         Result<GridJobOutcome> outcome = runGridJob(Database(m_home), job);

@@ -185,7 +185,8 @@ void GridController::showOutcome(GridJobOutcome outcome, const Plan &plan)
             [&] {
                 m_model->editGrid([&](OmissionGrid &g) {
                     if (auto *step = std::get_if<GridAdvance::Step>(&outcome)) {
-                        GridAdvance::apply(g, *step);
+                        const auto held = m_queue->holdIfIdle();
+                        GridAdvance::apply(g, *step, held.owns_lock());
                         m_screenCount = plan.count;
                     } else {
                         g.files = std::move(std::get<std::vector<OmissionColumn>>(outcome));
