@@ -183,9 +183,12 @@ void deleteFile(benchmark::State &state)
     windowAction(state, &Window::deleteFile);
 }
 
+// With repetitions, the worst one too: a standstill matters at its longest.
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Arg(100000)->Arg(407622)->Unit(benchmark::kMillisecond)->UseManualTime();
+    b->ComputeStatistics(
+        "max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 }
 BENCHMARK(load)->Apply(sizes);
 BENCHMARK(newDraw)->Apply(sizes);

@@ -19,10 +19,12 @@ void GridBuildQueue::start(GridJob job)
 {
     const quint64 number = ++m_newest;
     m_pool.start([this, number, job = std::move(job)] {
-        const std::lock_guard running(m_running);
+        std::unique_lock running(m_running);
         if (number != m_newest)
             return;
         Result<GridJobOutcome> outcome = runGridJob(Database(m_home), job);
+        // Done with the grid on screen before the result can reach it.
+        running.unlock();
         QMetaObject::invokeMethod(
             this,
             [this, number, outcome = std::move(outcome)]() mutable {

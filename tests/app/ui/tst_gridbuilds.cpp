@@ -227,6 +227,27 @@ private slots:
         QCOMPARE(w.ui->fe2[3]->text(), u"19"_s);
     }
 
+    // A new draw moves a full window's hit words where they lie, unless another grid holds them.
+    void newDrawMovesTheWordsInPlace()
+    {
+        Window w(true);
+        const quint64 *words = w.grid().files.front().hits.get();
+        w.storeDraw();
+        QVERIFY(w.form->Resetfg());
+        QVERIFY(w.settle());
+        QCOMPARE(w.grid().files.front().hits.get(), words);
+        compareWithRebuild(w, {1, 20, {4, 5}});
+
+        const OmissionGrid held = w.grid();
+        w.storeDraw();
+        QVERIFY(w.form->Resetfg());
+        QVERIFY(w.settle());
+        QVERIFY(w.grid().files.front().hits.get() != words);
+        compareWithRebuild(w, {1, 20, {4, 5}});
+        QCOMPARE(held.draws.last().period, u"20110714-081"_s);
+        QCOMPARE(held.files[9].omissions().back(), 1); // file 10 hit the draw before, not this
+    }
+
     // Draws stored while a range view is built come with it.
     void newDrawMeanwhileComesWithTheRange()
     {
