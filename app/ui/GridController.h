@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -103,11 +104,16 @@ private:
         // What the running build was made of, to tell whether its result still fits the screen.
         DrawCount count;
         GridAdvance::Base base;
+        // What belongs on screen should it fail: the request it won over, the draws stored since.
+        std::shared_ptr<const Plan> fallback;
     };
 
     // GridControllerBuilds.cpp: requests, where they run, and their results on screen.
     Plan fullPlan() const;
     Plan newDrawsPlan() const;
+    std::shared_ptr<const Plan> supersededPlan() const;
+    Plan withNewDraws(Plan plan) const;
+    Plan withDeletion(Plan plan, int fileId) const;
     bool dispatch(Plan plan);
     GridJob jobFor(Plan &plan) const;
     qint64 cellsOf(const GridJob &job) const;

@@ -35,18 +35,15 @@ bool GridController::buildGrid()
         return false;
     }
     m_drawCount = *count;
-    return dispatch(fullPlan());
+    Plan plan = fullPlan();
+    plan.fallback = supersededPlan();
+    return dispatch(std::move(plan));
 }
 
 bool GridController::Resetfg()
 {
-    if (!m_pending)
-        return dispatch(newDrawsPlan());
-    // The build under way may have read the draws before the new ones came: it runs again, and
-    // a range view reads the draws instead of taking those on screen.
-    Plan plan = m_pending->kind == GridJob::Kind::Advance ? newDrawsPlan() : *m_pending;
-    plan.screenDraws = false;
-    return dispatch(std::move(plan));
+    // The build under way may have read the draws before the new ones came: it runs again.
+    return dispatch(m_pending ? withNewDraws(*m_pending) : newDrawsPlan());
 }
 
 void GridController::showRange(const FileRangeRequest &range)
@@ -57,6 +54,7 @@ void GridController::showRange(const FileRangeRequest &range)
     // The draws on screen, unless a build under way brings newer ones.
     plan.screenDraws = !m_pending || m_pending->screenDraws;
     plan.droppedFiles = grid().markedFiles;
+    plan.fallback = supersededPlan();
     dispatch(std::move(plan));
 }
 
@@ -64,15 +62,41 @@ void GridController::removeDeletedFile(int fileId)
 {
     present([&] { m_model->editGrid([&](OmissionGrid &g) { g.removeDeletedFile(fileId); }); },
             false);
-    if (!m_pending)
-        return;
-    // The build under way read the files before the deletion or after it: it runs again, its
-    // range and stars moved as the grid's were.
-    Plan plan = m_pending->kind == GridJob::Kind::Advance ? newDrawsPlan() : *m_pending;
+    // The build under way read the files before the deletion or after it: it runs again.
+    if (m_pending)
+        dispatch(withDeletion(*m_pending, fileId));
+}
+
+std::shared_ptr<const GridController::Plan> GridController::supersededPlan() const
+{
+    return m_pending ? std::make_shared<const Plan>(*m_pending) : nullptr;
+}
+
+// The plan once new draws are stored: it reads them, and so does what it falls back on.
+GridController::Plan GridController::withNewDraws(Plan plan) const
+{
+    // A window moving on or rebuilt from the grid on screen is asked for again as it stands now.
+    if (plan.kind == GridJob::Kind::Advance || plan.kind == GridJob::Kind::Rebuild)
+        return newDrawsPlan();
+    plan.screenDraws = false;
+    if (plan.fallback)
+        plan.fallback = std::make_shared<const Plan>(withNewDraws(*plan.fallback));
+    else if (!grid().draws.isEmpty())
+        plan.fallback = std::make_shared<const Plan>(newDrawsPlan());
+    return plan;
+}
+
+// The plan once a file is deleted: its range and stars move as the grid's did.
+GridController::Plan GridController::withDeletion(Plan plan, int fileId) const
+{
+    if (plan.kind == GridJob::Kind::Advance || plan.kind == GridJob::Kind::Rebuild)
+        return newDrawsPlan();
     if (plan.kind != GridJob::Kind::Full && plan.range.high >= fileId)
         --plan.range.high;
     plan.droppedFiles = afterDeletion(plan.droppedFiles, fileId);
-    dispatch(std::move(plan));
+    if (plan.fallback)
+        plan.fallback = std::make_shared<const Plan>(withDeletion(*plan.fallback, fileId));
+    return plan;
 }
 
 GridController::Plan GridController::fullPlan() const
@@ -152,7 +176,10 @@ bool GridController::finish(Result<GridJobOutcome> outcome)
             plan.kind == GridJob::Kind::Range && outcome.errorCode() == ErrorCode::OutOfRange;
         m_messages.show(tooFew ? MessageSeam::Icon::None : MessageSeam::Icon::Critical,
                         outcome.error());
-        emit gridBuilt();
+        if (plan.fallback)
+            dispatch(*plan.fallback);
+        else
+            emit gridBuilt();
         return false;
     }
     if (!fitsScreen(*outcome, plan))

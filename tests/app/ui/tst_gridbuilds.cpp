@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(FileRangeRequest)
+
 namespace {
 
 // File i holds a code that cycling draws hit (dd for d = (i - 1) % 10) and the code 9i.
@@ -259,6 +261,42 @@ private slots:
         compareWithRebuild(w, {11, 20, {1, 2}});
         QCOMPARE(w.ui->Label7->text(), u"前二 56 注"_s);
         QVERIFY(w.messages.shown().isEmpty());
+    }
+
+    // A request that fails leaves what it won over, and the draws stored meanwhile, to reach the
+    // screen, as they would have before it when it ran at once.
+    void failedRequestLeavesWhatCameBefore_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("drawAfter"); // a new draw while the failing request runs
+        QTest::addColumn<FileRangeRequest>("shown");
+        const FileRangeRequest all{1, 20, {4, 5}};
+        QTest::newRow("a new draw") << u"new draw"_s << false << all;
+        QTest::newRow("a range view") << u"验证"_s << false << FileRangeRequest{11, 20, {1, 2}};
+        QTest::newRow("nothing, a new draw after") << QString() << true << all;
+        QTest::newRow("a range view, a new draw after")
+            << u"验证"_s << true << FileRangeRequest{11, 20, {1, 2}};
+    }
+    void failedRequestLeavesWhatCameBefore()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, drawAfter);
+        QFETCH(FileRangeRequest, shown);
+        Window w(true);
+        if (before == u"new draw"_s) {
+            w.storeDraw();
+            QVERIFY(w.form->Resetfg());
+        } else if (!before.isEmpty()) {
+            w.showRange(11, 20, u"1,2"_s);
+        }
+        w.showRange(15, 40, u"4,5"_s);
+        if (drawAfter) {
+            w.storeDraw();
+            QVERIFY(w.form->Resetfg());
+        }
+        QVERIFY(w.settle());
+        QCOMPARE(w.messages.texts(), QStringList{u"二码文件数量不足，请重新指定文件个数！"_s});
+        compareWithRebuild(w, shown);
     }
 
     // A build that fails says so when it ends, as it would at once; the grid stays.
