@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <map>
 
 namespace {
 
@@ -121,17 +122,23 @@ bool soleHolder(const std::vector<OmissionColumn> &columns, qsizetype words)
     return true;
 }
 
-// The codes of the range's files, when they are still the files the columns show.
+// The codes of the range's files in the columns' order (which need not be the files' own), when
+// they are still the files the columns show.
 std::optional<std::vector<CodeSet>> sameFiles(const QList<NumberFile> &files,
                                               const GridAdvance::Base &base)
 {
     if (size_t(files.size()) != base.fileIds.size())
         return std::nullopt;
+    std::map<int, QString> texts;
+    for (const NumberFile &f : files)
+        texts[f.id] = f.haoma;
     std::vector<CodeSet> codes;
-    for (qsizetype k = 0; k < files.size(); ++k) {
-        codes.push_back(CodeSet::fromText(files[k].haoma));
-        if (files[k].id != base.fileIds[size_t(k)] ||
-            qint32(codes.back().count()) != base.stats[size_t(k)].codes)
+    for (size_t k = 0; k < base.fileIds.size(); ++k) {
+        const auto text = texts.find(base.fileIds[k]);
+        if (text == texts.end())
+            return std::nullopt;
+        codes.push_back(CodeSet::fromText(text->second));
+        if (qint32(codes.back().count()) != base.stats[k].codes)
             return std::nullopt;
     }
     return codes;

@@ -118,6 +118,28 @@ private slots:
         QVERIFY(!base.matches(*grid) || added == 0);
     }
 
+    // Columns shown in an order of their own (sorted by a figure, say) move on in that order.
+    void columnsInAnyOrder()
+    {
+        QRandomGenerator random(11);
+        TestInstallation inst;
+        int stored = 0;
+        addRandomDraws(inst, random, 150, stored);
+        inst.addFiles(randomFiles(random, 12));
+        auto grid = GridBuilder::fullBuild(inst.db(), DrawCount{100});
+        QVERIFY(grid.ok());
+        std::reverse(grid->files.begin(), grid->files.end());
+        const auto base = GridAdvance::Base::of(*grid, DrawCount{100});
+        addRandomDraws(inst, random, 3, stored);
+        const auto step = GridAdvance::plan(inst.db(), base);
+        QVERIFY(step.ok() && step->has_value());
+        GridAdvance::apply(grid.value(), **step);
+        auto anew = GridBuilder::fullBuild(inst.db(), DrawCount{100});
+        QVERIFY(anew.ok());
+        std::reverse(anew->files.begin(), anew->files.end());
+        QVERIFY(grid->files == anew->files);
+    }
+
     // Only a step that stands for a rebuild is planned.
     void noStepWhereARebuildIsNeeded_data()
     {

@@ -150,6 +150,9 @@ private slots:
         QVERIFY(there.grid().files == here.grid().files);
         QCOMPARE(there.grid().range, here.grid().range);
         QCOMPARE(there.grid().markedColumns(), here.grid().markedColumns());
+        // New draws keep the stars by column, those of the digit columns too.
+        if (action.contains(u"new"_s))
+            QCOMPARE(here.grid().markedColumns(), (std::set<int>{2, 8}));
         const QModelIndex current = here.ui->fg->currentIndex();
         QCOMPARE(there.ui->fg->currentIndex().row(), current.row());
         QCOMPARE(there.ui->fg->currentIndex().column(), current.column());
