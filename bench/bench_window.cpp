@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -138,9 +139,12 @@ Window &windowOf(qint64 draws)
     return *w;
 }
 
-void windowAction(benchmark::State &state, void (Window::*action)())
+// `here`: every build on the window's thread, as before builds went off it: the reference.
+void windowAction(benchmark::State &state, void (Window::*action)(), bool here = false)
 {
     Window &w = windowOf(state.range(0));
+    w.grid->setSyncLimit(here ? std::numeric_limits<qint64>::max()
+                              : GridController::DefaultSyncCells);
     StallMeter meter;
     double longest = 0;
     for (auto _ : state) {
@@ -178,6 +182,18 @@ void showRange(benchmark::State &state)
 {
     windowAction(state, &Window::showRange);
 }
+void loadHere(benchmark::State &state)
+{
+    windowAction(state, &Window::load, true);
+}
+void newDrawHere(benchmark::State &state)
+{
+    windowAction(state, &Window::newDraw, true);
+}
+void showRangeHere(benchmark::State &state)
+{
+    windowAction(state, &Window::showRange, true);
+}
 void deleteFile(benchmark::State &state)
 {
     windowAction(state, &Window::deleteFile);
@@ -194,6 +210,9 @@ BENCHMARK(load)->Apply(sizes);
 BENCHMARK(newDraw)->Apply(sizes);
 BENCHMARK(newDrawColumnSelected)->Apply(sizes);
 BENCHMARK(showRange)->Apply(sizes);
+BENCHMARK(loadHere)->Apply(sizes);
+BENCHMARK(newDrawHere)->Apply(sizes);
+BENCHMARK(showRangeHere)->Apply(sizes);
 // Each deletion takes a file away for good: a few are enough.
 BENCHMARK(deleteFile)->Apply(sizes)->Iterations(3);
 
