@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and runs them as the README's table was made: each case beside its
-# reference in the same run, medians of repetitions taken in random order, wall and CPU time.
-# Extra arguments go to both programs, e.g. --benchmark_filter=columns.
+# Builds the benchmarks and runs them as the README's tables were made: each case beside its
+# reference in the same run, medians of repetitions taken in random order, wall and CPU time; then
+# the main window offscreen at a whole history.
+# Extra arguments go to every program, e.g. --benchmark_filter=columns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,9 +10,10 @@ build="${BUILD_DIR:-build}"
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j2 --target bench_grid bench_commands
+cmake --build "$build" -j2 --target bench_grid bench_commands bench_window
 
 flags=(--benchmark_repetitions="${REPETITIONS:-5}" --benchmark_enable_random_interleaving=true
        --benchmark_report_aggregates_only=true)
 "$build/bin/bench_grid" "${flags[@]}" "$@"
 "$build/bin/bench_commands" "${flags[@]}" "$@"
+"$build/bin/bench_window" "${flags[@]}" "$@"

@@ -33,6 +33,20 @@ Result<DrawRows> DrawReader::recentRows(qint64 count) const
     return rows;
 }
 
+Result<DrawRows> DrawReader::rowsAfter(qint64 lastId, qint64 limit) const
+{
+    SqliteReader r(m_path);
+    if (!r.prepare("select * from db where id > ? order by id limit ?",
+                   {lastId, std::max<qint64>(limit, 0)}))
+        return Result<DrawRows>::failure(r.error());
+    DrawRows rows;
+    while (r.next())
+        rows.append(rowOf(r));
+    if (!r.ok())
+        return Result<DrawRows>::failure(r.error());
+    return rows;
+}
+
 Status DrawReader::eachRecent(qint64 count,
                               const std::function<bool(const DrawRowView &)> &row) const
 {

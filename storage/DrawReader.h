@@ -15,6 +15,8 @@ public:
 
     // The newest min(count, N) draws, oldest first, compact.
     Result<DrawRows> recentRows(qint64 count) const;
+    // The draws stored after the one with id `lastId`, oldest first, at most `limit` of them.
+    Result<DrawRows> rowsAfter(qint64 lastId, qint64 limit) const;
     // The same draws handed over one at a time, oldest first, without keeping them; `row`
     // returns false to stop early.
     Status eachRecent(qint64 count, const std::function<bool(const DrawRowView &)> &row) const;

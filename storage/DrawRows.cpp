@@ -128,6 +128,34 @@ void DrawRows::appendWhole(const Draw &draw)
     m_whole.push_back(draw);
 }
 
+void DrawRows::append(const DrawRows &other)
+{
+    const quint64 wholeBefore = m_whole.size();
+    m_ids.insert(m_ids.end(), other.m_ids.begin(), other.m_ids.end());
+    m_digits.insert(m_digits.end(), other.m_digits.begin(), other.m_digits.end());
+    m_whole.insert(m_whole.end(), other.m_whole.begin(), other.m_whole.end());
+    for (quint64 p : other.m_periods)
+        m_periods.push_back(p & Whole ? p + wholeBefore : p);
+}
+
+void DrawRows::removeFirst(qsizetype n)
+{
+    n = std::clamp<qsizetype>(n, 0, size());
+    const auto whole = std::count_if(m_periods.begin(), m_periods.begin() + n,
+                                     [](quint64 p) { return (p & Whole) != 0; });
+    m_ids.erase(m_ids.begin(), m_ids.begin() + n);
+    m_periods.erase(m_periods.begin(), m_periods.begin() + n);
+    m_digits.erase(m_digits.begin(), m_digits.begin() + n * 5);
+    // The rows kept whole are in row order: the first ones went with the rows.
+    if (whole == 0)
+        return;
+    m_whole.erase(m_whole.begin(), m_whole.begin() + whole);
+    for (quint64 &p : m_periods) {
+        if (p & Whole)
+            p -= quint64(whole);
+    }
+}
+
 void DrawRows::reverse()
 {
     std::reverse(m_ids.begin(), m_ids.end());
@@ -135,6 +163,12 @@ void DrawRows::reverse()
     std::reverse(m_digits.begin(), m_digits.end()); // reverses each draw's five as well
     for (size_t i = 0; i < m_digits.size(); i += 5)
         std::reverse(m_digits.begin() + qsizetype(i), m_digits.begin() + qsizetype(i) + 5);
+    std::reverse(m_whole.begin(), m_whole.end());
+    const quint64 last = m_whole.size() - 1;
+    for (quint64 &p : m_periods) {
+        if (p & Whole)
+            p = Whole | (last - (p & ~Whole));
+    }
 }
 
 QString DrawRows::period(qsizetype i) const

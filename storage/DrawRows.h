@@ -53,6 +53,10 @@ public:
 
     void append(const Draw &draw);
     void append(const DrawRowView &row);
+    // Appends every row of `other`, as if read one by one.
+    void append(const DrawRows &other);
+    // Takes out the oldest n rows, as a window that moves on does.
+    void removeFirst(qsizetype n);
     void reserve(qsizetype n);
     // Turns a window read newest first into oldest first.
     void reverse();
@@ -67,5 +71,5 @@ private:
     std::vector<qint64> m_ids;
     std::vector<quint64> m_periods; // yyyymmdd * 1000 + nnn
     std::vector<char> m_digits;     // five a draw; not a digit: '?'
-    std::vector<Draw> m_whole;
+    std::vector<Draw> m_whole;      // in row order, so equal rows compare equal however made
 };

@@ -38,27 +38,6 @@ void eachGroup(const std::vector<quint8> &codes, const std::vector<CodeSet> &fil
     });
 }
 
-// One allocation for the hit words of a whole build, which its columns share. On Linux a large
-// one asks for huge pages: a build of 400,000 draws and 1,000 files touches 50 MB at once, and
-// faulting that in 4 kB pages costs more than the build.
-std::shared_ptr<quint64[]> allocateWords(qsizetype words)
-{
-    const size_t count = size_t(std::max<qsizetype>(words, 1));
-#if defined(__linux__)
-    constexpr size_t Huge = size_t(2) << 20;
-    const size_t bytes = count * sizeof(quint64);
-    if (bytes >= Huge) {
-        const size_t rounded = (bytes + Huge - 1) / Huge * Huge;
-        auto *p = static_cast<quint64 *>(std::aligned_alloc(Huge, rounded));
-        if (!p)
-            throw std::bad_alloc();
-        madvise(p, rounded, MADV_HUGEPAGE);
-        return std::shared_ptr<quint64[]>(p, [](quint64 *q) { std::free(q); });
-    }
-#endif
-    return std::shared_ptr<quint64[]>(new quint64[count]);
-}
-
 // How often each two-code came up in the window.
 using CodeCounts = std::array<qint32, NoCode + 1>;
 CodeCounts countCodes(const std::vector<quint8> &codes)
@@ -107,13 +86,33 @@ std::vector<FileStatistics> walkGroup(const std::vector<quint8> &codes, const Co
 
 } // namespace
 
+// On Linux a large allocation asks for huge pages: a build of 400,000 draws and 1,000 files touches
+// 50 MB at once, and faulting that in 4 kB pages costs more than the build.
+std::shared_ptr<quint64[]> allocateHitWords(qsizetype words)
+{
+    const size_t count = size_t(std::max<qsizetype>(words, 1));
+#if defined(__linux__)
+    constexpr size_t Huge = size_t(2) << 20;
+    const size_t bytes = count * sizeof(quint64);
+    if (bytes >= Huge) {
+        const size_t rounded = (bytes + Huge - 1) / Huge * Huge;
+        auto *p = static_cast<quint64 *>(std::aligned_alloc(Huge, rounded));
+        if (!p)
+            throw std::bad_alloc();
+        madvise(p, rounded, MADV_HUGEPAGE);
+        return std::shared_ptr<quint64[]>(p, [](quint64 *q) { std::free(q); });
+    }
+#endif
+    return std::shared_ptr<quint64[]>(new quint64[count]);
+}
+
 std::vector<OmissionColumn> buildColumns(const std::vector<quint8> &codes,
                                          const std::vector<CodeSet> &files)
 {
     // Each column's words, rounded up to whole chunks, one after the other.
     const qsizetype stride =
         (wordsOf(codes) + CodeIndex::Chunk - 1) / CodeIndex::Chunk * CodeIndex::Chunk;
-    const std::shared_ptr<quint64[]> words = allocateWords(stride * qsizetype(files.size()));
+    const std::shared_ptr<quint64[]> words = allocateHitWords(stride * qsizetype(files.size()));
     auto start = [&](size_t k) { return words.get() + qsizetype(k) * stride; };
     const CodeCounts counts = countCodes(codes);
     std::vector<OmissionColumn> columns(files.size());

@@ -23,10 +23,16 @@ Result<DrawRows> loadDraws(const Database &db, DrawCount count)
 std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<NumberFile> &files,
                                         PositionPair pair)
 {
+    return fileColumns(twoCodes(draws, pair), files);
+}
+
+std::vector<OmissionColumn> fileColumns(const std::vector<quint8> &drawCodes,
+                                        const QList<NumberFile> &files)
+{
     std::vector<CodeSet> codes;
     for (const NumberFile &file : files)
         codes.push_back(CodeSet::fromText(file.haoma));
-    std::vector<OmissionColumn> columns = buildColumns(twoCodes(draws, pair), codes);
+    std::vector<OmissionColumn> columns = buildColumns(drawCodes, codes);
     for (qsizetype k = 0; k < files.size(); ++k) {
         columns[size_t(k)].fileId = files[k].id;
         columns[size_t(k)].header = QString::number(files[k].id);
@@ -37,10 +43,16 @@ std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<Numbe
 Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const DrawRows &draws,
                                                 const FileRangeRequest &range)
 {
+    return fileColumns(db, twoCodes(draws, range.pair), range);
+}
+
+Result<std::vector<OmissionColumn>>
+fileColumns(const Database &db, const std::vector<quint8> &codes, const FileRangeRequest &range)
+{
     const auto files = db.fileRange(range.low, range.high);
     if (!files)
         return Result<std::vector<OmissionColumn>>::failure(files);
-    return fileColumns(draws, *files, range.pair);
+    return fileColumns(codes, *files);
 }
 
 Result<OmissionGrid> fullBuild(const Database &db, DrawCount count)

@@ -21,9 +21,14 @@ Result<DrawRows> loadDraws(const Database &db, DrawCount count);
 // thread may call it.
 std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<NumberFile> &files,
                                         PositionPair pair);
-// The columns of the stored files of the range.
+// The same over the draws' two-codes at the pair (twoCodes()).
+std::vector<OmissionColumn> fileColumns(const std::vector<quint8> &codes,
+                                        const QList<NumberFile> &files);
+// The columns of the stored files of the range; `codes` are the draws' two-codes at its pair.
 Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const DrawRows &draws,
                                                 const FileRangeRequest &range);
+Result<std::vector<OmissionColumn>>
+fileColumns(const Database &db, const std::vector<quint8> &codes, const FileRangeRequest &range);
 
 // All stored files at positions 4 and 5, the range 1 to the largest file number (0 without
 // files); markers dropped.

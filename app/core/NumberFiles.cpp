@@ -1,5 +1,6 @@
 #include "NumberFiles.h"
 
+#include "CodeIndex.h"
 #include "GridBuilder.h"
 #include "NumClass.h"
 
@@ -46,6 +47,12 @@ QString tooFewFilesMessage()
 Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawRows &draws,
                                                  const FileRangeRequest &range)
 {
+    return rangeColumns(db, twoCodes(draws, range.pair), range);
+}
+
+Result<std::vector<OmissionColumn>>
+rangeColumns(const Database &db, const std::vector<quint8> &codes, const FileRangeRequest &range)
+{
     using R = Result<std::vector<OmissionColumn>>;
     if (range.high < range.low)
         return R::failure(u"结束文件号不能小于起始文件号，请重新指定！"_s, ErrorCode::Invalid);
@@ -56,7 +63,7 @@ Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawR
         return R::failure(largest);
     if (range.low < 1 || range.high > *largest)
         return R::failure(tooFewFilesMessage(), ErrorCode::OutOfRange);
-    auto columns = GridBuilder::fileColumns(db, draws, range);
+    auto columns = GridBuilder::fileColumns(db, codes, range);
     if (columns && columns->empty())
         return R::failure(tooFewFilesMessage(), ErrorCode::OutOfRange);
     return columns;

@@ -33,6 +33,9 @@ QString tooFewFilesMessage();
 // numbers or holds no file, with ErrorCode::Invalid when it ends before it starts.
 Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawRows &draws,
                                                  const FileRangeRequest &range);
+// The same over the draws' two-codes at the range's pair.
+Result<std::vector<OmissionColumn>>
+rangeColumns(const Database &db, const std::vector<quint8> &codes, const FileRangeRequest &range);
 
 // A typed list brought to the stored form, with its count of codes.
 struct CustomFile

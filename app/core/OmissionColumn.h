@@ -9,8 +9,9 @@
 // One number-file column of the grid: a hit bit per draw of the window (oldest first) and the
 // file's figures. A cell's running omission is not stored: it is counted back to the previous
 // hit when asked for, a few words at most, so a column of 400,000 draws takes 50 kB. The hit
-// words are shared with the other columns of the same build and never change, so copying a
-// grid copies no words.
+// words are shared with the other columns of the same build and never change while another grid
+// holds them (a window moving on moves them in place only when its grid alone does), so copying
+// a grid copies no words.
 struct OmissionColumn
 {
     int fileId = 0; // the number file the column shows: what markers and deletion follow

@@ -26,6 +26,8 @@ FilesController::FilesController(const QString &home, MessageSeam &messages,
     connect(&m_grid, &GridController::fileChosen, this, &FilesController::showFile);
     connect(&m_grid, &GridController::deleteRequested, this, &FilesController::deleteFile);
     connect(&m_grid, &GridController::fullBuildShown, this, &FilesController::takeRangeOfFullBuild);
+    connect(&m_grid, &GridController::rangeShown, this,
+            [this](PositionPair pair) { m_c.Label7->setText(NumberFiles::rangeCaption(pair)); });
     connect(m_c.PushButton3, &QPushButton::clicked, this, &FilesController::showFileRange);
     connect(m_c.PushButton2, &QPushButton::clicked, this, &FilesController::addCustomFile);
 }
@@ -85,9 +87,7 @@ void FilesController::deleteFile(int fileId)
     clearFileBox();
     // Every later file moved down by one: the grid keeps the files it shows, under their new
     // numbers, so that each header names the file under it. Nothing typed into the boxes counts.
-    OmissionGrid shown = m_grid.grid();
-    shown.removeDeletedFile(fileId);
-    m_grid.show(std::move(shown), false);
+    m_grid.removeDeletedFile(fileId);
 }
 
 void FilesController::showFileRange()
@@ -95,21 +95,12 @@ void FilesController::showFileRange()
     const auto pair = chosenPair();
     const auto range = pair ? FileRangeRequest::parse(m_c.low->text(), m_c.high->text(), *pair)
                             : Result<FileRangeRequest>::failure(pair);
-    auto columns = range ? NumberFiles::rangeColumns(Database(m_home), m_grid.grid().draws, *range)
-                         : Result<std::vector<OmissionColumn>>::failure(range);
-    if (!columns) {
-        // Too few files is a notice; anything else an error.
-        const bool tooFew = columns.errorCode() == ErrorCode::OutOfRange;
-        m_messages.show(tooFew ? MessageSeam::Icon::None : MessageSeam::Icon::Critical,
-                        columns.error());
+    if (!range) {
+        m_messages.show(MessageSeam::Icon::Critical, range.error());
         return;
     }
-    m_c.Label7->setText(NumberFiles::rangeCaption(range->pair));
-    OmissionGrid shown = m_grid.grid();
-    shown.range = *range;
-    shown.files = std::move(columns.value());
-    shown.markedFiles.clear();
-    m_grid.show(std::move(shown), false);
+    // The caption follows once the files are on screen (rangeShown).
+    m_grid.showRange(*range);
 }
 
 void FilesController::addCustomFile()

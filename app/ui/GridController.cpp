@@ -1,9 +1,8 @@
 #include "GridController.h"
 
-#include "Database.h"
 #include "EventHook.h"
 #include "FrozenTableView.h"
-#include "GridBuilder.h"
+#include "GridBuildQueue.h"
 #include "GridKeyboard.h"
 #include "KeptSelection.h"
 #include "MessageSeam.h"
@@ -26,7 +25,9 @@ using namespace Qt::StringLiterals;
 GridController::GridController(const QString &home, MessageSeam &messages, const Controls &controls,
                                QObject *parent)
     : QObject(parent), m_home(home), m_messages(messages), m_c(controls),
-      m_model(new OmissionModel(this))
+      m_model(new OmissionModel(this)),
+      m_queue(new GridBuildQueue(
+          home, [this](Result<GridJobOutcome> outcome) { finish(std::move(outcome)); }, this))
 {
     m_c.fg->setModel(m_model);
     connect(m_c.cbx2, &QComboBox::currentIndexChanged, this,
@@ -38,6 +39,12 @@ GridController::GridController(const QString &home, MessageSeam &messages, const
                      {[this] { chooseCurrentCell(); },
                       [this](int gridRow, int column) { return menuWantedAt(gridRow, column); }},
                      this);
+}
+
+// The queue goes first: a build under way hands nothing to a controller half torn down.
+GridController::~GridController()
+{
+    delete m_queue;
 }
 
 const OmissionGrid &GridController::grid() const
@@ -68,51 +75,18 @@ void GridController::onSelectionModeChosen(int index)
     m_c.fg->refreshFrozenColumns();
 }
 
-bool GridController::buildGrid()
-{
-    const auto count = DrawCount::parse(m_c.drawCount->text());
-    if (!count) {
-        m_messages.show(MessageSeam::Icon::Critical, count.error());
-        return false;
-    }
-    m_drawCount = *count;
-    return showFullBuild();
-}
-
-bool GridController::showFullBuild()
-{
-    auto built = GridBuilder::fullBuild(Database(m_home), m_drawCount);
-    if (!built) {
-        m_messages.show(MessageSeam::Icon::Critical, built.error());
-        return false;
-    }
-    show(std::move(built.value()), false);
-    emit fullBuildShown();
-    return true;
-}
-
-bool GridController::Resetfg()
-{
-    // Nothing on screen yet (the load found no draws): build as the load does.
-    if (grid().draws.isEmpty())
-        return showFullBuild();
-    auto built =
-        GridBuilder::rebuild(Database(m_home), m_drawCount, grid().range, grid().markedFiles);
-    if (!built) {
-        m_messages.show(MessageSeam::Icon::Critical, built.error());
-        return false;
-    }
-    show(std::move(built.value()), true);
-    return true;
-}
-
 void GridController::show(OmissionGrid built, bool keepSelection)
+{
+    present([&] { m_model->setGrid(std::move(built)); }, keepSelection);
+}
+
+void GridController::present(const std::function<void()> &change, bool keepSelection)
 {
     FrozenTableView *fg = m_c.fg;
     const int sideways = fg->horizontalScrollBar()->value();
     const std::optional<KeptSelection> kept =
         keepSelection ? std::optional<KeptSelection>(std::in_place, *fg, grid()) : std::nullopt;
-    m_model->setGrid(std::move(built));
+    change();
     // Wide enough for a whole period in the font at hand.
     fg->setColumnWidth(
         0,

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "GridJob.h"
 #include "OmissionGrid.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <set>
 
 class FrozenTableView;
+class GridBuildQueue;
 class MessageSeam;
 class OmissionModel;
 class QAction;
@@ -16,9 +21,12 @@ class QLineEdit;
 class QMenu;
 class QWidget;
 
-// The omission grid on screen: its builds (the load's full build and the rebuild after new
-// draws), the selection mode, the mouse on the grid (which cell is current, the markers, the
-// right-button menu). What a click means for a file is left to whoever listens to its signals.
+// The omission grid on screen: its builds (the load's full build, the rebuild after new draws,
+// the range view), the selection mode, the mouse on the grid (which cell is current, the markers,
+// the right-button menu). What a click means for a file is left to whoever listens to its signals.
+// Small builds run at once; larger ones off the window's thread, the grid on screen staying
+// usable meanwhile. A build asked for while another is under way wins over it, and keeps what
+// happened meanwhile: stars toggled, a file deleted, draws stored.
 class GridController : public QObject
 {
     Q_OBJECT
@@ -32,8 +40,12 @@ public:
         QAction *delthis = nullptr;
     };
 
+    // Builds of up to this many cells (draws times columns) run at once, in a few milliseconds.
+    static constexpr qint64 DefaultSyncCells = 1'000'000;
+
     GridController(const QString &home, MessageSeam &messages, const Controls &controls,
                    QObject *parent = nullptr);
+    ~GridController() override;
 
     OmissionModel *model() const { return m_model; }
     const OmissionGrid &grid() const;
@@ -41,14 +53,26 @@ public:
     // Load procedure: cbx2 back to its three modes, the first chosen.
     void resetSelectionModes();
     // Full build for the count in fe2(4): every stored file at positions 4 and 5. False (grid
-    // unchanged) on failure.
+    // unchanged) on failure; true once a build off the window's thread has started.
     bool buildGrid();
     // Rebuild after new draws, for the count, range and pair of the grid on screen (never the
-    // boxes, which may be half typed); markers, the current cell and the selection kept.
+    // boxes, which may be half typed); markers, the current cell and the selection kept. The
+    // window moves on by the new draws where it can instead of being built anew.
     bool Resetfg();
+    // 验证: the files of the range at its pair against the draws on screen; the stars of files
+    // dropped. A range the stored files cannot serve is refused with a message, grid unchanged.
+    void showRange(const FileRangeRequest &range);
+    // A file was deleted from the database and every later one moved down by one: its column
+    // goes, the later columns take their new numbers, stars stay with their files.
+    void removeDeletedFile(int fileId);
     // Puts a grid on screen with the newest draw in view; keepSelection: the current cell and the
     // selection stay on their draws.
     void show(OmissionGrid grid, bool keepSelection);
+
+    // Whether a build asked for has neither reached the screen nor failed yet.
+    bool building() const { return m_pending.has_value(); }
+    // For tests: builds of more cells than this run off the window's thread (0: every build).
+    void setSyncLimit(qint64 cells) { m_syncLimit = cells; }
 
 signals:
     // A full build is on screen (its range is the one the file-range boxes start from).
@@ -59,10 +83,48 @@ signals:
     void fileChosen(int fileId);
     // The user chose 删除该数据 for the file of the current column.
     void deleteRequested(int fileId);
+    // The files of a range (showRange) are on screen, tested at the pair.
+    void rangeShown(PositionPair pair);
+    // The build asked for last is done: its grid on screen, or its failure told.
+    void gridBuilt();
 
 private:
+    // A build asked for, kept until its result is on screen so that a later request or a
+    // deletion can ask for it again.
+    struct Plan
+    {
+        GridJob::Kind kind = GridJob::Kind::Full;
+        FileRangeRequest range;
+        bool screenDraws = false; // Range: against the draws on screen
+        bool keepSelection = false;
+        // The stars on screen when it was asked for that its grid drops; stars toggled since
+        // stay.
+        std::set<int> droppedFiles;
+        std::set<int> droppedDrawColumns;
+        // What the running build was made of, to tell whether its result still fits the screen.
+        DrawCount count;
+        GridAdvance::Base base;
+        // What belongs on screen should it fail: the request it won over, the draws stored since.
+        std::shared_ptr<const Plan> fallback;
+    };
+
+    // GridControllerBuilds.cpp: requests, where they run, and their results on screen.
+    Plan fullPlan() const;
+    Plan newDrawsPlan() const;
+    std::shared_ptr<const Plan> supersededPlan() const;
+    Plan withNewDraws(Plan plan) const;
+    Plan withDeletion(Plan plan, int fileId) const;
+    bool dispatch(Plan plan);
+    GridJob jobFor(Plan &plan) const;
+    qint64 cellsOf(const GridJob &job) const;
+    bool finish(Result<GridJobOutcome> outcome);
+    bool fitsScreen(const GridJobOutcome &outcome, const Plan &plan) const;
+    void showOutcome(GridJobOutcome outcome, const Plan &plan);
+    void keepStars(OmissionGrid &built, const OmissionGrid &screen, const Plan &plan) const;
+
+    // Puts the grid `change` leaves in the model on screen (show()).
+    void present(const std::function<void()> &change, bool keepSelection);
     void onSelectionModeChosen(int index);
-    bool showFullBuild();
     void connectMouse();
     void hookRightButton(QWidget *area, std::function<QPoint(QPoint)> cellAt);
     void makeCellCurrent(int gridRow, int column);
@@ -79,4 +141,8 @@ private:
     OmissionModel *m_model;
     QPoint m_rightCell{-1, -1}; // grid column and row of the last right press
     DrawCount m_drawCount;      // recent draws of the grid on screen, as the last load asked
+    DrawCount m_screenCount{0}; // the count the draws on screen were read for
+    GridBuildQueue *m_queue;
+    std::optional<Plan> m_pending;
+    qint64 m_syncLimit = DefaultSyncCells;
 };

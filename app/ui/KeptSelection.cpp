@@ -14,10 +14,16 @@ KeptSelection::KeptSelection(const QTableView &view, const OmissionGrid &grid)
         m_currentRow = keyOf(grid, current.row());
         m_currentColumn = current.column();
     }
+    const int draws = int(grid.draws.size());
     for (const QItemSelectionRange &range : selection->selection()) {
-        Block block{{}, range.left(), range.right()};
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            block.rows.append(keyOf(grid, row));
+        Block block;
+        block.left = range.left();
+        block.right = range.right();
+        if (range.top() < draws)
+            block.draws = {grid.draws.id(range.top()),
+                           grid.draws.id(std::min(range.bottom(), draws - 1))};
+        for (int row = std::max(range.top(), draws); row <= range.bottom(); ++row)
+            block.below.append(keyOf(grid, row).value);
         m_blocks.append(block);
     }
 }
@@ -34,25 +40,8 @@ void KeptSelection::restore(QTableView &view, const OmissionGrid &grid) const
         const int right = std::min(block.right, lastColumn);
         if (block.left > right)
             continue;
-        // Rows that still exist, in runs of neighbours.
-        int runStart = -1;
-        int runEnd = -1;
-        const auto closeRun = [&] {
-            if (runStart >= 0)
-                kept.select(model->index(runStart, block.left), model->index(runEnd, right));
-            runStart = -1;
-        };
-        for (const RowKey &key : block.rows) {
-            const int row = rowOf(grid, key);
-            if (runStart >= 0 && row == runEnd + 1) {
-                runEnd = row;
-                continue;
-            }
-            closeRun();
-            if (row >= 0)
-                runStart = runEnd = row;
-        }
-        closeRun();
+        for (const auto &[top, bottom] : rowsOf(grid, block))
+            kept.select(model->index(top, block.left), model->index(bottom, right));
     }
     QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
     if (view.selectionBehavior() == QAbstractItemView::SelectRows)
@@ -66,6 +55,30 @@ void KeptSelection::restore(QTableView &view, const OmissionGrid &grid) const
                                        QItemSelectionModel::NoUpdate);
     }
     selection->select(kept, how);
+}
+
+QList<std::pair<int, int>> KeptSelection::rowsOf(const OmissionGrid &grid, const Block &block)
+{
+    QList<std::pair<int, int>> runs;
+    const auto add = [&runs](int top, int bottom) {
+        if (!runs.isEmpty() && runs.last().second + 1 == top)
+            runs.last().second = bottom;
+        else
+            runs.append({top, bottom});
+    };
+    if (block.draws) {
+        const std::vector<qint64> &ids = grid.draws.ids();
+        const auto first = std::lower_bound(ids.begin(), ids.end(), block.draws->first);
+        const auto end = std::upper_bound(first, ids.end(), block.draws->second);
+        if (first != end)
+            add(int(first - ids.begin()), int(end - ids.begin()) - 1);
+    }
+    for (qint64 fromEnd : block.below) {
+        const int row = rowOf(grid, {false, fromEnd});
+        if (row >= 0)
+            add(row, row);
+    }
+    return runs;
 }
 
 KeptSelection::RowKey KeptSelection::keyOf(const OmissionGrid &grid, int modelRow)

@@ -15,6 +15,13 @@ void OmissionModel::setGrid(OmissionGrid grid)
     endResetModel();
 }
 
+void OmissionModel::editGrid(const std::function<void(OmissionGrid &)> &edit)
+{
+    beginResetModel();
+    edit(m_grid);
+    endResetModel();
+}
+
 void OmissionModel::toggleMarker(int column)
 {
     if (m_grid.draws.isEmpty() || column < 0 || column >= m_grid.columnCount())

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <functional>
 
 // Serves the cells of the omission grid. Grid row 0 is the horizontal header; model row m is
 // grid row m + 1. Nothing is stored per cell: texts and colours come from the computed columns.
@@ -15,6 +16,9 @@ public:
 
     const OmissionGrid &grid() const { return m_grid; }
     void setGrid(OmissionGrid grid);
+    // Changes the grid where it lies, the views reset around it: for changes that keep most of a
+    // large grid, which a copy would cost time and memory for.
+    void editGrid(const std::function<void(OmissionGrid &)> &edit);
 
     static int gridRow(const QModelIndex &index) { return index.row() + 1; }
     QModelIndex indexOf(int gridRow, int column) const { return index(gridRow - 1, column); }

@@ -64,15 +64,54 @@ public:
             QVERIFY(q.exec());
         }
     }
+    // Files numbered on from the largest stored one, in one transaction.
     void addFiles(const QStringList &texts)
     {
         const auto max = db().maxFileId();
         requireFixture(max.ok(), "the number files of the test");
         int id = *max;
+        QList<QVariantList> rows;
         for (const QString &t : texts)
-            requireFixture(db().addFile(++id, t).ok(), "the number files of the test");
+            rows.append({++id, t});
+        insertRows(QStringLiteral("insert into dd (id, haoma) values (?, ?)"), rows,
+                   "the number files of the test");
+    }
+    // n draws written straight into the file in one transaction, for windows of many thousands:
+    // consecutive periods from 20110713-001 on (120 a day), digits from a fixed mixing sequence.
+    void addManyDraws(int n)
+    {
+        QList<QVariantList> rows;
+        rows.reserve(n);
+        const QDate first(2011, 7, 13);
+        for (int i = 0; i < n; ++i) {
+            quint64 x = quint64(i) * 6364136223846793005ull + 1442695040888963407ull;
+            x ^= x >> 33;
+            const QString digits = QString::number(x % 100000).rightJustified(5, u'0');
+            QVariantList row{first.addDays(i / 120).toString(u"yyyyMMdd") + u'-' +
+                             QString::number(i % 120 + 1).rightJustified(3, u'0')};
+            for (QChar d : digits)
+                row.append(QString(d));
+            rows.append(row);
+        }
+        insertRows(QStringLiteral(
+                       "insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"),
+                   rows, "the draws of the test");
     }
 
 private:
+    void insertRows(const QString &sql, const QList<QVariantList> &rows, const char *what)
+    {
+        SqliteConnection c(db().path());
+        requireFixture(c.ok() && c.db().transaction(), what);
+        QSqlQuery q(c.db());
+        requireFixture(q.prepare(sql), what);
+        for (const QVariantList &row : rows) {
+            for (int k = 0; k < row.size(); ++k)
+                q.bindValue(k, row[k]);
+            requireFixture(q.exec(), what);
+        }
+        requireFixture(c.db().commit(), what);
+    }
+
     QTemporaryDir m_dir;
 };

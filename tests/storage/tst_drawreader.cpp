@@ -70,6 +70,46 @@ private slots:
         QCOMPARE(streamed, *expected);
     }
 
+    // A window that moves on by the draws stored after its newest equals the window read anew,
+    // rows kept whole included (odd rows before, inside and after the part that goes).
+    void windowMovesOnByTheNewerRows_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("before"); // odd rows among the first stored
+        for (int count : {1, 3, 6, 9, 14, 40})
+            for (int before : {0, 3, 8})
+                QTest::addRow("%d draws, %d odd rows first", count, before) << count << before;
+    }
+    void windowMovesOnByTheNewerRows()
+    {
+        QFETCH(int, count);
+        QFETCH(int, before);
+        TestInstallation inst;
+        inst.addDraws({u"90817"_s, u"00000"_s});
+        inst.addRawDraws(oddRows.mid(0, before));
+        const DrawReader reader(inst.db());
+        auto window = reader.recentRows(count);
+        QVERIFY(window.ok());
+        inst.addRawDraws(oddRows.mid(before));
+        inst.addDraws({u"12345"_s, u"54321"_s}, u"20110714"_s);
+
+        // One more than the window holds says that none of it stays.
+        const auto added = reader.rowsAfter(window->last().id, count + 1);
+        QVERIFY(added.ok());
+        QCOMPARE(added->first().id, window->last().id + 1);
+        const qsizetype later = oddRows.size() - before + 2;
+        QCOMPARE(added->size(), std::min<qsizetype>(count + 1, later));
+        if (added->size() > count)
+            return;
+        const qsizetype kept = std::min<qsizetype>(count - added->size(), window->size());
+        window->removeFirst(window->size() - kept);
+        window->append(*added);
+        const auto anew = reader.recentRows(count);
+        QVERIFY(anew.ok());
+        QCOMPARE(listOf(*window), listOf(*anew));
+        QVERIFY(*window == *anew);
+    }
+
     void digitsOfOddRows()
     {
         TestInstallation inst;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Database.h"
+#include "GridInputs.h"
+#include "OmissionGrid.h"
+#include "Result.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A window of recent draws moving on when newer draws are stored: they come in at its end, as
+// many of its oldest go as keep it at its count, and each column's hit bits move along. Planning
+// only reads the grid on screen, so it may run on any thread while the grid is drawn; the move
+// itself happens where the grid lives, in place when no other grid holds its words. The result
+// is the grid a rebuild would give, for a fraction of the work: a pass over the hit words, not
+// over every draw and code.
+namespace GridAdvance {
+
+// The grid on screen as it stood when the step was asked for. It holds the hit words weakly: it
+// keeps no grid alive and tells whether the grid is still the same one.
+struct Base
+{
+    std::vector<std::weak_ptr<const quint64>> hits;
+    std::vector<int> fileIds;
+    std::vector<FileStatistics> stats;
+    qsizetype draws = 0; // in the window
+    qint64 lastId = 0;   // of its newest draw
+    DrawCount count;     // the draws the window shows at most
+    FileRangeRequest range;
+
+    static Base of(const OmissionGrid &grid, DrawCount count);
+    bool matches(const OmissionGrid &grid) const;
+};
+
+struct Step
+{
+    DrawRows added;        // the newer draws, oldest first
+    qsizetype dropped = 0; // the oldest draws that leave the window
+    qsizetype tailWords = 0;
+    std::vector<quint64> tails;        // column k's hits of the added draws, at k * tailWords
+    std::vector<FileStatistics> stats; // each column's figures after the step
+};
+
+// Nothing when a step cannot stand for a rebuild: the grid on screen is gone, more draws came
+// than the window holds, or the range's files are no longer those the columns show.
+Result<std::optional<Step>> plan(const Database &db, const Base &base);
+// Moves the grid the step was planned from on by the step; its hit words in place when
+// `mayMoveInPlace` and no other grid holds them, into new words otherwise.
+void apply(OmissionGrid &grid, const Step &step, bool mayMoveInPlace = true);
+
+} // namespace GridAdvance
