@@ -3,6 +3,8 @@
 #include "DrawReader.h"
 #include "FileColumns.h"
 
+#include <unordered_map>
+
 using namespace Qt::StringLiterals;
 
 namespace GridBuilder {
@@ -46,13 +48,33 @@ Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const DrawRo
     return fileColumns(db, twoCodes(draws, range.pair), range);
 }
 
-Result<std::vector<OmissionColumn>>
-fileColumns(const Database &db, const std::vector<quint8> &codes, const FileRangeRequest &range)
+Result<std::vector<OmissionColumn>> fileColumns(const Database &db,
+                                                const std::vector<quint8> &codes,
+                                                const FileRangeRequest &range,
+                                                const std::vector<OmissionColumn> &built)
 {
     const auto files = db.fileRange(range.low, range.high);
     if (!files)
         return Result<std::vector<OmissionColumn>>::failure(files);
-    return fileColumns(codes, *files);
+    std::unordered_map<int, const OmissionColumn *> shown;
+    for (const OmissionColumn &c : built) {
+        if (qsizetype(c.drawCount()) == qsizetype(codes.size()))
+            shown.emplace(c.fileId, &c);
+    }
+    QList<NumberFile> missing;
+    for (const NumberFile &file : *files) {
+        if (!shown.count(file.id))
+            missing.append(file);
+    }
+    std::vector<OmissionColumn> fresh = fileColumns(codes, missing);
+    std::vector<OmissionColumn> columns;
+    columns.reserve(size_t(files->size()));
+    size_t next = 0;
+    for (const NumberFile &file : *files) {
+        const auto it = shown.find(file.id);
+        columns.push_back(it != shown.end() ? *it->second : std::move(fresh[next++]));
+    }
+    return columns;
 }
 
 Result<OmissionGrid> fullBuild(const Database &db, DrawCount count)

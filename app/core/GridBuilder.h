@@ -27,8 +27,12 @@ std::vector<OmissionColumn> fileColumns(const std::vector<quint8> &codes,
 // The columns of the stored files of the range; `codes` are the draws' two-codes at its pair.
 Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const DrawRows &draws,
                                                 const FileRangeRequest &range);
-Result<std::vector<OmissionColumn>>
-fileColumns(const Database &db, const std::vector<quint8> &codes, const FileRangeRequest &range);
+// `built` are columns over the same codes (the grid on screen at the same pair): a file among
+// them keeps its column and shares its words instead of being counted again.
+Result<std::vector<OmissionColumn>> fileColumns(const Database &db,
+                                                const std::vector<quint8> &codes,
+                                                const FileRangeRequest &range,
+                                                const std::vector<OmissionColumn> &built = {});
 
 // All stored files at positions 4 and 5, the range 1 to the largest file number (0 without
 // files); markers dropped.

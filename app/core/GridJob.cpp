@@ -51,7 +51,7 @@ Result<GridJobOutcome> runGridJob(const Database &db, const GridJob &job)
         return outcomeOf(GridBuilder::rebuild(db, job.count, job.range));
     case GridJob::Kind::Range:
         if (job.codes)
-            return outcomeOf(NumberFiles::rangeColumns(db, *job.codes, job.range));
+            return outcomeOf(NumberFiles::rangeColumns(db, *job.codes, job.range, job.shown));
         return rangeWithDraws(db, job);
     case GridJob::Kind::Advance:
         return advance(db, job);

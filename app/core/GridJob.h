@@ -24,6 +24,9 @@ struct GridJob
     FileRangeRequest range;
     // Range: the two-codes of the draws on screen at the range's pair; none: read the draws.
     std::optional<std::vector<quint8>> codes;
+    // Range over the draws on screen at the pair on screen: the columns shown, whose words the
+    // files in both keep, so 验证 counts only the files new to the screen.
+    std::vector<OmissionColumn> shown;
     GridAdvance::Base base; // Advance
 };
 

@@ -50,8 +50,10 @@ Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawR
     return rangeColumns(db, twoCodes(draws, range.pair), range);
 }
 
-Result<std::vector<OmissionColumn>>
-rangeColumns(const Database &db, const std::vector<quint8> &codes, const FileRangeRequest &range)
+Result<std::vector<OmissionColumn>> rangeColumns(const Database &db,
+                                                 const std::vector<quint8> &codes,
+                                                 const FileRangeRequest &range,
+                                                 const std::vector<OmissionColumn> &built)
 {
     using R = Result<std::vector<OmissionColumn>>;
     if (range.high < range.low)
@@ -63,7 +65,7 @@ rangeColumns(const Database &db, const std::vector<quint8> &codes, const FileRan
         return R::failure(largest);
     if (range.low < 1 || range.high > *largest)
         return R::failure(tooFewFilesMessage(), ErrorCode::OutOfRange);
-    auto columns = GridBuilder::fileColumns(db, codes, range);
+    auto columns = GridBuilder::fileColumns(db, codes, range, built);
     if (columns && columns->empty())
         return R::failure(tooFewFilesMessage(), ErrorCode::OutOfRange);
     return columns;

@@ -33,9 +33,12 @@ QString tooFewFilesMessage();
 // numbers or holds no file, with ErrorCode::Invalid when it ends before it starts.
 Result<std::vector<OmissionColumn>> rangeColumns(const Database &db, const DrawRows &draws,
                                                  const FileRangeRequest &range);
-// The same over the draws' two-codes at the range's pair.
-Result<std::vector<OmissionColumn>>
-rangeColumns(const Database &db, const std::vector<quint8> &codes, const FileRangeRequest &range);
+// The same over the draws' two-codes at the range's pair; files among `built` (columns over the
+// same codes) keep their columns.
+Result<std::vector<OmissionColumn>> rangeColumns(const Database &db,
+                                                 const std::vector<quint8> &codes,
+                                                 const FileRangeRequest &range,
+                                                 const std::vector<OmissionColumn> &built = {});
 
 // A typed list brought to the stored form, with its count of codes.
 struct CustomFile

@@ -139,8 +139,11 @@ GridJob GridController::jobFor(Plan &plan) const
     job.range = plan.range;
     // What the screen holds now, to tell later whether the result still fits it.
     plan.base = GridAdvance::Base::of(grid(), m_drawCount);
-    if (plan.kind == GridJob::Kind::Range && plan.screenDraws)
+    if (plan.kind == GridJob::Kind::Range && plan.screenDraws) {
         job.codes = twoCodes(grid().draws, plan.range.pair);
+        if (plan.range.pair == grid().range.pair)
+            job.shown = grid().files;
+    }
     if (plan.kind == GridJob::Kind::Advance)
         job.base = plan.base;
     return job;

@@ -1,3 +1,4 @@
+#include "CodeIndex.h"
 #include "GridBuilder.h"
 #include "NumberFiles.h"
 #include "TestInstallation.h"
@@ -109,6 +110,36 @@ private slots:
             QCOMPARE((*columns)[k].omissions(), rebuilt->files[k].omissions());
             QCOMPARE((*columns)[k].stats, rebuilt->files[k].stats);
         }
+    }
+
+    // 验证 over the draws on screen keeps the columns of the files already shown, words and all,
+    // and counts only the others: the result is that of a plain build.
+    void rangeColumnsKeepTheShownOnes()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(130);
+        inst.addFiles(numberedFiles(30));
+        const auto shown = GridBuilder::rebuild(inst.db(), DrawCount{100}, {5, 20, {4, 5}});
+        QVERIFY(shown.ok());
+        const std::vector<quint8> codes = twoCodes(shown->draws, {4, 5});
+        const FileRangeRequest range{11, 30, {4, 5}};
+        const auto kept = NumberFiles::rangeColumns(inst.db(), codes, range, shown->files);
+        const auto plain = NumberFiles::rangeColumns(inst.db(), codes, range);
+        QVERIFY(kept.ok() && plain.ok());
+        QCOMPARE(*kept, *plain);
+        for (size_t k = 0; k < kept->size(); ++k) {
+            QCOMPARE((*kept)[k].stats, (*plain)[k].stats);
+            const int col = shown->columnOf((*kept)[k].fileId);
+            QCOMPARE(col >= 0, (*kept)[k].fileId <= 20);
+            if (col >= 0)
+                QCOMPARE((*kept)[k].hits.get(),
+                         shown->files[size_t(col - OmissionGrid::FixedColumns)].hits.get());
+        }
+        // Columns over other draws are never taken.
+        const auto other = GridBuilder::rebuild(inst.db(), DrawCount{90}, {5, 20, {4, 5}});
+        const auto fresh = NumberFiles::rangeColumns(inst.db(), codes, range, other->files);
+        QCOMPARE(*fresh, *plain);
+        QVERIFY(fresh->front().hits.get() != other->files[6].hits.get());
     }
 
     void rangeColumnsAcrossIdGaps_data()
