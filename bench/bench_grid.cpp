@@ -5,6 +5,7 @@
 #include "GridBuilder.h"
 #include "OmissionModel.h"
 #include "RatioReporter.h"
+#include "WindowGaps.h"
 
 #include <QCoreApplication>
 #include <QStandardItemModel>
@@ -96,6 +97,25 @@ void itemPerCell(benchmark::State &state)
 }
 BENCHMARK(rebuild)->Args({120, 50})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(itemPerCell)->Args({120, 50})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The missing-draw count the window runs on its thread after each grid, over a whole history
+// with a day missing: a comparison a draw, text only for what is missing.
+void windowGaps(benchmark::State &state)
+{
+    OmissionGrid grid;
+    QDate day(2011, 7, 13);
+    for (qint64 i = 0; i < state.range(0); ++i) {
+        if (i > 0 && i % 120 == 0)
+            day = day.addDays(i == 1200 ? 2 : 1);
+        grid.draws.append(Draw{i + 1,
+                               day.toString(u"yyyyMMdd"_qs) + u'-' +
+                                   QString::number(i % 120 + 1).rightJustified(3, u'0'),
+                               u"12345"_qs});
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WindowGaps::of(grid));
+}
+BENCHMARK(windowGaps)->Arg(407622)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

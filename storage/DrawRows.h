@@ -42,6 +42,12 @@ public:
     // The ids, ascending: draw order.
     const std::vector<qint64> &ids() const { return m_ids; }
     QString period(qsizetype i) const;
+    // yyyymmdd * 1000 + nnn of a period of the form yyyymmdd-nnn; -1 for any other form.
+    qint64 periodNumber(qsizetype i) const
+    {
+        const quint64 p = m_periods[size_t(i)];
+        return p & Whole ? -1 : qint64(p);
+    }
     // The character of the draw text at position 1 to 5 as text (empty past its end).
     QString digitText(qsizetype i, int position) const;
     // The digit at position 1 to 5 as 0 to 9, or -1 when the draw text has no digit there.

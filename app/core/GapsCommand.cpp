@@ -43,18 +43,36 @@ void GapFinder::add(QByteArrayView period)
 {
     QDate day;
     int number = 0;
-    if (!parsePeriod(period, &day, &number) || (m_day.isValid() && day < m_day))
+    if (parsePeriod(period, &day, &number))
+        add(day, period.first(8).toInt(), number);
+}
+
+void GapFinder::add(qint64 period)
+{
+    const qint64 key = period / 1000;
+    if (key != m_lastKey) {
+        m_lastKey = key;
+        m_lastKeyDay = QDate(int(key / 10000), int(key / 100 % 100), int(key % 100));
+    }
+    if (m_lastKeyDay.isValid())
+        add(m_lastKeyDay, int(key), int(period % 1000));
+}
+
+void GapFinder::add(QDate day, int key, int number)
+{
+    if (m_day.isValid() && day < m_day)
         return;
+    const auto dayText = [key] { return QString::number(key).rightJustified(8, u'0'); };
     if (!m_day.isValid()) {
         m_day = day;
-        m_dayText = QString::fromLatin1(period.first(8));
+        m_dayText = dayText();
     } else if (day == m_day) {
         missingNumbers(m_number + 1, number);
     } else {
         for (QDate d = m_day.addDays(1); d < day; d = d.addDays(1))
             m_missing(d.toString(u"yyyyMMdd"_s));
         m_day = day;
-        m_dayText = QString::fromLatin1(period.first(8));
+        m_dayText = dayText();
         missingNumbers(1, number);
     }
     m_number = number;

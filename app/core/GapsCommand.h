@@ -16,14 +16,21 @@ class GapFinder
 public:
     explicit GapFinder(std::function<void(const QString &)> missing);
     void add(QByteArrayView period);
+    // The same for a period given as yyyymmdd * 1000 + nnn, without any text.
+    void add(qint64 period);
 
 private:
+    // `key` is the day as yyyymmdd.
+    void add(QDate day, int key, int number);
     void missingNumbers(int from, int to);
 
     std::function<void(const QString &)> m_missing;
     QDate m_day; // of the newest period so far; invalid before the first
     QString m_dayText;
     int m_number = 0;
+    // The day of the last numeric period, so that a day's draws read its date once.
+    qint64 m_lastKey = -1;
+    QDate m_lastKeyDay;
 };
 
 // Writes the missing periods one a line, oldest first. Exit status for the command line: 0, also
