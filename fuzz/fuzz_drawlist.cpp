@@ -14,23 +14,12 @@ using FuzzSupport::check;
 
 namespace {
 
-bool isDrawText(const QString &digits)
-{
-    if (digits.size() != 5)
-        return false;
-    for (QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
 void checkDraws(const QList<Draw> &draws, const QString &after)
 {
     QString previous = after;
     for (const Draw &draw : draws) {
         check(Periods::isValidPeriod(draw.period), "a stored draw has a valid period");
-        check(isDrawText(draw.digits), "a stored draw has five digits");
+        check(Draw::isDrawText(draw.digits), "a stored draw has five digits");
         check(previous.isEmpty() || draw.period > previous, "the batch is newer, oldest first");
         previous = draw.period;
     }
@@ -80,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const auto draw = DrawList::parseLine(line);
         if (draw) {
             check(Periods::isValidPeriod(draw->period), "a parsed line has a valid period");
-            check(isDrawText(draw->digits), "a parsed line has five digits");
+            check(Draw::isDrawText(draw->digits), "a parsed line has five digits");
             anyDraw = true;
         } else {
             check(!draw.error().isEmpty(), "a refused line says why");

@@ -11,23 +11,12 @@ using FuzzSupport::check;
 
 namespace {
 
-bool isDrawText(const QString &digits)
-{
-    if (digits.size() != 5)
-        return false;
-    for (QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
 void checkImport(const QString &page, const QString &lastStored)
 {
     const ResultsPage::Import found = ResultsPage::importNext(page, lastStored);
     if (found.status != ResultsPage::ImportStatus::Found)
         return;
-    check(isDrawText(found.draw.digits), "an imported draw has five digits");
+    check(Draw::isDrawText(found.draw.digits), "an imported draw has five digits");
     check(found.draw.period == Periods::nextExpectedPeriod(lastStored),
           "the imported draw follows the last stored one");
     check(Periods::isValidPeriod(found.draw.period), "an imported draw has a valid period");
@@ -43,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const auto before = ResultsPage::drawBefore(page, period);
     if (before && before->has_value())
-        check(isDrawText((*before)->digits), "a draw before its period has five digits");
+        check(Draw::isDrawText((*before)->digits), "a draw before its period has five digits");
     else if (!before)
         check(!before.error().isEmpty(), "a refused page says why");
 

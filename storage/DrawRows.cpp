@@ -9,8 +9,9 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// yyyymmdd-nnn as yyyymmdd * 1000 + nnn; -1 for any other text.
-qint64 packedPeriod(QByteArrayView p)
+} // namespace
+
+qint64 DrawRows::packedPeriod(QByteArrayView p)
 {
     if (p.size() != 12 || p[8] != '-')
         return -1;
@@ -24,6 +25,8 @@ qint64 packedPeriod(QByteArrayView p)
     }
     return value;
 }
+
+namespace {
 
 bool isRegularDigits(const DrawRowView &row)
 {
@@ -92,11 +95,7 @@ void DrawRows::append(const Draw &draw)
 {
     const QByteArray period = draw.period.toLatin1();
     const qint64 packed = draw.period.size() == 12 ? packedPeriod(period) : -1;
-    const bool digits =
-        draw.digits.size() == 5 && std::all_of(draw.digits.begin(), draw.digits.end(), [](QChar c) {
-            return c.unicode() >= u'0' && c.unicode() <= u'9';
-        });
-    if (packed < 0 || !digits) {
+    if (packed < 0 || !Draw::isDrawText(draw.digits)) {
         appendWhole(draw);
         return;
     }

@@ -43,6 +43,8 @@ public:
     const std::vector<qint64> &ids() const { return m_ids; }
     QString period(qsizetype i) const;
     // yyyymmdd * 1000 + nnn of a period of the form yyyymmdd-nnn; -1 for any other form.
+    // The same for a period's text: yyyymmdd-nnn as yyyymmdd * 1000 + nnn, -1 for any other.
+    static qint64 packedPeriod(QByteArrayView text);
     qint64 periodNumber(qsizetype i) const
     {
         const quint64 p = m_periods[size_t(i)];

@@ -2,32 +2,10 @@
 
 #include "Database.h"
 #include "DrawReader.h"
+#include "DrawRows.h"
 #include "TableWriter.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The day and number of a period yyyymmdd-nnn with a real date.
-bool parsePeriod(QByteArrayView p, QDate *day, int *number)
-{
-    if (p.size() != 12 || p[8] != '-')
-        return false;
-    int value[2] = {0, 0};
-    for (qsizetype k = 0; k < 12; ++k) {
-        if (k == 8)
-            continue;
-        if (p[k] < '0' || p[k] > '9')
-            return false;
-        int &v = value[k > 8];
-        v = v * 10 + (p[k] - '0');
-    }
-    *day = QDate(value[0] / 10000, value[0] / 100 % 100, value[0] % 100);
-    *number = value[1];
-    return day->isValid();
-}
-
-} // namespace
 
 GapFinder::GapFinder(std::function<void(const QString &)> missing) : m_missing(std::move(missing))
 {
@@ -41,10 +19,8 @@ void GapFinder::missingNumbers(int from, int to)
 
 void GapFinder::add(QByteArrayView period)
 {
-    QDate day;
-    int number = 0;
-    if (parsePeriod(period, &day, &number))
-        add(day, period.first(8).toInt(), number);
+    if (const qint64 number = DrawRows::packedPeriod(period); number >= 0)
+        add(number);
 }
 
 void GapFinder::add(qint64 period)
@@ -54,13 +30,9 @@ void GapFinder::add(qint64 period)
         m_lastKey = key;
         m_lastKeyDay = QDate(int(key / 10000), int(key / 100 % 100), int(key % 100));
     }
-    if (m_lastKeyDay.isValid())
-        add(m_lastKeyDay, int(key), int(period % 1000));
-}
-
-void GapFinder::add(QDate day, int key, int number)
-{
-    if (m_day.isValid() && day < m_day)
+    const QDate day = m_lastKeyDay;
+    const int number = int(period % 1000);
+    if (!day.isValid() || (m_day.isValid() && day < m_day))
         return;
     const auto dayText = [key] { return QString::number(key).rightJustified(8, u'0'); };
     if (!m_day.isValid()) {

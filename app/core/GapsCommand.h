@@ -20,8 +20,6 @@ public:
     void add(qint64 period);
 
 private:
-    // `key` is the day as yyyymmdd.
-    void add(QDate day, int key, int number);
     void missingNumbers(int from, int to);
 
     std::function<void(const QString &)> m_missing;
