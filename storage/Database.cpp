@@ -187,16 +187,22 @@ Result<bool> Database::hasPeriod(const QString &period) const
     return *n > 0;
 }
 
+Result<QList<Draw>> Database::drawsInPeriods(const QString &from, const QString &to) const
+{
+    return selectAll<Draw>(m_path, u"select * from db where qihao>=? and qihao<=? order by id"_s,
+                           {from, to}, drawFromRow);
+}
+
 Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
                                          const std::function<void(int done)> &progress) const
 {
     SqliteConnection c(m_path);
     if (!c.ok())
         return Result<QList<Draw>>::failure(c.error());
-    if (!c.db().transaction())
-        return Result<QList<Draw>>::failure(u"数据库操作失败：%1"_s.arg(c.db().lastError().text()));
-    QList<Draw> stored;
     QString error;
+    if (!c.beginWrite(&error))
+        return Result<QList<Draw>>::failure(u"数据库操作失败：%1"_s.arg(error));
+    QList<Draw> stored;
     {
         QSqlQuery q(c.db());
         QString newest;
@@ -286,9 +292,9 @@ Status Database::deleteFile(int id) const
     SqliteConnection c(m_path);
     if (!c.ok())
         return Status::failure(c.error());
-    if (!c.db().transaction())
-        return Status::failure(u"数据库操作失败：%1"_s.arg(c.db().lastError().text()));
     QString error;
+    if (!c.beginWrite(&error))
+        return Status::failure(u"数据库操作失败：%1"_s.arg(error));
     {
         QSqlQuery q(c.db());
         bool ok = exec(q, u"delete from dd where id=?"_s, {id}, &error);

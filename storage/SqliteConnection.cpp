@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -26,4 +27,15 @@ SqliteConnection::~SqliteConnection()
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+}
+
+bool SqliteConnection::beginWrite(QString *error)
+{
+    // A deferred transaction that has read first is refused the write lock at once, without
+    // the busy wait, while another process writes.
+    QSqlQuery q(m_db);
+    if (q.exec(u"BEGIN IMMEDIATE"_s))
+        return true;
+    *error = q.lastError().text();
+    return false;
 }

@@ -17,6 +17,10 @@ public:
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
     QSqlDatabase &db() { return m_db; }
+    // Starts a transaction that writes. It takes the write lock at once, so a second writer
+    // waits for the first (the busy time-out) instead of failing when it comes to write.
+    // False with the reason in *error on failure.
+    bool beginWrite(QString *error);
 
 private:
     QString m_name;

@@ -1,7 +1,13 @@
 #include "Database.h"
+#include "SqliteConnection.h"
 
+#include <QCoreApplication>
+#include <QDate>
+#include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +30,32 @@ QStringList storedPeriods(const Database &db)
     return out;
 }
 
+// `count` draws in a row from 20110714-001, 120 a day.
+QList<Draw> drawsFromNextDay(int count)
+{
+    QStringList periods;
+    for (int i = 0; i < count; ++i)
+        periods << QDate(2011, 7, 14).addDays(i / 120).toString(u"yyyyMMdd"_s) + u'-' +
+                       QString::number(i % 120 + 1).rightJustified(3, u'0');
+    return draws(periods);
+}
+
+// The second writer: another process storing a batch into the folder given, as a --fetch beside
+// the window does. It says "storing" just before it writes.
+constexpr char WriterOption[] = "--store-batch";
+
+int runWriter(const QString &home, int count)
+{
+    std::puts("storing");
+    std::fflush(stdout);
+    const auto stored = Database(home).storeDraws(drawsFromNextDay(count));
+    if (!stored) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(stored.error()));
+        return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 class StoreDrawsTest : public QObject
@@ -35,6 +67,7 @@ private slots:
     void batch();
     void progressCountsEveryDraw();
     void digitsOneEach();
+    void writersWaitForEachOther();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -100,5 +133,45 @@ void StoreDrawsTest::digitsOneEach()
     QCOMPARE((*last)->digits, u"90817"_s);
 }
 
-QTEST_GUILESS_MAIN(StoreDrawsTest)
+// Two processes store while a third holds the write lock: each waits for the lock instead of
+// failing with "database is locked", and every draw is stored once.
+void StoreDrawsTest::writersWaitForEachOther()
+{
+    constexpr int Count = 2000;
+    SqliteConnection holder(m_db->path());
+    QVERIFY(holder.ok());
+    QSqlQuery q(holder.db());
+    QVERIFY(q.exec(u"BEGIN IMMEDIATE"_s));
+    QVERIFY(q.exec(u"insert into db (qihao) values ('20110713-046')"_s));
+
+    QProcess writers[2];
+    for (QProcess &w : writers) {
+        w.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(WriterOption), m_dir->path(), QString::number(Count)});
+        QVERIFY(w.waitForStarted());
+    }
+    // Both have come to their write while the lock is held.
+    for (QProcess &w : writers)
+        QTRY_VERIFY_WITH_TIMEOUT(w.canReadLine() || w.state() == QProcess::NotRunning, 20000);
+    QTest::qWait(300);
+    QVERIFY(q.exec(u"COMMIT"_s));
+
+    for (QProcess &w : writers) {
+        QVERIFY(w.state() == QProcess::NotRunning || w.waitForFinished(30000));
+        QVERIFY2(w.exitStatus() == QProcess::NormalExit && w.exitCode() == 0,
+                 w.readAllStandardError().constData());
+    }
+    QCOMPARE(*m_db->countDraws(), qint64(3 + Count));
+    QCOMPARE(*m_db->lastPeriod(), drawsFromNextDay(Count).last().period);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], WriterOption) == 0)
+        return runWriter(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    StoreDrawsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_storedraws.moc"
