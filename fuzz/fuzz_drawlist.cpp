@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = TextCodec::fromGbk(in.body);
 
     bool anyDraw = false;
-    for (const QString &line : text.split(u"\r\n"_s)) {
+    for (const QString &line : DrawList::lines(text)) {
         const auto draw = DrawList::parseLine(line);
         if (draw) {
             check(Periods::isValidPeriod(draw->period), "a parsed line has a valid period");

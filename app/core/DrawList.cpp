@@ -2,13 +2,13 @@
 
 #include "Periods.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace DrawList {
 
 namespace {
-
-const QString LineBreak = u"\r\n"_s;
 
 // The lines oldest first, each checked, and each newer than the one before.
 Result<QList<Draw>> parseOldestFirst(const QStringList &newestFirst, const QString &after)
@@ -29,6 +29,13 @@ Result<QList<Draw>> parseOldestFirst(const QStringList &newestFirst, const QStri
 }
 
 } // namespace
+
+QStringList lines(const QString &text)
+{
+    // CR LF first, so that it counts as one line end.
+    static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
+    return text.split(lineEnd);
+}
 
 QString head(const QString &text, const QString &shortPeriod)
 {
@@ -56,7 +63,7 @@ Result<Draw> parseLine(const QString &line)
 std::optional<Draw> newest(const QString &text)
 {
     std::optional<Draw> found;
-    for (const QString &line : text.split(LineBreak)) {
+    for (const QString &line : lines(text)) {
         auto draw = parseLine(line);
         if (draw && (!found || draw->period > found->period))
             found = *draw;
@@ -64,23 +71,42 @@ std::optional<Draw> newest(const QString &text)
     return found;
 }
 
-Result<QList<Draw>> newerDraws(const QString &text, const QString &lastStoredPeriod)
+Result<QList<Draw>> newerDraws(const QString &text, const QString &lastStoredPeriod,
+                               bool *reachesBack)
 {
+    if (reachesBack)
+        *reachesBack = true;
     if (lastStoredPeriod.isEmpty()) {
-        QStringList lines = text.split(LineBreak);
-        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-            lines.removeLast();
-        return parseOldestFirst(lines, QString());
+        QStringList all = lines(text);
+        while (!all.isEmpty() && all.last().trimmed().isEmpty())
+            all.removeLast();
+        return parseOldestFirst(all, QString());
     }
     const QString shortPeriod = Periods::shortPeriod(lastStoredPeriod);
     if (shortPeriod.isEmpty())
         return Result<QList<Draw>>::failure(
             u"最新一期的期号“%1”不是有效的期号"_s.arg(lastStoredPeriod));
-    // A head this short cannot hold a whole line before the last stored draw's.
     const QString found = head(text, shortPeriod);
+    if (found.isEmpty()) {
+        // After a day away the list no longer reaches back to the last stored draw: its draws
+        // newer than that one are taken all the same, down to the first one that is not newer.
+        if (reachesBack)
+            *reachesBack = false;
+        QStringList taken;
+        for (const QString &line : lines(text)) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const auto draw = parseLine(line);
+            if (draw && draw->period <= lastStoredPeriod)
+                break;
+            taken << line;
+        }
+        return parseOldestFirst(taken, lastStoredPeriod);
+    }
+    // A head this short cannot hold a whole line before the last stored draw's.
     if (found.size() < 10)
         return QList<Draw>();
-    QStringList pieces = found.split(LineBreak);
+    QStringList pieces = lines(found);
     // The last piece is the start of the last stored draw's own line.
     pieces.removeLast();
     return parseOldestFirst(pieces, lastStoredPeriod);

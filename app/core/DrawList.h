@@ -7,9 +7,13 @@
 #include <QString>
 #include <optional>
 
-// The draw list text: lines separated by CR LF, newest draw first, fields separated by tabs; the
-// second field is the short period (yymmddnnn), the third the five digits separated by commas.
+// The draw list text: lines separated by CR LF (LF or CR alone are taken alike), newest draw first,
+// fields separated by tabs; the second field is the short period (yymmddnnn), the third the five
+// digits separated by commas.
 namespace DrawList {
+
+// The lines of the text, whichever of CR LF, LF and CR ends them.
+QStringList lines(const QString &text);
 
 // The text from its start up to and including the first character of the first occurrence of
 // the short period; empty when the short period does not occur.
@@ -25,8 +29,10 @@ std::optional<Draw> newest(const QString &text);
 
 // The draws of the list newer than the last stored period, oldest first. An empty last stored
 // period (no draw stored yet) takes every draw of the list. A list that no longer reaches back
-// to the last stored period gives no draw. Any bad line among the taken ones fails the whole
+// to the last stored period gives its draws newer than it, down to its first draw that is not
+// newer, and *reachesBack says so (false). Any bad line among the taken ones fails the whole
 // list, as do draws out of order.
-Result<QList<Draw>> newerDraws(const QString &text, const QString &lastStoredPeriod);
+Result<QList<Draw>> newerDraws(const QString &text, const QString &lastStoredPeriod,
+                               bool *reachesBack = nullptr);
 
 } // namespace DrawList

@@ -6,13 +6,12 @@
 #include "Settings.h"
 #include "Sources.h"
 
+#include <QDate>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
 namespace FetchCommand {
-
-namespace {
 
 void say(QTextStream &err, const QString &message)
 {
@@ -24,6 +23,8 @@ int fail(QTextStream &err, const QString &message)
     say(err, message);
     return Failed;
 }
+
+namespace {
 
 // The step's problem as one line, naming the address that could not be read.
 QString problem(const Polling::Step &step, const QString &listUrl, const QString &pageUrl)
@@ -53,7 +54,8 @@ int run(const QString &home, QTextStream &out, QTextStream &err)
 
     NetC net;
     net.setTimeoutMs(settings.networkTimeoutMs());
-    const Polling::Plan plan = Polling::plan(net.fetchBlocking(*listUrl), *last);
+    const Polling::Plan plan =
+        Polling::plan(net.fetchBlocking(*listUrl), *last, QDate::currentDate(), &db);
     auto pageUrl = Sources::address(settings, Sources::Source::ResultsPage);
     std::optional<FetchResult> page;
     if (plan.consultsPage() && pageUrl)
@@ -73,6 +75,9 @@ int run(const QString &home, QTextStream &out, QTextStream &err)
     }
     if (step.failure != Polling::Failure::None)
         say(err, u"警告：%1；只采用开奖列表"_s.arg(why));
+    // Notes are no failure: the draws go on being followed.
+    for (const Polling::Note &note : step.notes)
+        say(err, note.text);
     return 0;
 }
 

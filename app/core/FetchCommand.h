@@ -15,4 +15,8 @@ constexpr int Failed = 2;
 // be used (the list's draws are stored, one warning line goes to `err`).
 int run(const QString &home, QTextStream &out, QTextStream &err);
 
+// One line on `err` with the prefix "Qiv-Tesk --fetch: "; fail returns Failed.
+void say(QTextStream &err, const QString &message);
+int fail(QTextStream &err, const QString &message);
+
 } // namespace FetchCommand

@@ -56,6 +56,43 @@ int drawNumber(const QString &period)
     return isValidPeriod(period) ? period.right(3).toInt() : -1;
 }
 
+bool isAfterTomorrow(const QString &period, const QDate &today)
+{
+    const QDate day = drawDate(period);
+    return day.isValid() && day > today.addDays(1);
+}
+
+qint64 ordinal(const QString &period)
+{
+    const QDate day = drawDate(period);
+    return day.isValid() ? day.toJulianDay() * DrawsPerDay + period.right(3).toInt() - 1 : -1;
+}
+
+QString fromOrdinal(qint64 ordinal)
+{
+    return QDate::fromJulianDay(ordinal / DrawsPerDay).toString(u"yyyyMMdd"_s) + u'-' +
+           QString::number(ordinal % DrawsPerDay + 1).rightJustified(3, u'0');
+}
+
+QStringList missingBetween(const QString &after, const QString &before)
+{
+    QStringList missing;
+    const qint64 first = ordinal(after) + 1;
+    const qint64 end = ordinal(before);
+    if (first <= 0 || end < 0)
+        return missing;
+    for (qint64 n = first; n < end;) {
+        // A whole day between them is one line.
+        if (n % DrawsPerDay == 0 && n + DrawsPerDay <= end) {
+            missing << QDate::fromJulianDay(n / DrawsPerDay).toString(u"yyyyMMdd"_s);
+            n += DrawsPerDay;
+        } else {
+            missing << fromOrdinal(n++);
+        }
+    }
+    return missing;
+}
+
 QString shortPeriod(const QString &period)
 {
     if (!isValidPeriod(period))

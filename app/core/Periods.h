@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Period texts: yyyymmdd-nnn. Short periods: yymmddnnn, as the draw list text writes them.
 namespace Periods {
@@ -26,6 +27,18 @@ QDate drawDate(const QString &period);
 
 // The number of the draw within its day; -1 when the text is not a valid period.
 int drawNumber(const QString &period);
+
+// A period dated after the day after `today`: no source may store it, since every real draw
+// would then look older than it. A day ahead is allowed for a clock that lags behind the draws'.
+bool isAfterTomorrow(const QString &period, const QDate &today);
+
+// The draws from the first ever to a valid period, counting 120 a day; -1 for any other text.
+qint64 ordinal(const QString &period);
+// The period of an ordinal.
+QString fromOrdinal(qint64 ordinal);
+// The periods strictly between two valid periods, oldest first, as --gaps writes them: a draw as
+// yyyymmdd-nnn, a whole day without a draw as yyyymmdd.
+QStringList missingBetween(const QString &after, const QString &before);
 
 // yymmddnnn of a valid period; empty otherwise.
 QString shortPeriod(const QString &period);

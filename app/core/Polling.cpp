@@ -1,9 +1,13 @@
 #include "Polling.h"
 
+#include "Database.h"
 #include "DrawList.h"
 #include "Periods.h"
 #include "ResultsPage.h"
 #include "TextCodec.h"
+
+#include <QHash>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -26,9 +30,61 @@ Plan failedPlan(Plan p, Failure failure, const QString &error)
     return p;
 }
 
+// Draws dated after tomorrow are left out, each named.
+QList<Draw> withoutFuture(const QList<Draw> &draws, const QDate &today, QList<Note> &notes)
+{
+    QList<Draw> kept;
+    QStringList refused;
+    for (const Draw &d : draws) {
+        if (Periods::isAfterTomorrow(d.period, today))
+            refused << d.period;
+        else
+            kept << d;
+    }
+    if (!refused.isEmpty())
+        notes.append({u"开奖列表期号晚于明天"_s,
+                      u"开奖列表中 %1 的日期晚于明天，未保存"_s.arg(refused.join(u'、'))});
+    return kept;
+}
+
+// The list's draws that are stored already with other digits. The stored draw stays: what is
+// stored is changed only by hand (--remove-draw), so one disagreement never stops the draws.
+void compareWithStored(const QString &text, const Database &db, QList<Note> &notes)
+{
+    QList<Draw> listed;
+    for (const QString &line : DrawList::lines(text)) {
+        if (auto d = DrawList::parseLine(line))
+            listed << *d;
+    }
+    if (listed.isEmpty())
+        return;
+    QString oldest = listed.first().period, newest = oldest;
+    for (const Draw &d : listed) {
+        oldest = std::min(oldest, d.period);
+        newest = std::max(newest, d.period);
+    }
+    const auto stored = db.drawsInPeriods(oldest, newest);
+    if (!stored)
+        return;
+    QHash<QString, QString> digits;
+    for (const Draw &d : *stored)
+        digits.insert(d.period, d.digits);
+    QStringList differing;
+    for (const Draw &d : listed) {
+        const auto it = digits.constFind(d.period);
+        if (it != digits.constEnd() && *it != d.digits)
+            differing << u"%1 开奖列表为 %2，本地为 %3"_s.arg(d.period, d.digits, *it);
+    }
+    if (!differing.isEmpty())
+        notes.append(
+            {u"开奖列表与本地开奖号不同"_s,
+             u"开奖列表与本地保存的开奖号不同，保留本地开奖号：%1"_s.arg(differing.join(u"；"_s))});
+}
+
 } // namespace
 
-Plan plan(const FetchResult &list, const QString &lastStoredPeriod)
+Plan plan(const FetchResult &list, const QString &lastStoredPeriod, const QDate &today,
+          const Database *db)
 {
     Plan p;
     p.reference = lastStoredPeriod;
@@ -41,17 +97,34 @@ Plan plan(const FetchResult &list, const QString &lastStoredPeriod)
     const std::optional<Draw> newest = DrawList::newest(text);
     if (!newest)
         return failedPlan(p, Failure::ListMalformed, u"开奖列表中没有开奖数据"_s);
-    auto batch = DrawList::newerDraws(text, lastStoredPeriod);
+    bool reachesBack = true;
+    auto batch = DrawList::newerDraws(text, lastStoredPeriod, &reachesBack);
     if (!batch)
         return failedPlan(p, Failure::ListMalformed, batch.error());
-    if (batch->isEmpty()) {
+    if (db)
+        compareWithStored(text, *db, p.notes);
+    p.batch = withoutFuture(*batch, today, p.notes);
+    if (p.batch.isEmpty()) {
+        // The results page is often the faster source: a list behind is no fault.
         if (!lastStoredPeriod.isEmpty() && newest->period < lastStoredPeriod)
-            return failedPlan(p, Failure::ListBehind,
-                              u"开奖列表最新一期为 %1，早于本地最新一期 %2"_s.arg(
-                                  newest->period, lastStoredPeriod));
+            p.notes.append({u"开奖列表尚未更新"_s,
+                            u"开奖列表最新一期为 %1，早于本地最新一期 %2，暂无新开奖"_s.arg(
+                                newest->period, lastStoredPeriod)});
         return p;
     }
-    p.batch = *batch;
+    if (!reachesBack) {
+        // The draws before the batch are gone from the list; the page holds none of them either.
+        p.missing = Periods::missingBetween(lastStoredPeriod, p.batch.first().period);
+        const qint64 count =
+            Periods::ordinal(p.batch.first().period) - Periods::ordinal(lastStoredPeriod) - 1;
+        if (count > 0)
+            p.notes.append(
+                {u"缺 %1 期开奖"_s.arg(count),
+                 u"开奖列表已不含本地最新一期 %1，其后的 %2 期（%3 至 %4）无法从开奖列表取得"_s.arg(
+                     lastStoredPeriod, QString::number(count),
+                     Periods::fromOrdinal(Periods::ordinal(lastStoredPeriod) + 1),
+                     Periods::fromOrdinal(Periods::ordinal(p.batch.first().period) - 1))});
+    }
     p.reference = p.batch.last().period;
     p.nextExpected = nextToLookUp(p.reference);
     return p;
@@ -59,8 +132,7 @@ Plan plan(const FetchResult &list, const QString &lastStoredPeriod)
 
 bool Step::failed() const
 {
-    return failure == Failure::ListUnreadable || failure == Failure::ListMalformed ||
-           failure == Failure::ListBehind;
+    return failure == Failure::ListUnreadable || failure == Failure::ListMalformed;
 }
 
 Step finish(const Plan &plan, const FetchResult *page)
@@ -71,6 +143,8 @@ Step finish(const Plan &plan, const FetchResult *page)
     s.error = plan.error;
     if (plan.failure != Failure::None)
         return s;
+    s.notes = plan.notes;
+    s.missing = plan.missing;
     s.batch = plan.batch;
     s.fromList = int(plan.batch.size());
     if (!page || !plan.consultsPage())
@@ -86,6 +160,7 @@ Step finish(const Plan &plan, const FetchResult *page)
         s.error = next.error();
         return s;
     }
+    // The page's draw is of the day of the list's newest, which passed the date rule.
     if (next->has_value() && s.fromList > 0)
         s.batch.append(**next);
     return s;

@@ -3,8 +3,12 @@
 #include "Draw.h"
 #include "NetC.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+class Database;
 
 // One polling step without the network, the same for the window and --fetch: what the draw
 // list adds, whether the results page is consulted, what is stored and whether the step hands
@@ -15,9 +19,15 @@ enum class Failure {
     None,
     ListUnreadable, // no draw list: network error, time-out, too large, error status
     ListMalformed,  // no line of the list is a draw, or the lines to take are not all draws
-    ListBehind,     // the list holds only draws older than the last stored one
     PageUnreadable,
     PageMalformed, // the page's result before the next expected period is not five digits
+};
+
+// What a step says beside its draws: none of it stops the draws from being followed.
+struct Note
+{
+    QString status; // short, for the status label
+    QString text;   // one line: what and where
 };
 
 struct Plan
@@ -31,6 +41,12 @@ struct Plan
     QString nextExpected;
     Failure failure = Failure::None;
     QString error;
+    // A list behind the stored draws, one that disagrees with them, draws dated after tomorrow
+    // (left out), draws missing before the batch.
+    QList<Note> notes;
+    // When the list no longer reaches back to the last stored draw: the periods between it and
+    // the batch, as --gaps writes them.
+    QStringList missing;
 
     bool consultsPage() const { return failure == Failure::None && !nextExpected.isEmpty(); }
     // A step hands over unless its reference is draw 119 or later of its day: then the polling
@@ -39,8 +55,10 @@ struct Plan
     bool handsOver() const { return reference.isEmpty() || !nextExpected.isEmpty(); }
 };
 
-// `list` is the draw list's answer, decoded as GBK.
-Plan plan(const FetchResult &list, const QString &lastStoredPeriod);
+// `list` is the draw list's answer, decoded as GBK; `today` the local date. With a database, the
+// list's draws that are stored already are compared with it.
+Plan plan(const FetchResult &list, const QString &lastStoredPeriod,
+          const QDate &today = QDate::currentDate(), const Database *db = nullptr);
 
 struct Step
 {
@@ -53,6 +71,8 @@ struct Step
     // problem leaves the list's draws standing.
     Failure failure = Failure::None;
     QString error;
+    QList<Note> notes;
+    QStringList missing;
 
     bool failed() const;
 };

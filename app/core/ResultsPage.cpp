@@ -30,7 +30,7 @@ Result<std::optional<Draw>> drawBefore(const QString &page, const QString &perio
     return std::optional<Draw>(Draw{0, page.mid(at, 12), digits});
 }
 
-Import importNext(const QString &page, const QString &lastStoredPeriod)
+Import importNext(const QString &page, const QString &lastStoredPeriod, const QDate &today)
 {
     if (lastStoredPeriod.isEmpty())
         return {ImportStatus::NoReference, {}};
@@ -43,6 +43,8 @@ Import importNext(const QString &page, const QString &lastStoredPeriod)
     const qsizetype at = page.indexOf(next);
     if (at < 0)
         return {ImportStatus::NoData, {}};
+    if (Periods::isAfterTomorrow(next, today))
+        return {ImportStatus::AfterTomorrow, Draw{0, next, {}}};
     QString digits;
     for (QChar c : QStringView(page).mid(at + 12, DigitWindow)) {
         if (isDigit(c))

@@ -3,6 +3,7 @@
 #include "Draw.h"
 #include "Result.h"
 
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -21,9 +22,10 @@ constexpr int DigitWindow = 180;
 Result<std::optional<Draw>> drawBefore(const QString &page, const QString &period);
 
 enum class ImportStatus {
-    NoReference, // no draw stored yet: nothing to continue from
-    EndOfDay,    // the last stored draw is number 119 or later: "本日投注已结束！"
-    NoData,      // the next period is not on the page, or fewer than five digits follow it
+    NoReference,   // no draw stored yet: nothing to continue from
+    EndOfDay,      // the last stored draw is number 119 or later: "本日投注已结束！"
+    NoData,        // the next period is not on the page, or fewer than five digits follow it
+    AfterTomorrow, // the next period is dated after tomorrow (a wrong draw stored before it)
     Found,
 };
 
@@ -35,7 +37,9 @@ struct Import
 
 // The page import: the draw after the last stored one, its result the first five digits within
 // the 180 characters after its period text.
-Import importNext(const QString &page, const QString &lastStoredPeriod);
+// `today` is the local date.
+Import importNext(const QString &page, const QString &lastStoredPeriod,
+                  const QDate &today = QDate::currentDate());
 
 // The inner text of the body element; the whole text when it has none.
 QString bodyOf(const QString &html);

@@ -22,6 +22,21 @@ WindowGaps WindowGaps::of(const OmissionGrid &grid)
     return gaps;
 }
 
+void WindowGaps::add(const QStringList &periods)
+{
+    bool added = false;
+    for (const QString &p : periods) {
+        if (!missing.contains(p)) {
+            missing << p;
+            ++(p.size() == 8 ? days : draws);
+            added = true;
+        }
+    }
+    // A day alone sorts before its draws, and both by date.
+    if (added)
+        missing.sort();
+}
+
 QString WindowGaps::summary() const
 {
     QStringList parts;

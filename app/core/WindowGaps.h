@@ -14,6 +14,9 @@ struct WindowGaps
     int days = 0;  // the yyyymmdd lines
 
     static WindowGaps of(const OmissionGrid &grid);
+    // Adds periods known to be missing (yyyymmdd-nnn or yyyymmdd) that are not listed yet,
+    // keeping the list oldest first.
+    void add(const QStringList &periods);
     bool isEmpty() const { return missing.isEmpty(); }
     // "缺 3 期", "缺 1 天", "缺 3 期 1 天"; empty without gaps.
     QString summary() const;

@@ -26,9 +26,22 @@ GapsReport::GapsReport(QLabel *status, const OmissionModel *model, QWidget *wind
     gridShown();
 }
 
+WindowGaps GapsReport::current() const
+{
+    WindowGaps gaps = WindowGaps::of(m_model->grid());
+    // The store refuses draws older than the newest, so what a catch-up skipped stays missing.
+    gaps.add(m_caughtUp);
+    return gaps;
+}
+
+void GapsReport::addMissing(const QStringList &periods)
+{
+    m_caughtUp << periods;
+}
+
 void GapsReport::gridShown()
 {
-    const WindowGaps gaps = WindowGaps::of(m_model->grid());
+    const WindowGaps gaps = current();
     m_status->setText(gaps.summary());
     m_status->setVisible(!gaps.isEmpty());
     if (m_dialog && m_dialog->isVisible())
@@ -39,5 +52,5 @@ void GapsReport::openList()
 {
     if (!m_dialog)
         m_dialog = new GapsDialog(m_window);
-    m_dialog->showGaps(WindowGaps::of(m_model->grid()), int(m_model->grid().draws.size()));
+    m_dialog->showGaps(current(), int(m_model->grid().draws.size()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 class GapsDialog;
 class OmissionModel;
@@ -20,10 +21,16 @@ public:
     void openList();
     // A grid is on screen: counts its missing draws again.
     void gridShown();
+    // Periods a catch-up found missing before the draws it stored, which may lie before the
+    // window: counted with the window's own from now on.
+    void addMissing(const QStringList &periods);
 
 private:
+    struct WindowGaps current() const;
+
     QLabel *m_status;
     const OmissionModel *m_model;
     QWidget *m_window;
     GapsDialog *m_dialog = nullptr;
+    QStringList m_caughtUp;
 };

@@ -10,6 +10,7 @@
 #include "Sources.h"
 #include "TextCodec.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTextBrowser>
@@ -77,13 +78,14 @@ void OnlineController::pollTick()
 
 void OnlineController::onDrawList(const FetchResult &answer)
 {
-    auto last = Database(m_home).lastPeriod();
+    const Database db(m_home);
+    auto last = db.lastPeriod();
     if (!last) {
         // Nothing to continue from here; the page reload reports the same on its own.
         handOver();
         return failPoll(u"奖号数据库读取失败"_s, last.error());
     }
-    const Polling::Plan plan = Polling::plan(answer, *last);
+    const Polling::Plan plan = Polling::plan(answer, *last, QDate::currentDate(), &db);
     if (!plan.batch.isEmpty())
         m_c.Timer2->stop();
     m_fg1.append(plan.batch);
@@ -106,7 +108,19 @@ void OnlineController::runStep(const Polling::Step &step)
         qWarning("online polling: %s", qUtf8Printable(step.error));
         setStatus(failureStatus(step.failure), step.error);
     }
-    finishPoll(step.batch, step.fromList);
+    if (!step.notes.isEmpty()) {
+        // Notes are no failure: the status line says them until the grid is rebuilt.
+        QStringList statuses, texts;
+        for (const Polling::Note &note : step.notes) {
+            qWarning("online polling: %s", qUtf8Printable(note.text));
+            statuses << note.status;
+            texts << note.text;
+        }
+        if (step.failure != Polling::Failure::None)
+            texts << step.error;
+        setStatus(statuses.join(u'，'), texts.join(u'\n'));
+    }
+    finishPoll(step);
 }
 
 QString OnlineController::failureStatus(Polling::Failure failure)
@@ -116,8 +130,6 @@ QString OnlineController::failureStatus(Polling::Failure failure)
         return u"开奖列表读取失败"_s;
     case Polling::Failure::ListMalformed:
         return u"开奖列表内容有误"_s;
-    case Polling::Failure::ListBehind:
-        return u"开奖列表早于本地最新一期"_s;
     case Polling::Failure::PageUnreadable:
         return u"开奖网页读取失败"_s;
     case Polling::Failure::PageMalformed:
@@ -128,10 +140,11 @@ QString OnlineController::failureStatus(Polling::Failure failure)
     return {};
 }
 
-void OnlineController::finishPoll(const QList<Draw> &batch, int fromList)
+void OnlineController::finishPoll(const Polling::Step &step)
 {
+    const QList<Draw> &batch = step.batch;
     // A draw found only on the page is left to the page import.
-    if (fromList == 0) {
+    if (step.fromList == 0) {
         m_seam.show(MessageSeam::Icon::Information, u"无数据更新"_s);
         return endPoll();
     }
@@ -141,9 +154,20 @@ void OnlineController::finishPoll(const QList<Draw> &batch, int fromList)
     m_c.pbar->setMaximum(int(batch.size()));
     auto stored =
         Database(m_home).storeDraws(batch, [this](int done) { m_c.pbar->setValue(done); });
-    if (!stored)
-        return failPoll(u"奖号保存失败"_s, stored.error());
-    m_seam.show(MessageSeam::Icon::None, u"本地奖号数据库更新完毕"_s);
+    if (!stored) {
+        // Typing the draws in would fail alike: the message says what and where instead.
+        qWarning("online polling: %s", qUtf8Printable(stored.error()));
+        setStatus(u"奖号保存失败"_s, stored.error());
+        m_seam.show(MessageSeam::Icon::Critical, u"开奖数据没有保存：%1"_s.arg(stored.error()));
+        return endPoll();
+    }
+    QString done = u"本地奖号数据库更新完毕"_s;
+    for (const Polling::Note &note : step.notes)
+        done += u"\r\n\r\n"_s + note.text;
+    m_seam.show(MessageSeam::Icon::None, done);
+    // Before the rebuild, whose grid the missing-draw notice counts.
+    if (!step.missing.isEmpty())
+        emit missingDraws(step.missing);
     if (m_resetfg)
         m_resetfg();
     endPoll();
@@ -219,6 +243,10 @@ void OnlineController::importPage(const QString &html, const QString &loadError)
         return setStatus(u"本日投注已结束！"_s);
     case ResultsPage::ImportStatus::NoData:
         return setStatus(u"无数据更新！"_s, loadError);
+    case ResultsPage::ImportStatus::AfterTomorrow:
+        return setStatus(u"开奖网页期号晚于明天"_s,
+                         u"开奖网页中 %1 的日期晚于明天，未保存；本地最新一期 %2 有误时，可在期号上"
+                         u"单击右键删除"_s.arg(found.draw.period, *last));
     case ResultsPage::ImportStatus::Found:
         break;
     }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class MessageSeam;
@@ -61,12 +62,15 @@ signals:
     // A tick or a page load has run to its end (stored, shown, failed or ignored nothing).
     void pollFinished();
     void pageFinished();
+    // A catch-up stored draws after a gap the draw list no longer reaches back to: the missing
+    // periods, as --gaps writes them.
+    void missingDraws(const QStringList &periods);
 
 private:
     void onDrawList(const FetchResult &answer);
     void runStep(const Polling::Step &step);
     static QString failureStatus(Polling::Failure failure);
-    void finishPoll(const QList<Draw> &batch, int fromList);
+    void finishPoll(const Polling::Step &step);
     // The failure message, the reason in the status label and its tip.
     void failPoll(const QString &status, const QString &why);
     void endPoll();

@@ -95,7 +95,19 @@ void DrawListTest::newerDraws_data()
         << example << u"20110713-045"_s
         << u"20110713-046=00001 20110713-047=12345 20110713-048=83156"_s;
     QTest::newRow("first line is the last stored") << example << u"20110713-048"_s << QString();
-    QTest::newRow("list no longer reaches back") << example << u"20110713-030"_s << QString();
+    QTest::newRow("list no longer reaches back: its newer draws")
+        << example << u"20110713-030"_s
+        << u"20110713-044=55555 20110713-045=99999 20110713-046=00001 20110713-047=12345 "
+           u"20110713-048=83156"_s;
+    QTest::newRow("list no longer reaches back: down to the first older draw")
+        << listText(
+               {u"110713048 8,3,1,5,6"_s, u"110713047 1,2,3,4,5"_s, u"110713044 5,5,5,5,5"_s}) +
+               u"\r\nnonsense"_s
+        << u"20110713-045"_s << u"20110713-047=12345 20110713-048=83156"_s;
+    QTest::newRow("list behind") << example << u"20110713-050"_s << QString();
+    QTest::newRow("list no longer reaches back, bad line among the newer")
+        << listText({u"110713048 8,3,1,5,6"_s, u"110713047 1,2,x,4,5"_s}) << u"20110713-030"_s
+        << u"error"_s;
     QTest::newRow("empty text") << QString() << u"20110713-045"_s << QString();
     QTest::newRow("empty table takes all")
         << example + u"\r\n"_s << QString()
@@ -119,6 +131,19 @@ void DrawListTest::newerDraws_data()
                                                u"110713046 0,0,0,0,1"_s})
                                   << u"20110713-046"_s << u"error"_s;
     QTest::newRow("last stored is not a period") << example << u"20110713045"_s << u"error"_s;
+    const QString newerThan045 = u"20110713-046=00001 20110713-047=12345 20110713-048=83156"_s;
+    QTest::newRow("LF line ends") << QString(example).replace(u"\r\n"_s, u"\n"_s)
+                                  << u"20110713-045"_s << newerThan045;
+    QTest::newRow("CR line ends") << QString(example).replace(u"\r\n"_s, u"\r"_s)
+                                  << u"20110713-045"_s << newerThan045;
+    QTest::newRow("mixed line ends")
+        << listText({u"110713048 8,3,1,5,6"_s}) + u"\n"_s + listText({u"110713047 1,2,3,4,5"_s}) +
+               u"\r"_s + listText({u"110713046 0,0,0,0,1"_s}) + u"\r\n"_s +
+               listText({u"110713045 9,9,9,9,9"_s})
+        << u"20110713-045"_s << newerThan045;
+    QTest::newRow("LF line ends, empty table")
+        << QString(example).replace(u"\r\n"_s, u"\n"_s) + u"\n"_s << QString()
+        << u"20110713-044=55555 20110713-045=99999 "_s + newerThan045;
 }
 
 void DrawListTest::newerDraws()
@@ -149,6 +174,9 @@ void DrawListTest::newest_data()
         << u"<html>\r\n"_s + listText({u"110713047 1,2,3,4,5"_s}) + u"\r\n</html>"_s
         << u"20110713-047=12345"_s;
     QTest::newRow("empty text") << QString() << QString();
+    QTest::newRow("CR line ends") << listText({u"110713046 0,0,0,0,1"_s, u"110713048 8,3,1,5,6"_s})
+                                         .replace(u"\r\n"_s, u"\r"_s)
+                                  << u"20110713-048=83156"_s;
     QTest::newRow("no line a draw") << u"<html><body>502 Bad Gateway</body></html>"_s << QString();
 }
 

@@ -18,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(Draw)
+
 // Qiv-Tesk --fetch against a local results site.
 class FetchCommandTest : public QObject
 {
@@ -34,6 +36,8 @@ private slots:
     void hostileListServers();
     void unusablePageKeepsTheListDraws_data();
     void unusablePageKeepsTheListDraws();
+    void notes_data();
+    void notes();
     void asAProcess();
 
 private:
@@ -173,9 +177,6 @@ void FetchCommandTest::listThatIsNoList_data()
     QTest::newRow("UTF-16 list") << HostileAnswers::utf16(list) << noDraw;
     QTest::newRow("full-width digits")
         << TextCodec::toGbk(HostileAnswers::fullWidthDigits(list)) << noDraw;
-    QTest::newRow("only older draws")
-        << ResultsSite::drawListText(stream.draws().mid(0, 4))
-        << u"Qiv-Tesk --fetch: 开奖列表最新一期为 20110713-044，早于本地最新一期 20110713-045\n"_s;
 }
 
 void FetchCommandTest::listThatIsNoList()
@@ -262,6 +263,52 @@ void FetchCommandTest::unusablePageKeepsTheListDraws()
         why = why.arg(pageUrl);
     QCOMPARE(err, u"Qiv-Tesk --fetch: 警告：%1；只采用开奖列表\n"_s.arg(why));
     QCOMPARE(*Database(m_home->path()).countDraws(), 7);
+}
+
+// Lists that are no fault: a note on standard error, exit 0, the draws followed as before.
+void FetchCommandTest::notes_data()
+{
+    QTest::addColumn<QList<Draw>>("list");
+    QTest::addColumn<QStringList>("stored"); // printed, oldest first
+    QTest::addColumn<QString>("note");
+    const QList<Draw> known = m_stream.draws(); // 041 to 045, stored
+    const Draw d046{0, u"20110713-046"_s, u"12345"_s};
+    QTest::newRow("list behind the page")
+        << known.mid(0, 4) << QStringList()
+        << u"开奖列表最新一期为 20110713-044，早于本地最新一期 20110713-045，暂无新开奖"_s;
+    Draw other045 = known[4];
+    other045.digits = other045.digits == u"00000"_s ? u"11111"_s : u"00000"_s;
+    QTest::newRow("a stored draw with other digits")
+        << known.mid(0, 4) + QList<Draw>{other045, d046} << QStringList{u"20110713-046 12345"_s}
+        << u"开奖列表与本地保存的开奖号不同，保留本地开奖号：20110713-045 开奖列表为 %1，本地为 %2"_s
+               .arg(other045.digits, known[4].digits);
+    const QList<Draw> dayAway{{0, u"20110714-119"_s, u"11111"_s},
+                              {0, u"20110714-120"_s, u"22222"_s},
+                              {0, u"20110715-001"_s, u"33333"_s}};
+    QTest::newRow("a day away")
+        << dayAway
+        << QStringList{u"20110714-119 11111"_s, u"20110714-120 22222"_s, u"20110715-001 33333"_s}
+        << u"开奖列表已不含本地最新一期 20110713-045，其后的 193 期（20110713-046 至 "
+           u"20110714-118）无法从开奖列表取得"_s;
+    QTest::newRow("a draw dated after tomorrow")
+        << known + QList<Draw>{d046, {0, u"20991231-120"_s, u"99999"_s}}
+        << QStringList{u"20110713-046 12345"_s}
+        << u"开奖列表中 20991231-120 的日期晚于明天，未保存"_s;
+}
+
+void FetchCommandTest::notes()
+{
+    QFETCH(QList<Draw>, list);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, note);
+    serve(list, list);
+    QString out, err;
+
+    QCOMPARE(run(&out, &err), 0);
+
+    QCOMPARE(err, u"Qiv-Tesk --fetch: "_s + note + u'\n');
+    QCOMPARE(out, stored.isEmpty() ? QString() : stored.join(u'\n') + u'\n');
+    QCOMPARE(*Database(m_home->path()).countDraws(), 5 + stored.size());
 }
 
 // The program itself: the local site answers while the test waits in its event loop.

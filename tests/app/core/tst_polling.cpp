@@ -64,6 +64,8 @@ private slots:
     void listFailures();
     void pageOutcomes_data();
     void pageOutcomes();
+    void notes_data();
+    void notes();
 };
 
 void PollingTest::plan_data()
@@ -80,7 +82,7 @@ void PollingTest::plan_data()
     QTest::newRow("nothing newer")
         << example << u"20110713-048"_s << 0 << u"20110713-048"_s << u"20110713-049"_s << true;
     QTest::newRow("list no longer reaches back")
-        << example << u"20110713-030"_s << 0 << u"20110713-030"_s << u"20110713-031"_s << true;
+        << example << u"20110713-030"_s << 4 << u"20110713-048"_s << u"20110713-049"_s << true;
     QTest::newRow("next day's second")
         << listText({u"110714002 1,1,1,1,1"_s, u"110714001 2,2,2,2,2"_s, u"110713120 3,3,3,3,3"_s})
         << u"20110713-120"_s << 2 << u"20110714-002"_s << u"20110714-003"_s << true;
@@ -140,12 +142,6 @@ void PollingTest::listFailures_data()
     QTest::newRow("empty list") << answer({}) << last << F::ListMalformed << noDraw << true;
     QTest::newRow("empty list, empty table")
         << answer({}) << QString() << F::ListMalformed << noDraw << true;
-    QTest::newRow("only older draws")
-        << list({u"110713044 1,1,1,1,1"_s, u"110713043 2,2,2,2,2"_s}) << last << F::ListBehind
-        << u"开奖列表最新一期为 20110713-044，早于本地最新一期 20110713-045"_s << true;
-    QTest::newRow("only the day before, at draw 120")
-        << list({u"110712120 1,1,1,1,1"_s}) << u"20110713-120"_s << F::ListBehind
-        << u"开奖列表最新一期为 20110712-120，早于本地最新一期 20110713-120"_s << false;
     QTest::newRow("bad line before the last stored")
         << list({u"110713047 1,2,3,4,5"_s, u"110713046 0,0,x,0,1"_s, u"110713045 9,9,9,9,9"_s})
         << last << F::ListMalformed << QString() << true;
@@ -218,6 +214,68 @@ void PollingTest::pageOutcomes()
     QVERIFY(!step.failed());
     QVERIFY(step.handOver);
     QCOMPARE(step.error.isEmpty(), failure == Polling::Failure::None);
+}
+
+void PollingTest::notes_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("lastStored");
+    QTest::addColumn<QString>("batch");
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("list behind the page")
+        << QStringList{u"110713044 1,1,1,1,1"_s, u"110713043 2,2,2,2,2"_s} << u"20110713-045"_s
+        << QString() << QStringList()
+        << QStringList{
+               u"开奖列表最新一期为 20110713-044，早于本地最新一期 20110713-045，暂无新开奖"_s};
+    QTest::newRow("the day before, at draw 120")
+        << QStringList{u"110712120 1,1,1,1,1"_s} << u"20110713-120"_s << QString() << QStringList()
+        << QStringList{
+               u"开奖列表最新一期为 20110712-120，早于本地最新一期 20110713-120，暂无新开奖"_s};
+    QTest::newRow("list no longer reaches back")
+        << QStringList{u"110713003 1,1,1,1,1"_s, u"110713002 2,2,2,2,2"_s} << u"20110712-118"_s
+        << u"20110713-002=22222 20110713-003=11111"_s
+        << QStringList{u"20110712-119"_s, u"20110712-120"_s, u"20110713-001"_s}
+        << QStringList{u"开奖列表已不含本地最新一期 20110712-118，其后的 3 期（20110712-119 至 "
+                       u"20110713-001）无法从开奖列表取得"_s};
+    QTest::newRow("whole days away")
+        << QStringList{u"110713001 1,1,1,1,1"_s, u"110712120 2,2,2,2,2"_s} << u"20110710-120"_s
+        << u"20110712-120=22222 20110713-001=11111"_s
+        << QStringList{u"20110711"_s, u"20110712-001"_s} // and 002 to 119
+        << QStringList{u"开奖列表已不含本地最新一期 20110710-120，其后的 239 期（20110711-001 至 "
+                       u"20110712-119）无法从开奖列表取得"_s};
+    QTest::newRow("dated after tomorrow")
+        << QStringList{u"110715001 1,1,1,1,1"_s, u"110714002 2,2,2,2,2"_s, u"110713045 3,3,3,3,3"_s}
+        << u"20110713-045"_s << u"20110714-002=22222"_s << QStringList()
+        << QStringList{u"开奖列表中 20110715-001 的日期晚于明天，未保存"_s};
+    QTest::newRow("only a far-future draw")
+        << QStringList{u"991231120 1,1,1,1,1"_s, u"110713045 3,3,3,3,3"_s} << u"20110713-045"_s
+        << QString() << QStringList()
+        << QStringList{u"开奖列表中 20991231-120 的日期晚于明天，未保存"_s};
+}
+
+// Notes are no failure: the step stores what it has and hands over as usual.
+void PollingTest::notes()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, lastStored);
+    QFETCH(QString, batch);
+    QFETCH(QStringList, missing);
+    QFETCH(QStringList, notes);
+    const Polling::Plan p = Polling::plan(list(entries), lastStored, QDate(2011, 7, 13));
+    QCOMPARE(p.failure, Polling::Failure::None);
+    QCOMPARE(periods(p.batch), batch);
+    QCOMPARE(p.missing.mid(0, missing.size()), missing);
+    QStringList texts;
+    for (const Polling::Note &n : p.notes) {
+        QVERIFY(!n.status.isEmpty());
+        texts << n.text;
+    }
+    QCOMPARE(texts, notes);
+    const Polling::Step step = Polling::finish(p, nullptr);
+    QVERIFY(!step.failed());
+    QCOMPARE(step.notes.size(), p.notes.size());
+    QCOMPARE(step.missing, p.missing);
 }
 
 QTEST_GUILESS_MAIN(PollingTest)

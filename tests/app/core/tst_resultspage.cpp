@@ -135,6 +135,13 @@ void ResultsPageTest::importNext_data()
     QTest::newRow("first occurrence")
         << u"20110713-046 1,1,1,1,1 20110713-046 2,2,2,2,2"_s << u"20110713-045"_s
         << ImportStatus::Found << u"20110713-046=11111"_s;
+    QTest::newRow("after a far-future draw stored before")
+        << u"20991231-101"_s + Balls << u"20991231-100"_s << ImportStatus::AfterTomorrow
+        << QString();
+    QTest::newRow("tomorrow is allowed") << u"20110714-002"_s + Balls << u"20110714-001"_s
+                                         << ImportStatus::Found << u"20110714-002=83156"_s;
+    QTest::newRow("the day after tomorrow is not") << u"20110715-002"_s + Balls << u"20110715-001"_s
+                                                   << ImportStatus::AfterTomorrow << QString();
 }
 
 void ResultsPageTest::importNext()
@@ -143,7 +150,8 @@ void ResultsPageTest::importNext()
     QFETCH(QString, lastStored);
     QFETCH(ImportStatus, status);
     QFETCH(QString, draw);
-    const ResultsPage::Import result = ResultsPage::importNext(page, lastStored);
+    const ResultsPage::Import result =
+        ResultsPage::importNext(page, lastStored, QDate(2011, 7, 13));
     QCOMPARE(result.status, status);
     if (status == ImportStatus::Found)
         QCOMPARE(result.draw.period + u'=' + result.draw.digits, draw);

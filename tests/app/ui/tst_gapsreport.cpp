@@ -100,6 +100,23 @@ private slots:
         QCOMPARE(w.ui->gapsStatus->text(), u"缺 2 期"_s);
         QVERIFY(w.ui->gapsStatus->isVisible());
     }
+
+    // A catch-up after a day away stores draws the list still holds; those it no longer holds
+    // lie before them, often before the window, and are counted all the same.
+    void drawsMissingBeforeACatchUpAreCounted()
+    {
+        AnalysisWindow w(AnalysisWindow::numberedFiles(3));
+        QVERIFY(!w.ui->gapsStatus->isVisible());
+        emit w.form->online()->missingDraws({u"20110713-031"_s, u"20110714"_s});
+        w.inst.addDraws({u"12345"_s}, u"20110715"_s, 1);
+        QVERIFY(w.form->Resetfg());
+        QCOMPARE(w.ui->gapsStatus->text(), u"缺 1 期 1 天"_s);
+        QTest::mouseClick(w.ui->gapsStatus, Qt::LeftButton, {}, w.ui->gapsStatus->rect().center());
+        QCOMPARE(w.form->findChild<GapsDialog *>()
+                     ->findChild<QPlainTextEdit *>(u"gapsList"_s)
+                     ->toPlainText(),
+                 u"20110713-031\n20110714"_s);
+    }
 };
 
 QTEST_MAIN(TestGapsReport)

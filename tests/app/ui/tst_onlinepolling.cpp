@@ -1,7 +1,11 @@
 #include "HostileAnswers.h"
 #include "HostileServer.h"
 #include "OnlineFixture.h"
+#include "SqliteConnection.h"
 #include "TextCodec.h"
+
+#include <QDir>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +40,9 @@ private slots:
     void ticksWhileWaitingAreIgnored();
     void pageImportDuringTheQuestion();
     void timer2DrivesThePolling();
+    void listBehindIsANote();
+    void dayAwayCatchesUp();
+    void storeFailureSaysWhatAndWhere();
 };
 
 void OnlinePollingTest::catchUp_data()
@@ -190,8 +197,6 @@ void OnlinePollingTest::malformed_data()
     QTest::newRow("UTF-16 list") << HostileAnswers::utf16(list) << 200 << malformed;
     QTest::newRow("full-width digits")
         << TextCodec::toGbk(HostileAnswers::fullWidthDigits(list)) << 200 << malformed;
-    QTest::newRow("only older draws")
-        << QByteArray("1\t110713044\t1,1,1,1,1") << 200 << u"开奖列表早于本地最新一期"_s;
 }
 
 // Nothing is stored, the tick ends with the failure message and the grid is not rebuilt; the
@@ -218,6 +223,80 @@ void OnlinePollingTest::malformed()
     QVERIFY(f.controller->handedOver());
     QVERIFY(f.Timer1.isActive() && !f.Timer2.isActive());
     QCOMPARE(f.server.requestCount(OnlineFixture::PagePath), 0);
+}
+
+// The results page is often the faster source: a list behind the stored draws is the usual
+// state, not a failure.
+void OnlinePollingTest::listBehindIsANote()
+{
+    OnlineFixture f;
+    f.serveListText("1\t110713044\t1,1,1,1,1");
+    f.servePage(f.stream.draws());
+    f.controller->armPolling();
+
+    QVERIFY(f.poll());
+
+    QCOMPARE(f.seam().texts(), QStringList{NoNews});
+    QCOMPARE(f.stored(46), QStringList());
+    QCOMPARE(f.Label5.text(), u"开奖列表尚未更新"_s);
+    QCOMPARE(f.Label5.toolTip(),
+             u"开奖列表最新一期为 20110713-044，早于本地最新一期 20110713-045，暂无新开奖"_s);
+    QVERIFY(f.controller->handedOver());
+}
+
+// More draws missing than the list holds: its newer draws are stored all the same, the missing
+// ones are said and handed to the missing-draw notice, and the page follows from the newest.
+void OnlinePollingTest::dayAwayCatchesUp()
+{
+    OnlineFixture f;
+    const QList<Draw> before = f.stream.draws();
+    const QList<Draw> fresh = f.next(10); // 046 to 055
+    f.serveList(fresh.mid(6, 3));         // 052 to 054
+    f.servePage(before + fresh);
+    QSignalSpy missing(f.controller.get(), &OnlineController::missingDraws);
+    f.controller->armPolling();
+
+    QVERIFY(f.poll());
+
+    const QString note = u"开奖列表已不含本地最新一期 20110713-045，其后的 6 期（20110713-046 至 "
+                         u"20110713-051）无法从开奖列表取得"_s;
+    QCOMPARE(f.seam().texts(), (QStringList{Question, Stored + u"\r\n\r\n"_s + note}));
+    QCOMPARE(f.stored(46), OnlineFixture::rows(46, fresh.mid(6, 4)));
+    QCOMPARE(missing.size(), 1);
+    QCOMPARE(missing.first().first().toStringList(),
+             (QStringList{u"20110713-046"_s, u"20110713-047"_s, u"20110713-048"_s,
+                          u"20110713-049"_s, u"20110713-050"_s, u"20110713-051"_s}));
+    QVERIFY(f.controller->handedOver());
+}
+
+// Typing the draws in would fail alike, so the message names the file and the reason instead of
+// pointing to the manual entry.
+void OnlinePollingTest::storeFailureSaysWhatAndWhere()
+{
+    OnlineFixture f;
+    {
+        SqliteConnection c(f.db().path());
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec(u"create trigger t before insert on db "
+                       "begin select raise(abort, 'attempt to write a readonly database'); end"_s));
+    }
+    const QList<Draw> before = f.stream.draws();
+    f.serveList(before + f.next(2));
+    f.servePage(f.stream.draws());
+    f.seam().setNextAnswer(true);
+    f.controller->armPolling();
+
+    QVERIFY(f.poll());
+
+    QCOMPARE(f.seam().texts().size(), 2);
+    QCOMPARE(f.seam().texts().first(), Question);
+    const QString expected =
+        u"开奖数据没有保存：无法写入数据库 %1：attempt to write a readonly database"_s.arg(
+            QDir::toNativeSeparators(f.db().path()));
+    QVERIFY2(f.seam().texts().last().startsWith(expected), qPrintable(f.seam().texts().last()));
+    QCOMPARE(f.seam().shown().last().icon, MessageSeam::Icon::Critical);
+    QCOMPARE(f.Label5.text(), u"奖号保存失败"_s);
+    QCOMPARE(f.stored(46), QStringList());
 }
 
 void OnlinePollingTest::unusablePage_data()
