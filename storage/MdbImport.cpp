@@ -3,11 +3,14 @@
 #include "Database.h"
 #include "InstallationFiles.h"
 #include "MdbWorker.h"
+#include "SqliteConnection.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSqlQuery>
 #include <QTemporaryFile>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +60,29 @@ void removeImportLeftovers(const QString &folder)
         removeLeftoversLocked(folder);
 }
 
+namespace {
+
+// Rows are copied as they were; a draw dated after tomorrow is only reported.
+QStringList periodsAfterTomorrow(const QString &sqlitePath)
+{
+    SqliteConnection c(sqlitePath);
+    QSqlQuery q(c.db());
+    // yyyymmdd-nnn sorts by date as text: every later day sorts after tomorrow's "-999".
+    QStringList ahead;
+    if (c.ok() && q.prepare(u"select qihao from db where qihao>? and qihao glob "
+                            "'[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9]' "
+                            "order by qihao"_s)) {
+        q.addBindValue(QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_s) + u"-999"_s);
+        if (q.exec()) {
+            while (q.next())
+                ahead << q.value(0).toString();
+        }
+    }
+    return ahead;
+}
+
+} // namespace
+
 Result<MdbImportCounts> importMdb(const QString &mdbPath, const QString &sqlitePath,
                                   const MdbImportProgress &progress)
 {
@@ -89,7 +115,9 @@ Result<MdbImportCounts> importMdb(const QString &mdbPath, const QString &sqliteP
                                                         : u"无法创建数据库文件 %1。"_s.arg(target));
     }
     temp.setAutoRemove(false);
-    return counts;
+    MdbImportCounts result = *counts;
+    result.afterTomorrow = periodsAfterTomorrow(sqlitePath);
+    return result;
 }
 
 QString importSummary(const MdbImportCounts &counts, const QString &source)
@@ -100,6 +128,9 @@ QString importSummary(const MdbImportCounts &counts, const QString &source)
     if (counts.duplicatePeriods > 0)
         text += u"有 %1 行开奖记录的期号与前面的重复，未导入（每个期号只保留第一行）。"_s.arg(
             counts.duplicatePeriods);
+    if (!counts.afterTomorrow.isEmpty())
+        text += u"其中 %1 的日期晚于明天，已按原样导入；它会使新的开奖无法保存，可用 Qiv-Tesk "
+                "--remove-draw 期号 删除。"_s.arg(counts.afterTomorrow.join(u'、'));
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include "Result.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // What the copy of an Access file brought over.
@@ -13,6 +14,9 @@ struct MdbImportCounts
     qint64 files = 0;
     // Rows of table db left out because an earlier row (lower id) has the same period.
     qint64 duplicatePeriods = 0;
+    // Periods copied as they are though dated after tomorrow: each keeps every real draw out
+    // until it is removed (--remove-draw).
+    QStringList afterTomorrow;
 
     bool operator==(const MdbImportCounts &other) const = default;
 };

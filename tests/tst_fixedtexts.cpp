@@ -41,6 +41,9 @@ private slots:
         QTest::newRow("typed draw: older")
             << ManualEntry::olderMessage(u"20110712-100"_s, u"20110713-045"_s)
             << u"第 20110712-100 期早于已保存的最新一期 20110713-045，不能保存。"_s;
+        QTest::newRow("stored draw: remove")
+            << ManualEntry::removeQuestion(u"20991231-120"_s)
+            << u"该操作会删除第 20991231-120 期的开奖数据，请检查无误后，再行删除"_s;
 
         QTest::newRow("interval: no number") << RefreshInterval::notANumberMessage()
                                              << u"时间间隔必须是数字（单位：秒），请重新输入！"_s;

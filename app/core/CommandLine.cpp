@@ -20,22 +20,22 @@ struct ValueOption
 };
 
 const ValueOption Values[] = {
-    {u"import-mdb"_s, &CommandLine::importMdb},
-    {u"draws"_s, &CommandLine::draws},
-    {u"pair"_s, &CommandLine::pair},
-    {u"range"_s, &CommandLine::range},
-    {u"sort"_s, &CommandLine::sort},
+    {u"import-mdb"_s, &CommandLine::importMdb}, {u"remove-draw"_s, &CommandLine::removeDraw},
+    {u"draws"_s, &CommandLine::draws},          {u"pair"_s, &CommandLine::pair},
+    {u"range"_s, &CommandLine::range},          {u"sort"_s, &CommandLine::sort},
     {u"format"_s, &CommandLine::format},
 };
 
 // What the program does instead of opening the window; at most one of them.
-const QStringList Modes{u"report"_s, u"summary"_s, u"gaps"_s, u"fetch"_s, u"import-mdb"_s};
+const QStringList Modes{u"report"_s, u"summary"_s,    u"gaps"_s,
+                        u"fetch"_s,  u"import-mdb"_s, u"remove-draw"_s};
 
 void define(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
         u"Hits and omissions of number files in the draws of a five-digit lottery.\n"
-        "Without --report, --summary, --gaps, --fetch or --import-mdb it opens the window.\n"
+        "Without --report, --summary, --gaps, --fetch, --import-mdb or --remove-draw it opens the "
+        "window.\n"
         "Exit status: 0, or 2 on a usage error or a failure."_s);
     parser.addOptions({
         {u"home"_s,
@@ -48,6 +48,10 @@ void define(QCommandLineParser &parser)
         {u"fetch"_s, u"Store the new draws of the results sites without a window; print them."_s},
         {u"import-mdb"_s, u"Copy an existing installation's Access file into a new database."_s,
          u"FILE"_s},
+        {u"remove-draw"_s,
+         u"Remove the stored draw of the period (yyyymmdd-nnn as stored), such as one dated far "
+         "ahead that keeps every real draw out."_s,
+         u"PERIOD"_s},
         {u"draws"_s, u"With --report or --summary: the number of recent draws (default 120)."_s,
          u"N"_s},
         {u"pair"_s, u"With --report or --summary: the position pair (default 4,5)."_s, u"P1,P2"_s},

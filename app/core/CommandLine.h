@@ -7,7 +7,8 @@
 // What Qiv-Tesk's command line asks for: `[--home DIR] [--report [--draws N] [--pair P1,P2]
 // [--range LOW-HIGH] [--format tsv|csv]]`, `[--home DIR] --summary [--draws N] [--pair P1,P2]
 // [--range LOW-HIGH] [--sort file|current|largest|hits|streak] [--format tsv|csv]`,
-// `[--home DIR] --gaps`, `[--home DIR] --fetch`, `--home DIR --import-mdb FILE`, `--help` or
+// `[--home DIR] --gaps`, `[--home DIR] --fetch`, `--home DIR --import-mdb FILE`,
+// `[--home DIR] --remove-draw PERIOD`, `--help` or
 // `[--home DIR] --version`. A value is given apart or joined (`--draws 3`, `--draws=3`).
 struct CommandLine
 {
@@ -15,10 +16,11 @@ struct CommandLine
     bool help = false;    // print the options and end
     bool version = false; // print the version and end
     bool report = false;
-    bool summary = false;             // the figures of each file
-    bool gaps = false;                // the periods missing from the stored history
-    bool fetch = false;               // one polling step without a window
-    std::optional<QString> importMdb; // the Access file to copy into the folder's database
+    bool summary = false;              // the figures of each file
+    bool gaps = false;                 // the periods missing from the stored history
+    bool fetch = false;                // one polling step without a window
+    std::optional<QString> importMdb;  // the Access file to copy into the folder's database
+    std::optional<QString> removeDraw; // the period of a stored draw to take out
     std::optional<QString> draws;
     std::optional<QString> pair;
     std::optional<QString> range;
@@ -27,7 +29,10 @@ struct CommandLine
     QString error; // a usage error, empty when the line was understood
 
     // True when a command runs instead of the window.
-    bool windowless() const { return report || summary || gaps || fetch || importMdb; }
+    bool windowless() const
+    {
+        return report || summary || gaps || fetch || importMdb || removeDraw;
+    }
 
     // The first argument names the program. --help and --version pass over the checks of the
     // other options, as long as every option is known and has its value.

@@ -91,6 +91,11 @@ QString olderMessage(const QString &period, const QString &newest)
     return u"第 %1 期早于已保存的最新一期 %2，不能保存。"_s.arg(period, newest);
 }
 
+QString removeQuestion(const QString &period)
+{
+    return u"该操作会删除第 %1 期的开奖数据，请检查无误后，再行删除"_s.arg(period);
+}
+
 QString warningText()
 {
     return u"数据输入有误，是否继续？"_s + u"\r\n\r\n"_s + u"此种情况一般为下述两种情况："_s +

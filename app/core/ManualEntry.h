@@ -39,6 +39,8 @@ QString badDigitsMessage();
 QString futurePeriodMessage(const QString &period);
 QString duplicateMessage(const QString &period);
 QString olderMessage(const QString &period, const QString &newest);
+// The confirmation before a stored draw is taken out.
+QString removeQuestion(const QString &period);
 // The question for a period that does not follow the last stored one.
 QString warningText();
 

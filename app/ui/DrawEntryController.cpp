@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 DrawEntryController::DrawEntryController(const QString &home, MessageSeam &messages,
                                          const Controls &controls,
                                          std::function<QString()> lastStoredPeriod, QObject *parent)
@@ -69,6 +71,19 @@ void DrawEntryController::storeManualDraw()
         return;
     }
     emit drawStored();
+}
+
+void DrawEntryController::removeDraw(const QString &period)
+{
+    if (!m_messages.confirm(MessageSeam::Icon::Information, ManualEntry::removeQuestion(period)))
+        return;
+    const auto removed = Database(m_home).removeDraw(period);
+    if (!removed) {
+        m_messages.show(MessageSeam::Icon::Critical, removed.error());
+        return;
+    }
+    m_messages.show(MessageSeam::Icon::Information, u"删除成功"_s);
+    emit drawRemoved();
 }
 
 void DrawEntryController::refuse(const QString &message, bool showInForce)

@@ -35,10 +35,14 @@ public:
 
     // Load procedure: the interval in force into fe2(5); gives it in milliseconds for Timer1.
     int loadInterval();
+    // Takes the stored draw of the period out, once the user has confirmed it by its period.
+    void removeDraw(const QString &period);
 
 signals:
     // A typed draw is stored: the grid is to follow it.
     void drawStored();
+    // A stored draw was taken out: the grid is to be read again.
+    void drawRemoved();
 
 private:
     void storeManualDraw();

@@ -4,6 +4,7 @@
 #include "DrawEntryController.h"
 #include "FilesController.h"
 #include "Form1Ui.h"
+#include "GapsReport.h"
 #include "GridController.h"
 #include "OnlineController.h"
 #include "QtMessageSeam.h"
@@ -51,8 +52,9 @@ Form1::~Form1() = default;
 void Form1::createControllers(MessageSeam *dialogMessages)
 {
     const Form1Ui &ui = *m_ui;
-    m_grid = new GridController(m_home, *m_messages,
-                                {ui.fg, ui.fe2[4], ui.cbx2, ui.menuoffg, ui.delthis}, this);
+    m_grid = new GridController(
+        m_home, *m_messages,
+        {ui.fg, ui.fe2[4], ui.cbx2, ui.menuoffg, ui.delthis, ui.menuofqihao, ui.delqihao}, this);
     m_files = new FilesController(m_home, *m_messages, dialogMessages, *m_grid,
                                   {ui.fe2[2], ui.fe2[3], ui.cbx1, ui.PushButton3, ui.PushButton2,
                                    ui.fe, ui.Label6, ui.Label7},
@@ -68,10 +70,11 @@ void Form1::createControllers(MessageSeam *dialogMessages)
         new WindowServices(m_home, *m_messages, *this, {ui.Label2, ui.web, ui.Timer3}, [this] {
             return m_messages->isOpen() || QApplication::activeModalWidget();
         });
-    new AnalysisController(m_home, *m_messages, *m_grid,
-                           {ui.fg, ui.sortBox, ui.thresholdBox, ui.soundBox, ui.exportButton,
-                            ui.alertStatus, ui.gapsStatus, ui.chartthis},
-                           this);
+    m_analysis =
+        new AnalysisController(m_home, *m_messages, *m_grid,
+                               {ui.fg, ui.sortBox, ui.thresholdBox, ui.soundBox, ui.exportButton,
+                                ui.alertStatus, ui.gapsStatus, ui.chartthis},
+                               this);
 }
 
 void Form1::connectControllers()
@@ -80,7 +83,12 @@ void Form1::connectControllers()
     connect(m_grid, &GridController::gridShown, this,
             [this] { m_ui->Label5->setText(grid().statusText()); });
     connect(m_entry, &DrawEntryController::drawStored, this, &Form1::Resetfg);
+    connect(m_grid, &GridController::drawRemovalRequested, m_entry,
+            &DrawEntryController::removeDraw);
+    connect(m_entry, &DrawEntryController::drawRemoved, m_grid,
+            &GridController::rebuildAfterRemoval);
     m_online->setResetfg([this] { Resetfg(); });
+    connect(m_online, &OnlineController::missingDraws, m_analysis->gaps(), &GapsReport::addMissing);
     connect(m_services, &WindowServices::updateCheckStarting, m_ui->Timer2, &QTimer::stop);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class AnalysisController;
 class DrawEntryController;
 class FilesController;
 class GridController;
@@ -70,4 +71,5 @@ private:
     DrawEntryController *m_entry = nullptr;
     OnlineController *m_online = nullptr;
     WindowServices *m_services = nullptr;
+    AnalysisController *m_analysis = nullptr;
 };

@@ -161,6 +161,11 @@ void Form1Ui::setupTimersAndMenu(QWidget *window)
     menuoffg->setObjectName(u"menuoffg"_s);
     delthis = menuoffg->addAction(u"删除该数据"_s);
     delthis->setObjectName(u"delthis"_s);
+
+    menuofqihao = new QMenu(u"menuofqihao"_s, window);
+    menuofqihao->setObjectName(u"menuofqihao"_s);
+    delqihao = menuofqihao->addAction(u"删除该期开奖数据"_s);
+    delqihao->setObjectName(u"delqihao"_s);
 }
 
 void Form1Ui::setupAnalysis(QWidget *window)

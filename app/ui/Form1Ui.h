@@ -52,6 +52,9 @@ struct Form1Ui
     QTimer *Timer3 = nullptr;
     QMenu *menuoffg = nullptr;
     QAction *delthis = nullptr;
+    // The menu of a draw's period cell: takes a wrong draw out of the database.
+    QMenu *menuofqihao = nullptr;
+    QAction *delqihao = nullptr;
     // The analysis of the files: a box between the file range and the file box, two labels of
     // the status line and the chart's entry in menuoffg.
     QGroupBox *GroupBox6 = nullptr;

@@ -33,11 +33,12 @@ GridController::GridController(const QString &home, MessageSeam &messages, const
     connect(m_c.cbx2, &QComboBox::currentIndexChanged, this,
             &GridController::onSelectionModeChosen);
     connect(m_c.delthis, &QAction::triggered, this, &GridController::requestDeletion);
+    connect(m_c.delqihao, &QAction::triggered, this, &GridController::requestDrawRemoval);
     connectMouse();
     // The keys for what the mouse does.
-    new GridKeyboard({m_c.fg, m_model, m_c.menuoffg},
+    new GridKeyboard({m_c.fg, m_model},
                      {[this] { chooseCurrentCell(); },
-                      [this](int gridRow, int column) { return menuWantedAt(gridRow, column); }},
+                      [this](int gridRow, int column) { return menuAt(gridRow, column); }},
                      this);
 }
 
@@ -180,14 +181,18 @@ void GridController::chooseCurrentCell()
 void GridController::rightRelease(const QPoint &globalPos)
 {
     const QPoint cell = std::exchange(m_rightCell, QPoint(-1, -1));
-    // popup() returns at once; the chosen item arrives through delthis.
-    if (menuWantedAt(cell.y(), cell.x()))
-        m_c.menuoffg->popup(globalPos);
+    // popup() returns at once; the chosen item arrives through its action.
+    if (QMenu *menu = menuAt(cell.y(), cell.x()))
+        menu->popup(globalPos);
 }
 
-bool GridController::menuWantedAt(int gridRow, int column) const
+QMenu *GridController::menuAt(int gridRow, int column) const
 {
-    return grid().isFileColumn(column) && !grid().cellText(gridRow, column).isEmpty();
+    if (grid().isFileColumn(column) && !grid().cellText(gridRow, column).isEmpty())
+        return m_c.menuoffg;
+    if (column == 0 && grid().isDrawRow(gridRow))
+        return m_c.menuofqihao;
+    return nullptr;
 }
 
 void GridController::toggleCurrentMarker()
@@ -195,6 +200,14 @@ void GridController::toggleCurrentMarker()
     const QModelIndex current = m_c.fg->currentIndex();
     if (current.isValid() && OmissionModel::gridRow(current) == grid().markerRow())
         m_model->toggleMarker(current.column());
+}
+
+void GridController::requestDrawRemoval()
+{
+    const QModelIndex current = m_c.fg->currentIndex();
+    const int row = current.isValid() ? OmissionModel::gridRow(current) : -1;
+    if (current.column() == 0 && grid().isDrawRow(row))
+        emit drawRemovalRequested(grid().draws.period(row - 1));
 }
 
 void GridController::requestDeletion()

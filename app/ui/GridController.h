@@ -38,6 +38,8 @@ public:
         QComboBox *cbx2 = nullptr;
         QMenu *menuoffg = nullptr;
         QAction *delthis = nullptr;
+        QMenu *menuofqihao = nullptr; // a draw's period cell
+        QAction *delqihao = nullptr;
     };
 
     // Builds of up to this many cells (draws times columns) run at once, in a few milliseconds.
@@ -65,6 +67,9 @@ public:
     // A file was deleted from the database and every later one moved down by one: its column
     // goes, the later columns take their new numbers, stars stay with their files.
     void removeDeletedFile(int fileId);
+    // A stored draw was taken out of the database: the grid is read again for the count, range
+    // and pair on screen.
+    bool rebuildAfterRemoval();
     // Puts a grid on screen with the newest draw in view; keepSelection: the current cell and the
     // selection stay on their draws.
     void show(OmissionGrid grid, bool keepSelection);
@@ -83,6 +88,8 @@ signals:
     void fileChosen(int fileId);
     // The user chose 删除该数据 for the file of the current column.
     void deleteRequested(int fileId);
+    // The user chose 删除该期开奖数据 on the period cell of a draw.
+    void drawRemovalRequested(const QString &period);
     // The files of a range (showRange) are on screen, tested at the pair.
     void rangeShown(PositionPair pair);
     // The build asked for last is done: its grid on screen, or its failure told.
@@ -130,9 +137,12 @@ private:
     void makeCellCurrent(int gridRow, int column);
     void chooseCurrentCell();
     void rightRelease(const QPoint &globalPos);
-    bool menuWantedAt(int gridRow, int column) const;
+    // The menu a right click on the cell opens: menuoffg on a file column, menuofqihao on a
+    // draw's period; none elsewhere.
+    QMenu *menuAt(int gridRow, int column) const;
     void toggleCurrentMarker();
     void requestDeletion();
+    void requestDrawRemoval();
     void showNewestDraw(int sideways);
 
     QString m_home;

@@ -67,6 +67,20 @@ void GridController::removeDeletedFile(int fileId)
         dispatch(withDeletion(*m_pending, fileId));
 }
 
+bool GridController::rebuildAfterRemoval()
+{
+    // Moving the window on would keep the draw: it is read again.
+    Plan plan = m_pending ? withNewDraws(*m_pending) : newDrawsPlan();
+    if (plan.kind == GridJob::Kind::Advance)
+        plan.kind = GridJob::Kind::Rebuild;
+    if (plan.fallback && plan.fallback->kind == GridJob::Kind::Advance) {
+        Plan fallback = *plan.fallback;
+        fallback.kind = GridJob::Kind::Rebuild;
+        plan.fallback = std::make_shared<const Plan>(std::move(fallback));
+    }
+    return dispatch(std::move(plan));
+}
+
 std::shared_ptr<const GridController::Plan> GridController::supersededPlan() const
 {
     return m_pending ? std::make_shared<const Plan>(*m_pending) : nullptr;

@@ -47,13 +47,14 @@ void GridKeyboard::openMenu()
         return;
     // As a right click on the current cell: its file is shown, and the menu opens on the cell.
     m_actions.chooseCurrentCell();
-    if (!m_actions.menuWantedAt(OmissionModel::gridRow(current), current.column()))
+    QMenu *menu = m_actions.menuAt(OmissionModel::gridRow(current), current.column());
+    if (!menu)
         return;
-    // Only file columns have the menu, and they scroll: bring the cell into view first.
+    // File columns scroll: bring the cell into view first.
     m_c.fg->scrollTo(current);
     const QRect cell = m_c.fg->visualRect(current);
-    m_c.menuoffg->popup(m_c.fg->viewport()->mapToGlobal(cell.bottomLeft()));
+    menu->popup(m_c.fg->viewport()->mapToGlobal(cell.bottomLeft()));
     // Opened by a key, it is worked by keys: Enter chooses the first item at once.
-    if (!m_c.menuoffg->actions().isEmpty())
-        m_c.menuoffg->setActiveAction(m_c.menuoffg->actions().constFirst());
+    if (!menu->actions().isEmpty())
+        menu->setActiveAction(menu->actions().constFirst());
 }

@@ -9,7 +9,7 @@ class QMenu;
 
 // The keys for what the mouse does on the grid: a current cell moved by the keyboard shows its
 // file as a click does, Space stars the current file column, the Menu key and Shift+F10 open the
-// file's menu at the current cell.
+// cell's menu (a file's, a draw period's) at the current cell.
 class GridKeyboard : public QObject
 {
     Q_OBJECT
@@ -18,15 +18,14 @@ public:
     {
         FrozenTableView *fg = nullptr;
         OmissionModel *model = nullptr; // fg's
-        QMenu *menuoffg = nullptr;
     };
     // What the grid does for the mouse.
     struct Actions
     {
         // A click on the current cell: a file column shows its file, the others change nothing.
         std::function<void()> chooseCurrentCell;
-        // Whether a right click on the cell would open menuoffg.
-        std::function<bool(int gridRow, int column)> menuWantedAt;
+        // The menu a right click on the cell would open, or none.
+        std::function<QMenu *(int gridRow, int column)> menuAt;
     };
 
     GridKeyboard(const Controls &controls, Actions actions, QObject *parent);

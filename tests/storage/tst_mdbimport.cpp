@@ -61,6 +61,7 @@ private slots:
     void completeImport();
     void firstRowOfAPeriodKept();
     void digitsStoredAsNumbers();
+    void drawsDatedAheadKeptAndReported();
     void badInput_data();
     void badInput();
     void existingDatabaseNeverReplaced();
@@ -185,6 +186,26 @@ void TestMdbImport::firstRowOfAPeriodKept()
     const auto window = database.recentWindow(2);
     QVERIFY(window.ok());
     QCOMPARE(*window, kept.mid(3));
+}
+
+// A draw dated far ahead (a mistyped year) would keep every real draw out: it is copied as it is,
+// and the summary names it and the way to remove it.
+void TestMdbImport::drawsDatedAheadKeptAndReported()
+{
+    const QList<Draw> draws{{1, u"20110713-001"_s, u"11111"_s},
+                            {2, u"20990713-002"_s, u"22222"_s},
+                            {3, u"20991231-120"_s, u"33333"_s},
+                            {4, u"2099-12-31"_s, u"44444"_s}};
+    QVERIFY2(writeMdb({MdbFixture::drawTable(draws), MdbFixture::fileTable(Files)}).isEmpty(),
+             "mdbtools reads the file");
+    const auto counts = importMdb(mdbPath(), sqlitePath());
+    QVERIFY2(counts.ok(), qPrintable(counts.error()));
+    QCOMPARE(counts->afterTomorrow, (QStringList{u"20990713-002"_s, u"20991231-120"_s}));
+    QCOMPARE(importSummary(*counts),
+             u"已从 db.mdb 导入 4 期开奖号码和 4 组号码文件。其中 20990713-002、20991231-120 "
+             u"的日期晚于明天，已按原样导入；它会使新的开奖无法保存，可用 Qiv-Tesk --remove-draw "
+             u"期号 删除。"_s);
+    QCOMPARE(*Database(m_dir->path()).recentDraws(1), draws);
 }
 
 void TestMdbImport::digitsStoredAsNumbers()

@@ -24,8 +24,10 @@ QString described(const CommandLine &c)
     }
     parts << u"home="_s + c.home;
     const std::pair<const std::optional<QString> &, const char16_t *> values[] = {
-        {c.importMdb, u"import-mdb"}, {c.draws, u"draws"}, {c.pair, u"pair"},
-        {c.range, u"range"},          {c.sort, u"sort"},   {c.format, u"format"}};
+        {c.importMdb, u"import-mdb"}, {c.removeDraw, u"remove-draw"},
+        {c.draws, u"draws"},          {c.pair, u"pair"},
+        {c.range, u"range"},          {c.sort, u"sort"},
+        {c.format, u"format"}};
     for (const auto &[value, name] : values) {
         if (value)
             parts << QString::fromUtf16(name) + u'=' + *value;
@@ -68,6 +70,8 @@ private slots:
         QTest::newRow("fetch") << QStringList{u"--fetch"_s} << u"fetch home=/opt/qiv"_s;
         QTest::newRow("import, joined") << QStringList{u"--home=/y"_s, u"--import-mdb=a b.mdb"_s}
                                         << u"home=/y import-mdb=a b.mdb"_s;
+        QTest::newRow("remove a draw") << QStringList{u"--remove-draw"_s, u"20991231-120"_s}
+                                       << u"home=/opt/qiv remove-draw=20991231-120"_s;
         QTest::newRow("help") << QStringList{u"--help"_s} << u"help home=/opt/qiv"_s;
         QTest::newRow("help, short") << QStringList{u"-h"_s} << u"help home=/opt/qiv"_s;
         QTest::newRow("help, all") << QStringList{u"--help-all"_s} << u"help home=/opt/qiv"_s;
@@ -110,6 +114,7 @@ private slots:
         for (const QString &mode : {u"--report"_s, u"--summary"_s, u"--gaps"_s, u"--fetch"_s})
             QTest::newRow(qPrintable(mode)) << QStringList{mode} << true;
         QTest::newRow("--import-mdb") << QStringList{u"--import-mdb=a.mdb"_s} << true;
+        QTest::newRow("--remove-draw") << QStringList{u"--remove-draw=20991231-120"_s} << true;
     }
     void windowless()
     {
@@ -137,7 +142,7 @@ private slots:
         QTest::newRow("value missing")
             << QStringList{u"--summary"_s, u"--sort"_s} << u"选项 --sort 缺少参数。"_s;
         for (const QString &option : {u"--home"_s, u"--draws"_s, u"--pair"_s, u"--range"_s,
-                                      u"--format"_s, u"--import-mdb"_s})
+                                      u"--format"_s, u"--import-mdb"_s, u"--remove-draw"_s})
             QTest::newRow(qPrintable(u"value missing: "_s + option))
                 << QStringList{u"--report"_s, option} << u"选项 %1 缺少参数。"_s.arg(option);
         for (const QString &option : {u"--report"_s, u"--summary"_s, u"--gaps"_s, u"--fetch"_s,
@@ -186,6 +191,12 @@ private slots:
                                             << u"选项 --summary 与 --report 不能同时使用。"_s;
         QTest::newRow("gaps and fetch")
             << QStringList{u"--gaps"_s, u"--fetch"_s} << u"选项 --gaps 与 --fetch 不能同时使用。"_s;
+        QTest::newRow("fetch and remove a draw")
+            << QStringList{u"--fetch"_s, u"--remove-draw"_s, u"20991231-120"_s}
+            << u"选项 --fetch 与 --remove-draw 不能同时使用。"_s;
+        QTest::newRow("remove a draw with --draws")
+            << QStringList{u"--remove-draw"_s, u"20991231-120"_s, u"--draws"_s, u"3"_s}
+            << u"选项 --draws 只能与 --summary 或 --report 一起使用。"_s;
         QTest::newRow("fetch and report") << QStringList{u"--report"_s, u"--fetch"_s}
                                           << u"选项 --fetch 与 --report 不能同时使用。"_s;
         QTest::newRow("import and report")

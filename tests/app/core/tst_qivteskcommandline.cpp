@@ -50,7 +50,8 @@ private slots:
         QVERIFY2(r.out.startsWith(u"Usage: "_s), qPrintable(r.out));
         for (const QString &named :
              {u"--home <DIR>"_s, u"--report"_s, u"--summary"_s, u"--gaps"_s, u"--fetch"_s,
-              u"--import-mdb <FILE>"_s, u"--draws <N>"_s, u"--sort <ORDER>"_s, u"--version"_s})
+              u"--import-mdb <FILE>"_s, u"--remove-draw <PERIOD>"_s, u"--draws <N>"_s,
+              u"--sort <ORDER>"_s, u"--version"_s})
             QVERIFY2(r.out.contains(named), qPrintable(named));
         QCOMPARE(entries(home.path()), {});
     }
@@ -133,6 +134,32 @@ private slots:
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, u"文件\t注数\t出现次数\t当前遗漏\t最大遗漏\t平均遗漏\t最大连出\n"
                         "2\t1\t0\t2\t2\t2.00\t0\n3\t2\t1\t1\t1\t0.50\t1\n"_s);
+    }
+
+    // A wrong draw stored (dated far ahead, typed wrong, imported) is taken out by its period,
+    // after checking that it is stored; the draws after it stay.
+    void removeDraw()
+    {
+        TestInstallation inst;
+        inst.addDraws({u"90817"_s, u"12345"_s, u"00000"_s});
+        inst.addRawDraws({{u"20991231-120"_s, u"9"_s, u"9"_s, u"9"_s, u"9"_s, u"8"_s}});
+        ProgramRun r =
+            runQivTesk({u"--home"_s, inst.path(), u"--remove-draw"_s, u"20991231-120"_s});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, u"已删除 20991231-120 99998\n"_s);
+        QCOMPARE(*inst.db().lastPeriod(), u"20110713-003"_s);
+
+        r = runQivTesk({u"--home"_s, inst.path(), u"--remove-draw=20991231-120"_s});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err, u"没有第 20991231-120 期的开奖数据\n"_s);
+
+        r = runQivTesk({u"--home"_s, inst.path(), u"--remove-draw"_s, u"20110713-002"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, u"已删除 20110713-002 12345\n"_s);
+        QCOMPARE(*inst.db().countDraws(), qint64(2));
+        QCOMPARE(*inst.db().lastPeriod(), u"20110713-003"_s);
     }
 
     // Without a command the window starts in the folder given, joined or apart: a copy already

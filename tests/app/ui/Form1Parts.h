@@ -70,6 +70,8 @@ public:
     QTimer *Timer3 = find<QTimer>(QStringLiteral("Timer3"));
     QMenu *menuoffg = find<QMenu>(QStringLiteral("menuoffg"));
     QAction *delthis = find<QAction>(QStringLiteral("delthis"));
+    QMenu *menuofqihao = find<QMenu>(QStringLiteral("menuofqihao"));
+    QAction *delqihao = find<QAction>(QStringLiteral("delqihao"));
     // The analysis of the files.
     QGroupBox *GroupBox6 = find<QGroupBox>(QStringLiteral("GroupBox6"));
     QComboBox *sortBox = find<QComboBox>(QStringLiteral("sortBox"));

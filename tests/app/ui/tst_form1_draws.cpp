@@ -1,5 +1,6 @@
 #include "Form1.h"
 #include "Form1Parts.h"
+#include "GridClicks.h"
 #include "ManualEntry.h"
 #include "OmissionModel.h"
 #include "RefreshInterval.h"
@@ -10,6 +11,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -129,6 +131,54 @@ private slots:
         }
         // The boxes keep what was typed.
         QCOMPARE(ui.fe3[1]->text(), digits);
+    }
+
+    // A wrong draw stored (one dated far ahead keeps every real draw out) is taken out from its
+    // period cell's menu, after a confirmation that names it; the grid follows.
+    void removeDrawFromItsPeriodCell()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(10);
+        inst.addRawDraws({{u"20991231-120"_s, u"9"_s, u"9"_s, u"9"_s, u"9"_s, u"8"_s}});
+        inst.addFiles({u"00"_s, u"11 98"_s});
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int newest = form.grid().largestRow() - 1;
+        QCOMPARE(form.lastStoredPeriod(), u"20991231-120"_s);
+
+        // Only a draw's period cell has it; a file column keeps its own menu.
+        GridClicks::rightPress(form, form.grid().largestRow(), 0);
+        GridClicks::rightRelease(form, form.grid().largestRow(), 0);
+        QVERIFY(!ui.menuofqihao->isVisible());
+        GridClicks::rightPress(form, newest, 7);
+        GridClicks::rightRelease(form, newest, 7);
+        QVERIFY(!ui.menuofqihao->isVisible());
+        ui.menuoffg->hide();
+        GridClicks::rightPress(form, newest, 0);
+        GridClicks::rightRelease(form, newest, 0);
+        QVERIFY(ui.menuofqihao->isVisible());
+        QVERIFY(!ui.menuoffg->isVisible());
+        QCOMPARE(ui.menuofqihao->actions(), QList<QAction *>{ui.delqihao});
+        QCOMPARE(ui.delqihao->text(), u"删除该期开奖数据"_s);
+        ui.menuofqihao->hide();
+
+        const QString question =
+            u"该操作会删除第 20991231-120 期的开奖数据，请检查无误后，再行删除"_s;
+        seam.setNextAnswer(false);
+        ui.delqihao->trigger();
+        QCOMPARE(seam.texts(), QStringList{question});
+        QCOMPARE(*inst.db().countDraws(), qint64(11));
+
+        seam.setNextAnswer(true);
+        ui.delqihao->trigger();
+        QCOMPARE(seam.texts(), (QStringList{question, question, u"删除成功"_s}));
+        QCOMPARE(*inst.db().lastPeriod(), u"20110713-010"_s);
+        QCOMPARE(form.lastStoredPeriod(), u"20110713-010"_s);
+        QCOMPARE(ui.Label5->text(), u"20110713-010  99999"_s);
+        QCOMPARE(form.grid().draws.size(), 10);
     }
 
     void twoEntriesInARowNeedNoQuestion()
