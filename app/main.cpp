@@ -40,7 +40,7 @@ int startWindow(int &argc, char **argv, const QString &home)
     case InstanceLock::Outcome::Unusable:
         return refuseStart(lock.message());
     }
-    if (Status s = Settings(home).checkFileSizes(); !s)
+    if (Status s = Settings(home).checkFiles(); !s)
         return refuseStart(s.error());
     // The program itself needs neither the download folder nor the keys: report and go on.
     if (Status s = StartupDuties::run(home, QCoreApplication::applicationFilePath()); !s)

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
 
@@ -36,6 +37,17 @@ bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values, QString 
     return true;
 }
 
+// A failed write names the file: a read-only or damaged file is no fault of the draw or the
+// number file. Refusals of the data itself pass unchanged.
+QString writeFailure(const QString &path, QString error)
+{
+    const QString generic = u"数据库操作失败："_s;
+    if (!error.startsWith(generic))
+        return error;
+    error.remove(0, generic.size());
+    return u"无法写入数据库 %1：%2"_s.arg(QDir::toNativeSeparators(path), error);
+}
+
 Draw drawFromRow(const QSqlQuery &q)
 {
     Draw d;
@@ -60,7 +72,7 @@ NumberFile fileFromRow(const QSqlQuery &q)
 
 template <typename T, typename Read>
 Result<QList<T>> selectAll(const QString &path, const QString &sql, const QVariantList &values,
-                           Read read)
+                           Read read, const char *table = nullptr, int columns = 0)
 {
     SqliteConnection c(path);
     if (!c.ok())
@@ -70,6 +82,10 @@ Result<QList<T>> selectAll(const QString &path, const QString &sql, const QVaria
     QString error;
     if (!exec(q, sql, values, &error))
         return Result<QList<T>>::failure(error);
+    // Missing columns would read as empty values: periods with blank digits, files without codes.
+    if (table && q.record().count() < columns)
+        return Result<QList<T>>::failure(
+            Database::missingColumnsMessage(path, QString::fromLatin1(table), q.record().count()));
     QList<T> rows;
     while (q.next())
         rows.append(read(q));
@@ -98,6 +114,16 @@ Database::Database(const QString &home) : m_path(QDir(home).filePath(fileName())
 QString Database::fileName()
 {
     return u"db.sqlite3"_s;
+}
+
+QString Database::missingColumnsMessage(const QString &path, const QString &table, int columns)
+{
+    const bool draws = table == u"db";
+    return u"数据库 %1 的表 %2 只有 %3 列，缺少%4的列（应为 %5 共 %6 列），无法读取。"_s.arg(
+        QDir::toNativeSeparators(path), table, QString::number(columns),
+        draws ? u"开奖号"_s : u"号码"_s,
+        draws ? u"id、qihao、wan、qian、bai、shi、ge"_s : u"id、haoma"_s,
+        QString::number(draws ? DrawColumns : FileColumns));
 }
 
 Status Database::createSchema(QSqlDatabase &db)
@@ -149,7 +175,7 @@ Result<qint64> Database::countDraws() const
 Result<QList<Draw>> Database::recentDraws(qint64 firstId) const
 {
     return selectAll<Draw>(m_path, u"select * from db where id>=? order by id"_s, {firstId},
-                           drawFromRow);
+                           drawFromRow, "db", DrawColumns);
 }
 
 Result<QList<Draw>> Database::recentWindow(qint64 count) const
@@ -157,13 +183,13 @@ Result<QList<Draw>> Database::recentWindow(qint64 count) const
     // By position rather than by id arithmetic: a copied db.mdb may have gaps in its ids.
     return selectAll<Draw>(
         m_path, u"select * from (select * from db order by id desc limit ?) order by id"_s,
-        {std::max<qint64>(count, 0)}, drawFromRow);
+        {std::max<qint64>(count, 0)}, drawFromRow, "db", DrawColumns);
 }
 
 Result<std::optional<Draw>> Database::lastDraw() const
 {
-    auto rows =
-        selectAll<Draw>(m_path, u"select * from db order by id desc limit 1"_s, {}, drawFromRow);
+    auto rows = selectAll<Draw>(m_path, u"select * from db order by id desc limit 1"_s, {},
+                                drawFromRow, "db", DrawColumns);
     if (!rows)
         return Result<std::optional<Draw>>::failure(rows.error());
     if (rows->isEmpty())
@@ -190,7 +216,7 @@ Result<bool> Database::hasPeriod(const QString &period) const
 Result<QList<Draw>> Database::drawsInPeriods(const QString &from, const QString &to) const
 {
     return selectAll<Draw>(m_path, u"select * from db where qihao>=? and qihao<=? order by id"_s,
-                           {from, to}, drawFromRow);
+                           {from, to}, drawFromRow, "db", DrawColumns);
 }
 
 Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
@@ -201,7 +227,8 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
         return Result<QList<Draw>>::failure(c.error());
     QString error;
     if (!c.beginWrite(&error))
-        return Result<QList<Draw>>::failure(u"数据库操作失败：%1"_s.arg(error));
+        return Result<QList<Draw>>::failure(
+            writeFailure(m_path, u"数据库操作失败：%1"_s.arg(error)));
     QList<Draw> stored;
     {
         QSqlQuery q(c.db());
@@ -237,11 +264,43 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
     }
     if (!error.isEmpty()) {
         c.db().rollback();
-        return Result<QList<Draw>>::failure(error);
+        return Result<QList<Draw>>::failure(writeFailure(m_path, error));
     }
     if (!c.db().commit())
-        return Result<QList<Draw>>::failure(u"数据库操作失败：%1"_s.arg(c.db().lastError().text()));
+        return Result<QList<Draw>>::failure(
+            writeFailure(m_path, u"数据库操作失败：%1"_s.arg(c.db().lastError().text())));
     return stored;
+}
+
+Result<Draw> Database::removeDraw(const QString &period) const
+{
+    SqliteConnection c(m_path);
+    if (!c.ok())
+        return Result<Draw>::failure(c.error());
+    QString error;
+    if (!c.beginWrite(&error))
+        return Result<Draw>::failure(writeFailure(m_path, u"数据库操作失败：%1"_s.arg(error)));
+    std::optional<Draw> found;
+    ErrorCode code = ErrorCode::Failed;
+    {
+        QSqlQuery q(c.db());
+        if (exec(q, u"select * from db where qihao=?"_s, {period}, &error) && q.next())
+            found = drawFromRow(q);
+        if (error.isEmpty() && !found) {
+            error = u"没有第 %1 期的开奖数据"_s.arg(period);
+            code = ErrorCode::OutOfRange;
+        }
+        if (error.isEmpty())
+            exec(q, u"delete from db where qihao=?"_s, {period}, &error);
+    }
+    if (!error.isEmpty()) {
+        c.db().rollback();
+        return Result<Draw>::failure(writeFailure(m_path, error), code);
+    }
+    if (!c.db().commit())
+        return Result<Draw>::failure(
+            writeFailure(m_path, u"数据库操作失败：%1"_s.arg(c.db().lastError().text())));
+    return *found;
 }
 
 Result<int> Database::countFiles() const
@@ -251,18 +310,20 @@ Result<int> Database::countFiles() const
 
 Result<QList<NumberFile>> Database::allFiles() const
 {
-    return selectAll<NumberFile>(m_path, u"select * from dd order by id"_s, {}, fileFromRow);
+    return selectAll<NumberFile>(m_path, u"select * from dd order by id"_s, {}, fileFromRow, "dd",
+                                 FileColumns);
 }
 
 Result<QList<NumberFile>> Database::fileRange(qint64 low, qint64 high) const
 {
     return selectAll<NumberFile>(m_path, u"select * from dd where id>=? and id<=? order by id"_s,
-                                 {low, high}, fileFromRow);
+                                 {low, high}, fileFromRow, "dd", FileColumns);
 }
 
 Result<std::optional<NumberFile>> Database::oneFile(qint64 id) const
 {
-    auto rows = selectAll<NumberFile>(m_path, u"select * from dd where id=?"_s, {id}, fileFromRow);
+    auto rows = selectAll<NumberFile>(m_path, u"select * from dd where id=?"_s, {id}, fileFromRow,
+                                      "dd", FileColumns);
     if (!rows)
         return Result<std::optional<NumberFile>>::failure(rows.error());
     if (rows->isEmpty())
@@ -283,7 +344,7 @@ Status Database::addFile(int id, const QString &haoma) const
     QSqlQuery q(c.db());
     QString error;
     if (!exec(q, u"insert into dd (id, haoma) values (?, ?)"_s, {id, haoma}, &error))
-        return Status::failure(error);
+        return Status::failure(writeFailure(m_path, error));
     return success();
 }
 
@@ -294,7 +355,7 @@ Status Database::deleteFile(int id) const
         return Status::failure(c.error());
     QString error;
     if (!c.beginWrite(&error))
-        return Status::failure(u"数据库操作失败：%1"_s.arg(error));
+        return Status::failure(writeFailure(m_path, u"数据库操作失败：%1"_s.arg(error)));
     {
         QSqlQuery q(c.db());
         bool ok = exec(q, u"delete from dd where id=?"_s, {id}, &error);
@@ -320,9 +381,10 @@ Status Database::deleteFile(int id) const
     }
     if (!error.isEmpty()) {
         c.db().rollback();
-        return Status::failure(error);
+        return Status::failure(writeFailure(m_path, error));
     }
     if (!c.db().commit())
-        return Status::failure(u"数据库操作失败：%1"_s.arg(c.db().lastError().text()));
+        return Status::failure(
+            writeFailure(m_path, u"数据库操作失败：%1"_s.arg(c.db().lastError().text())));
     return success();
 }

@@ -18,6 +18,12 @@ public:
     explicit Database(const QString &home);
 
     static QString fileName();
+    // Table db has the id, the period and five digit columns (7), table dd the id and the number
+    // text (2); columns are read by position, so a table with fewer cannot be read.
+    static constexpr int DrawColumns = 7;
+    static constexpr int FileColumns = 2;
+    // What is wrong with a table of fewer columns, naming the file.
+    static QString missingColumnsMessage(const QString &path, const QString &table, int columns);
     QString path() const { return m_path; }
 
     // Creates db.sqlite3 with the schema when the folder has none.
@@ -42,6 +48,11 @@ public:
     // many draws of the batch are done after each one. Returns the draws stored, with their ids.
     Result<QList<Draw>> storeDraws(const QList<Draw> &draws,
                                    const std::function<void(int done)> &progress = {}) const;
+
+    // Takes the stored draw of the period out of table db and returns it: a way back for a wrong
+    // draw (one dated far ahead locks out every real draw). Fails with ErrorCode::OutOfRange
+    // when no draw of that period is stored.
+    Result<Draw> removeDraw(const QString &period) const;
 
     Result<int> countFiles() const;
     Result<QList<NumberFile>> allFiles() const;

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "IniFile.h"
 #include "InstallationFiles.h"
 #include "TextCodec.h"
 
@@ -76,7 +77,7 @@ int Settings::networkTimeoutMs() const
     return timeoutSecondsFrom(value(u"TimeoutSeconds"_s)) * 1000;
 }
 
-Status Settings::checkFileSizes() const
+Status Settings::checkFiles() const
 {
     for (const QString &path : {iniPath(), xdtPath()}) {
         const QFileInfo file(path);
@@ -87,6 +88,12 @@ Status Settings::checkFileSizes() const
                     .arg((file.size() + 1023) / 1024)
                     .arg(MaxFileBytes / 1024));
     }
+    QFile ini(iniPath());
+    if (ini.open(QIODevice::ReadOnly) && !IniFile::isText(ini.read(MaxFileBytes)))
+        return Status::failure(
+            u"设置文件 %1 不是文本（含有无法识别的字节），可能已损坏，程序不读取也"
+            "不改写它。请检查该文件，改好或删除后重新启动。"_s.arg(
+                QDir::toNativeSeparators(iniPath())));
     return success();
 }
 

@@ -43,10 +43,11 @@ public:
 
     static QString defaultDbPassword();
 
-    // info.ini and xdt.txt hold a few short lines each; one larger than MaxFileBytes is damaged,
-    // is not read, and keeps the program from starting (the failure says which file).
+    // info.ini and xdt.txt hold a few short lines each; one larger than MaxFileBytes, or an
+    // info.ini that is no text (random bytes, a binary file), is damaged: it is neither read nor
+    // written, and keeps the program from starting (the failure says which file and why).
     static constexpr qint64 MaxFileBytes = SystemClass::MaxIniFileBytes;
-    Status checkFileSizes() const;
+    Status checkFiles() const;
 
     // The refresh interval file as stored (raw text, line break included); empty when it is
     // larger than MaxFileBytes.

@@ -66,6 +66,11 @@ bool SqliteReader::next()
     return false;
 }
 
+int SqliteReader::columnCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
+
 qint64 SqliteReader::integer(int column) const
 {
     return sqlite3_column_int64(m_statement, column);

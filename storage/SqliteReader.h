@@ -26,6 +26,8 @@ public:
     // Moves to the next row: false at the end or on failure (then error() is set).
     bool next();
 
+    // The columns of the prepared statement's rows.
+    int columnCount() const;
     qint64 integer(int column) const;
     // The column's text as UTF-8 bytes, valid until the next call of next(); empty for NULL.
     QByteArrayView text(int column) const;

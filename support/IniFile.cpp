@@ -37,6 +37,20 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
     return ini;
 }
 
+bool IniFile::isText(const QByteArray &bytes)
+{
+    const bool utf8 = bytes.startsWith(Utf8ByteOrderMark);
+    const QString text =
+        utf8 ? QString::fromUtf8(bytes.mid(Utf8ByteOrderMark.size())) : TextCodec::fromGbk(bytes);
+    for (QChar c : text) {
+        // A sequence that is no character decodes to a replacement or substitute character.
+        if ((c < u' ' && c != u'\t' && c != u'\r' && c != u'\n') ||
+            c == QChar::ReplacementCharacter || c == QChar(0x7f))
+            return false;
+    }
+    return true;
+}
+
 QByteArray IniFile::toBytes() const
 {
     QByteArray out = m_byteOrderMark;

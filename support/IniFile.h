@@ -17,6 +17,10 @@ public:
     };
 
     static IniFile fromBytes(const QByteArray &bytes);
+    // Whether the bytes can be settings at all: text of the file's encoding without control
+    // characters other than tabs and line ends. Random bytes or a binary file are not, and are
+    // neither read nor written as settings.
+    static bool isText(const QByteArray &bytes);
     QByteArray toBytes() const;
 
     // The line of the first value of the key in the first section of that name; -1 when none.

@@ -66,7 +66,7 @@ QString SystemClass::GetIniKey(const QString &section, const QString &key) const
         return {};
     // Read with a bound, so that no file, regular or not, is read past the limit.
     const QByteArray bytes = file.read(MaxIniFileBytes + 1);
-    if (bytes.size() > MaxIniFileBytes)
+    if (bytes.size() > MaxIniFileBytes || !IniFile::isText(bytes))
         return {};
     const IniFile ini = IniFile::fromBytes(bytes);
     const qsizetype line = ini.findKey(section, key);
@@ -96,7 +96,8 @@ bool SystemClass::WriteIniKey(const QString &section, const QString &key,
             return false;
         before = existing.read(MaxIniFileBytes + 1);
         existing.close();
-        if (before.size() > MaxIniFileBytes)
+        // Nothing is added to a file that cannot be read as settings.
+        if (before.size() > MaxIniFileBytes || !IniFile::isText(before))
             return false;
     }
     IniFile ini = IniFile::fromBytes(before);

@@ -15,13 +15,14 @@ public:
     void setINIFileName(const QString &path) { m_iniFileName = path; }
 
     // The stored value (at most 1023 bytes, never half a character), or empty text when file,
-    // section or key is missing or the file is larger than MaxIniFileBytes. Names are matched
+    // section or key is missing, the file is larger than MaxIniFileBytes or is no text
+    // (IniFile::isText). Names are matched
     // without regard to case.
     QString GetIniKey(const QString &section, const QString &key) const;
     // Creates file, section and key as needed and replaces an existing value in place; the rest
-    // of the file is kept byte for byte. False when the file cannot be written, is or would grow
-    // larger than MaxIniFileBytes, or a name or the value would break the file's lines (line
-    // breaks, "=" in a key, "]" in a section).
+    // of the file is kept byte for byte. False when the file cannot be written, is no text, is or
+    // would grow larger than MaxIniFileBytes, or a name or the value would break the file's lines
+    // (line breaks, "=" in a key, "]" in a section).
     bool WriteIniKey(const QString &section, const QString &key, const QString &value) const;
 
     // Ends every process of this user whose match name (see matchName) contains one of the

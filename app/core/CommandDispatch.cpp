@@ -1,6 +1,7 @@
 #include "CommandDispatch.h"
 
 #include "CommandLine.h"
+#include "Database.h"
 #include "FetchCommand.h"
 #include "GapsCommand.h"
 #include "ImportCommand.h"
@@ -60,14 +61,30 @@ int runImport(const CommandLine &options)
     return status;
 }
 
+int runRemoveDraw(const CommandLine &options)
+{
+    if (!prepareForCommand(options.home))
+        return Failed;
+    const auto removed = Database(options.home).removeDraw(*options.removeDraw);
+    if (!removed)
+        return fail(removed.error());
+    write(stdout, u"已删除 %1 %2\n"_s.arg(removed->period, removed->digits));
+    return ProgramCommandLine::ExitOk;
+}
+
 int runFetch(const QString &home)
 {
-    if (Status s = Settings(home).checkFileSizes(); !s)
-        return fail(s.error());
-    if (!prepareForCommand(home))
-        return FetchCommand::Failed;
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // Every line --fetch writes to standard error carries its prefix, for a scheduler's log.
+    if (Status s = Settings(home).checkFiles(); !s)
+        return FetchCommand::fail(err, s.error());
+    QString notice;
+    const Status prepared = prepareDatabase(home, {}, &notice);
+    if (!prepared)
+        return FetchCommand::fail(err, prepared.error());
+    if (!notice.isEmpty())
+        FetchCommand::say(err, notice);
     return FetchCommand::run(home, out, err);
 }
 
@@ -117,6 +134,8 @@ std::optional<int> run(int &argc, char **argv, QString *home)
         return runImport(options);
     if (options.fetch)
         return runFetch(options.home);
+    if (options.removeDraw)
+        return runRemoveDraw(options);
     return runWriting(options);
 }
 

@@ -1,5 +1,7 @@
+#include "DrawReader.h"
 #include "TestInstallation.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -120,6 +122,70 @@ private slots:
         auto all = inst.db().allFiles();
         QCOMPARE(all->size(), 3);
         QCOMPARE(all->first().haoma, u"01"_s);
+    }
+
+    // Columns are read by position: a table without them must say so, not show blank digits.
+    void tablesWithoutTheirColumns()
+    {
+        QTemporaryDir home;
+        const Database db(home.path());
+        {
+            SqliteConnection c(db.path(), SqliteConnection::Open::CreateIfMissing);
+            QSqlQuery q(c.db());
+            QVERIFY(q.exec(u"create table db (id integer primary key, qihao text)"_s));
+            QVERIFY(q.exec(u"insert into db (qihao) values ('20110713-001')"_s));
+            QVERIFY(q.exec(u"create table dd (id integer primary key)"_s));
+            QVERIFY(q.exec(u"insert into dd (id) values (1)"_s));
+        }
+        const QString path = QDir::toNativeSeparators(db.path());
+        const QString draws =
+            u"数据库 %1 的表 db 只有 2 列，缺少开奖号的列（应为 "
+            u"id、qihao、wan、qian、bai、shi、ge 共 7 列），无法读取。"_s.arg(path);
+        QCOMPARE(db.recentWindow(10).error(), draws);
+        QCOMPARE(db.lastDraw().error(), draws);
+        QCOMPARE(DrawReader(db).recentRows(10).error(), draws);
+        QCOMPARE(DrawReader(db).rowsAfter(0, 10).error(), draws);
+        QVERIFY(!DrawReader(db).eachRecent(10, [](const DrawRowView &) { return true; }));
+        QCOMPARE(
+            db.allFiles().error(),
+            u"数据库 %1 的表 dd 只有 1 列，缺少号码的列（应为 id、haoma 共 2 列），无法读取。"_s
+                .arg(path));
+    }
+
+    // A write that fails names the file; a refusal of the data itself does not.
+    void writeFailuresNameTheFile()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(3);
+        {
+            SqliteConnection c(inst.db().path());
+            QSqlQuery q(c.db());
+            QVERIFY(
+                q.exec(u"create trigger t before insert on db "
+                       "begin select raise(abort, 'attempt to write a readonly database'); end"_s));
+        }
+        const auto stored = inst.db().storeDraws({{0, u"20110713-004"_s, u"12345"_s}});
+        QVERIFY(!stored);
+        const QString prefix =
+            u"无法写入数据库 %1："_s.arg(QDir::toNativeSeparators(inst.db().path()));
+        QVERIFY2(stored.error().startsWith(prefix + u"attempt to write a readonly database"_s),
+                 qPrintable(stored.error()));
+        QCOMPARE(inst.db().storeDraws({{0, u"20110712-004"_s, u"12345"_s}}).error(),
+                 u"期号 20110712-004 早于已保存的最新一期 20110713-003"_s);
+    }
+
+    void removeDraw()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(3);
+        const auto missing = inst.db().removeDraw(u"20991231-120"_s);
+        QCOMPARE(missing.error(), u"没有第 20991231-120 期的开奖数据"_s);
+        QCOMPARE(missing.errorCode(), ErrorCode::OutOfRange);
+        const auto removed = inst.db().removeDraw(u"20110713-003"_s);
+        QCOMPARE(*removed, (Draw{3, u"20110713-003"_s, u"22222"_s}));
+        QCOMPARE(*inst.db().lastPeriod(), u"20110713-002"_s);
+        // The next draw takes a new id: the ids keep the order the draws were stored in.
+        QCOMPARE(inst.db().storeDraws({{0, u"20110713-003"_s, u"33333"_s}})->first().id, 4);
     }
 
     void fileQueries()

@@ -32,6 +32,8 @@ private slots:
     void refusedWrites();
     void largeFiles_data();
     void largeFiles();
+    void noText_data();
+    void noText();
 
 private:
     QString fileWith(const QByteArray &bytes);
@@ -282,6 +284,32 @@ void TestSystemClassIni::largeFiles()
     if (!used)
         QCOMPARE(contents(), bytes);
     QCOMPARE(QFileInfo(m_path).size(), size);
+}
+
+void TestSystemClassIni::noText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray random(2048, 0);
+    quint32 x = 14;
+    for (char &c : random)
+        c = char((x = x * 1103515245 + 12345) >> 24);
+    QTest::newRow("random bytes") << random;
+    QTest::newRow("a NUL among the lines") << QByteArray("[sys]\r\nversion=1.0\r\n\0\r\n", 23);
+    QTest::newRow("no GBK character") << QByteArray("[sys]\r\nversion=1.0\xff\xff\r\n");
+    QTest::newRow("bad UTF-8 after the mark")
+        << QByteArray("\xEF\xBB\xBF[sys]\r\nversion=1.0\xc3\r\n");
+}
+
+// A file that cannot be settings is neither read nor written: nothing is appended to it.
+void TestSystemClassIni::noText()
+{
+    QFETCH(QByteArray, bytes);
+    fileWith(bytes);
+    SystemClass sys;
+    sys.setINIFileName(m_path);
+    QCOMPARE(sys.GetIniKey(u"sys"_s, u"version"_s), QString());
+    QVERIFY(!sys.WriteIniKey(u"sys"_s, u"StartupPath"_s, u"/opt/qiv"_s));
+    QCOMPARE(contents(), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestSystemClassIni)

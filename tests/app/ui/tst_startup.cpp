@@ -1,3 +1,4 @@
+#include "HostileAnswers.h"
 #include "QivTeskProcess.h"
 
 #include <QCoreApplication>
@@ -62,8 +63,8 @@ private slots:
     void secondCopyEndsWithANotice();
     void lockThatCannotBeMade_data();
     void lockThatCannotBeMade();
-    void settingsFileTooLarge_data();
-    void settingsFileTooLarge();
+    void damagedSettingsFile_data();
+    void damagedSettingsFile();
 
 private:
     QTemporaryDir m_runtime;
@@ -189,7 +190,7 @@ void TestStartup::lockThatCannotBeMade()
     QVERIFY(!QFileInfo::exists(home + u"/download"_s));
 }
 
-void TestStartup::settingsFileTooLarge_data()
+void TestStartup::damagedSettingsFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
@@ -200,9 +201,14 @@ void TestStartup::settingsFileTooLarge_data()
                               << u"设置文件 %1 太大（3073 KB，上限为 64 KB），"_s + rest;
     QTest::newRow("xdt.txt") << u"xdt.txt"_s << "45\r\n" + QByteArray(100 * 1024, ' ')
                              << u"设置文件 %1 太大（101 KB，上限为 64 KB），"_s + rest;
+    // Nothing may be appended to it either.
+    QTest::newRow("info.ini of random bytes")
+        << u"info.ini"_s << HostileAnswers::randomBytes()
+        << u"设置文件 %1 不是文本（含有无法识别的字节），可能已损坏，程序不读取也不改写它。"
+           u"请检查该文件，改好或删除后重新启动。\n"_s;
 }
 
-void TestStartup::settingsFileTooLarge()
+void TestStartup::damagedSettingsFile()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
@@ -216,7 +222,7 @@ void TestStartup::settingsFileTooLarge()
 
     const ProgramRun fetch = runQivTesk({u"--home"_s, home.path(), u"--fetch"_s});
     QCOMPARE(fetch.status, 2);
-    QCOMPARE(fetch.err, message);
+    QCOMPARE(fetch.err, u"Qiv-Tesk --fetch: "_s + message);
     QVERIFY(fetch.out.isEmpty());
 
     QProcess p;
@@ -228,7 +234,8 @@ void TestStartup::settingsFileTooLarge()
     QCOMPARE(firstErrorLine(p, Program, {u"--home"_s, home.path()}), message);
     QVERIFY(!p.waitForFinished(500));
     QVERIFY(!QFileInfo::exists(home.filePath(u"db.sqlite3"_s)));
-    QCOMPARE(ini.size(), content.size());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), content);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
