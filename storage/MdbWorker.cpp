@@ -37,8 +37,8 @@ void readReport(const QByteArray &line, Reports &reports, const MdbImportProgres
         if (progress)
             progress(words[1].toLongLong(), words[2].toLongLong());
     } else if (words.size() == 4 && words[0] == u"counts") {
-        reports.counts =
-            MdbImportCounts{words[1].toLongLong(), words[2].toLongLong(), words[3].toLongLong()};
+        reports.counts = MdbImportCounts{
+            words[1].toLongLong(), words[2].toLongLong(), words[3].toLongLong(), {}};
     } else if (words[0] == u"error") {
         reports.error = text.mid(6);
     }

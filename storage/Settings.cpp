@@ -90,10 +90,9 @@ Status Settings::checkFiles() const
     }
     QFile ini(iniPath());
     if (ini.open(QIODevice::ReadOnly) && !IniFile::isText(ini.read(MaxFileBytes)))
-        return Status::failure(
-            u"设置文件 %1 不是文本（含有无法识别的字节），可能已损坏，程序不读取也"
-            "不改写它。请检查该文件，改好或删除后重新启动。"_s.arg(
-                QDir::toNativeSeparators(iniPath())));
+        return Status::failure(u"设置文件 %1 不是文本（含有控制字符），可能已损坏，程序不读取也"
+                               "不改写它。请检查该文件，改好或删除后重新启动。"_s.arg(
+                                   QDir::toNativeSeparators(iniPath())));
     return success();
 }
 

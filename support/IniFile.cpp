@@ -39,13 +39,12 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
 
 bool IniFile::isText(const QByteArray &bytes)
 {
-    const bool utf8 = bytes.startsWith(Utf8ByteOrderMark);
-    const QString text =
-        utf8 ? QString::fromUtf8(bytes.mid(Utf8ByteOrderMark.size())) : TextCodec::fromGbk(bytes);
-    for (QChar c : text) {
-        // A sequence that is no character decodes to a replacement or substitute character.
-        if ((c < u' ' && c != u'\t' && c != u'\r' && c != u'\n') ||
-            c == QChar::ReplacementCharacter || c == QChar(0x7f))
+    // Control bytes never occur inside a GBK or UTF-8 character, nor in settings text, but fill
+    // random bytes and binary files. A NUL is kept as Windows keeps it (bytes before the first
+    // section), odd characters in a line too, and so is a DOS end-of-file mark.
+    for (char b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        if ((c < 0x20 && c != 0 && c != '\t' && c != '\r' && c != '\n' && c != 0x1a) || c == 0x7f)
             return false;
     }
     return true;

@@ -17,9 +17,9 @@ public:
     };
 
     static IniFile fromBytes(const QByteArray &bytes);
-    // Whether the bytes can be settings at all: text of the file's encoding without control
-    // characters other than tabs and line ends. Random bytes or a binary file are not, and are
-    // neither read nor written as settings.
+    // Whether the bytes can be settings at all: no control bytes other than tabs, line ends, NUL
+    // and a DOS end-of-file mark. Random bytes or a binary file are not, and are neither read
+    // nor written as settings.
     static bool isText(const QByteArray &bytes);
     QByteArray toBytes() const;
 

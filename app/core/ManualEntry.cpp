@@ -27,9 +27,8 @@ Verdict check(const QString &period, const QString &digits, const QString &refer
         return Verdict::BadPeriod;
     if (!Draw::isDrawText(digits))
         return Verdict::BadDigits;
-    // A mistyped year would make every real draw look older than it; a day ahead is allowed for
-    // a clock that lags behind the draws'.
-    if (Periods::drawDate(period) > today.addDays(1))
+    // The rule of every source: a mistyped year would make every real draw look older than it.
+    if (Periods::isAfterTomorrow(period, today))
         return Verdict::FuturePeriod;
     if (reference.isEmpty() || period == Periods::nextExpectedPeriod(reference))
         return Verdict::Store;

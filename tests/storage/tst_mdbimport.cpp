@@ -143,7 +143,7 @@ void TestMdbImport::completeImport()
     if (!variable.isEmpty())
         qunsetenv(variable.constData());
     QVERIFY2(counts.ok(), qPrintable(counts.error()));
-    QCOMPARE(*counts, (MdbImportCounts{701, 4, 0}));
+    QCOMPARE(*counts, (MdbImportCounts{701, 4, 0, {}}));
 
     const Database database(m_dir->path());
     const auto stored = database.recentDraws(1);
@@ -175,7 +175,7 @@ void TestMdbImport::firstRowOfAPeriodKept()
              "mdbtools reads the file");
     const auto counts = importMdb(mdbPath(), sqlitePath());
     QVERIFY2(counts.ok(), qPrintable(counts.error()));
-    QCOMPARE(*counts, (MdbImportCounts{5, 4, 3}));
+    QCOMPARE(*counts, (MdbImportCounts{5, 4, 3, {}}));
     QVERIFY(importSummary(*counts).contains(u"3 行"_s));
     const Database database(m_dir->path());
     const auto stored = database.recentDraws(1);

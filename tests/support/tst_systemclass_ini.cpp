@@ -294,10 +294,10 @@ void TestSystemClassIni::noText_data()
     for (char &c : random)
         c = char((x = x * 1103515245 + 12345) >> 24);
     QTest::newRow("random bytes") << random;
-    QTest::newRow("a NUL among the lines") << QByteArray("[sys]\r\nversion=1.0\r\n\0\r\n", 23);
-    QTest::newRow("no GBK character") << QByteArray("[sys]\r\nversion=1.0\xff\xff\r\n");
-    QTest::newRow("bad UTF-8 after the mark")
-        << QByteArray("\xEF\xBB\xBF[sys]\r\nversion=1.0\xc3\r\n");
+    QTest::newRow("control bytes among the lines")
+        << QByteArray("[sys]\r\nversion=1.0\r\n\x01\x02\r\n");
+    QTest::newRow("an escape") << QByteArray("[sys]\r\nversion=1.0\x1b[0m\r\n");
+    QTest::newRow("DEL") << QByteArray("[sys]\r\nversion=1.0\x7f\r\n");
 }
 
 // A file that cannot be settings is neither read nor written: nothing is appended to it.

@@ -271,7 +271,11 @@ void FetchCommandTest::notes_data()
     QTest::addColumn<QList<Draw>>("list");
     QTest::addColumn<QStringList>("stored"); // printed, oldest first
     QTest::addColumn<QString>("note");
-    const QList<Draw> known = m_stream.draws(); // 041 to 045, stored
+    // The draws init() stores: 041 to 045.
+    DrawStream stream(3);
+    stream.setStartAfter(u"20110713-040"_s);
+    stream.publish(5);
+    const QList<Draw> known = stream.draws();
     const Draw d046{0, u"20110713-046"_s, u"12345"_s};
     QTest::newRow("list behind the page")
         << known.mid(0, 4) << QStringList()

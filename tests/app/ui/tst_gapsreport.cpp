@@ -1,5 +1,6 @@
 #include "AnalysisWindow.h"
 #include "GapsDialog.h"
+#include "OnlineController.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -230,8 +230,9 @@ void OnlinePollingTest::malformed()
 void OnlinePollingTest::listBehindIsANote()
 {
     OnlineFixture f;
-    f.serveListText("1\t110713044\t1,1,1,1,1");
-    f.servePage(f.stream.draws());
+    const QList<Draw> before = f.stream.draws();
+    f.serveList(before.mid(0, before.size() - 1)); // up to 044, as stored
+    f.servePage(before);
     f.controller->armPolling();
 
     QVERIFY(f.poll());

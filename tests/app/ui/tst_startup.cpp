@@ -204,7 +204,7 @@ void TestStartup::damagedSettingsFile_data()
     // Nothing may be appended to it either.
     QTest::newRow("info.ini of random bytes")
         << u"info.ini"_s << HostileAnswers::randomBytes()
-        << u"设置文件 %1 不是文本（含有无法识别的字节），可能已损坏，程序不读取也不改写它。"
+        << u"设置文件 %1 不是文本（含有控制字符），可能已损坏，程序不读取也不改写它。"
            u"请检查该文件，改好或删除后重新启动。\n"_s;
 }
 

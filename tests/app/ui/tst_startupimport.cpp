@@ -250,8 +250,12 @@ void TestStartupImport::fetchCopiesFirstAndSaysSo()
     // No results site is configured, so the fetch itself fails after the copy.
     const ProgramRun r = runQivTesk({u"--home"_s, home.path(), u"--fetch"_s});
     QCOMPARE(r.status, 2);
-    QVERIFY2(r.err.startsWith(u"已从 db.mdb 导入 4 期开奖号码和 2 组号码文件。\n"_s),
-             qPrintable(r.err));
+    QVERIFY2(
+        r.err.startsWith(u"Qiv-Tesk --fetch: 已从 db.mdb 导入 4 期开奖号码和 2 组号码文件。\n"_s),
+        qPrintable(r.err));
+    // Every line carries the prefix.
+    for (const QString &line : r.err.split(u'\n', Qt::SkipEmptyParts))
+        QVERIFY2(line.startsWith(u"Qiv-Tesk --fetch: "_s), qPrintable(line));
     QCOMPARE(*Database(home.path()).countDraws(), 4);
 }
 
