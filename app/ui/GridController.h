@@ -65,6 +65,9 @@ public:
     // A file was deleted from the database and every later one moved down by one: its column
     // goes, the later columns take their new numbers, stars stay with their files.
     void removeDeletedFile(int fileId);
+    // A file was added after the last one: a range that ended at the last file takes it in, so
+    // that it shows with the next draw. The columns on screen stay until then.
+    void takeAddedFile(int fileId);
     // Puts a grid on screen with the newest draw in view; keepSelection: the current cell and the
     // selection stay on their draws.
     void show(OmissionGrid grid, bool keepSelection);
@@ -114,6 +117,7 @@ private:
     std::shared_ptr<const Plan> supersededPlan() const;
     Plan withNewDraws(Plan plan) const;
     Plan withDeletion(Plan plan, int fileId) const;
+    Plan withAddedFile(Plan plan, int fileId) const;
     bool dispatch(Plan plan);
     GridJob jobFor(Plan &plan) const;
     qint64 cellsOf(const GridJob &job) const;

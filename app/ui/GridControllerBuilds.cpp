@@ -67,6 +67,14 @@ void GridController::removeDeletedFile(int fileId)
         dispatch(withDeletion(*m_pending, fileId));
 }
 
+void GridController::takeAddedFile(int fileId)
+{
+    m_model->takeAddedFile(fileId);
+    // The build under way may have read the files before the new one: it runs again.
+    if (m_pending)
+        dispatch(withAddedFile(*m_pending, fileId));
+}
+
 std::shared_ptr<const GridController::Plan> GridController::supersededPlan() const
 {
     return m_pending ? std::make_shared<const Plan>(*m_pending) : nullptr;
@@ -96,6 +104,18 @@ GridController::Plan GridController::withDeletion(Plan plan, int fileId) const
     plan.droppedFiles = afterDeletion(plan.droppedFiles, fileId);
     if (plan.fallback)
         plan.fallback = std::make_shared<const Plan>(withDeletion(*plan.fallback, fileId));
+    return plan;
+}
+
+// The plan once a file is added: a range that ended at the last file takes it in.
+GridController::Plan GridController::withAddedFile(Plan plan, int fileId) const
+{
+    if (plan.kind == GridJob::Kind::Advance || plan.kind == GridJob::Kind::Rebuild)
+        return newDrawsPlan();
+    if (plan.kind == GridJob::Kind::Range && plan.range.high == fileId - 1)
+        plan.range.high = fileId;
+    if (plan.fallback)
+        plan.fallback = std::make_shared<const Plan>(withAddedFile(*plan.fallback, fileId));
     return plan;
 }
 

@@ -399,6 +399,53 @@ private slots:
         QCOMPARE(w.grid().cellText(0, 56), u"51"_s);
     }
 
+    // The add, not the boxes, tells the grid: a range that ended at the last file takes the new
+    // file in and shows it with the next draw; a range that ends before it stays as it is.
+    void customFileShowsWithTheNextDraw_data()
+    {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<QString>("box"); // fe2(3) as the user left it before the add
+        QTest::addColumn<int>("first");   // the headers after the add and a new draw
+        QTest::addColumn<int>("last");
+        QTest::newRow("every file") << 1 << 12 << u"12"_s << 1 << 13;
+        QTest::newRow("every file, box half typed") << 1 << 12 << u"1"_s << 1 << 13;
+        QTest::newRow("the last files") << 10 << 12 << u"12"_s << 10 << 13;
+        QTest::newRow("files before the last") << 3 << 5 << u"5"_s << 3 << 5;
+    }
+    void customFileShowsWithTheNextDraw()
+    {
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(QString, box);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        Window w(numberedFiles(12));
+        Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
+        ui.fe2[2]->setText(QString::number(low));
+        ui.fe2[3]->setText(QString::number(high));
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
+        ui.fe2[3]->setText(box);
+        whenModal<Form3>(this, [&](Form3 *dialog) {
+            dialog->fe->setPlainText(u"45"_s);
+            dialog->addFile();
+        });
+        QTest::mouseClick(ui.PushButton2, Qt::LeftButton);
+        QCOMPARE(w.inst.db().countFiles().value(), 13);
+        // Not before the next draw.
+        QCOMPARE(w.grid().columnCount(), 6 + high - low + 1);
+        w.inst.addDraws({u"12345"_s}, u"20110713"_s, 31);
+        QVERIFY(f.Resetfg());
+        QCOMPARE(w.grid().draws.last().period, u"20110713-031"_s);
+        QCOMPARE(w.grid().columnCount(), 6 + last - first + 1);
+        for (int id = first; id <= last; ++id)
+            QCOMPARE(w.grid().cellText(0, 6 + id - first), QString::number(id));
+        // The new file holds 45: the new draw 12345 is its hit.
+        if (last == 13)
+            QCOMPARE(w.grid().cellText(w.grid().largestRow() - 1, 6 + 13 - first), u"中"_s);
+    }
+
     void customFileRefusedOrCancelled()
     {
         Window w(numberedFiles(3));

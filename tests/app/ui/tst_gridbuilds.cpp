@@ -232,6 +232,36 @@ private slots:
         QCOMPARE(w.ui->fe2[3]->text(), u"19"_s);
     }
 
+    // A file added while a build runs comes with it when the range ended at the last file,
+    // whatever the build had read.
+    void additionMeanwhileComes_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::newRow("a new draw") << u"new draw"_s;
+        QTest::newRow("验证") << u"验证"_s;
+        QTest::newRow("+") << u"+"_s;
+    }
+    void additionMeanwhileComes()
+    {
+        QFETCH(QString, during);
+        Window w(true);
+        FileRangeRequest range{1, 21, {4, 5}};
+        if (during == u"new draw"_s) {
+            w.storeDraw();
+            QVERIFY(w.form->Resetfg());
+        } else if (during == u"验证"_s) {
+            w.showRange(2, 20, u"1,2"_s);
+            range = {2, 21, {1, 2}};
+        } else {
+            w.load(120);
+        }
+        QVERIFY(w.grids->building());
+        w.inst.addFiles({u"45"_s});
+        w.grids->takeAddedFile(21);
+        QVERIFY(w.settle());
+        compareWithRebuild(w, range);
+    }
+
     // A new draw moves a full window's hit words where they lie, unless another grid holds them.
     void newDrawMovesTheWordsInPlace()
     {
