@@ -126,8 +126,9 @@ private:
     void showOutcome(GridJobOutcome outcome, const Plan &plan);
     void keepStars(OmissionGrid &built, const OmissionGrid &screen, const Plan &plan) const;
 
-    // Puts the grid `change` leaves in the model on screen (show()).
-    void present(const std::function<void()> &change, bool keepSelection);
+    // Puts the grid `change` leaves in the model on screen (show()); newDraws: the view follows
+    // the newest draw only when it was in view.
+    void present(const std::function<void()> &change, bool keepSelection, bool newDraws = false);
     void onSelectionModeChosen(int index);
     void connectMouse();
     void hookRightButton(QWidget *area, std::function<QPoint(QPoint)> cellAt);

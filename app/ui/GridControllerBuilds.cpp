@@ -226,10 +226,12 @@ bool GridController::fitsScreen(const GridJobOutcome &outcome, const Plan &plan)
 
 void GridController::showOutcome(GridJobOutcome outcome, const Plan &plan)
 {
+    const bool newDraws =
+        plan.kind == GridJob::Kind::Advance || plan.kind == GridJob::Kind::Rebuild;
     if (auto *built = std::get_if<OmissionGrid>(&outcome)) {
         keepStars(*built, grid(), plan);
         m_screenCount = plan.count;
-        present([&] { m_model->setGrid(std::move(*built)); }, plan.keepSelection);
+        present([&] { m_model->setGrid(std::move(*built)); }, plan.keepSelection, newDraws);
     } else {
         present(
             [&] {
@@ -245,7 +247,7 @@ void GridController::showOutcome(GridJobOutcome outcome, const Plan &plan)
                     keepStars(g, g, plan);
                 });
             },
-            plan.keepSelection);
+            plan.keepSelection, newDraws);
     }
     if (plan.kind == GridJob::Kind::Full)
         emit fullBuildShown();

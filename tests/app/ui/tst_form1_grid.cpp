@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -161,7 +162,10 @@ private slots:
             w.sideways()->setValue(w.sideways()->maximum() / 2);
             sideways = w.sideways()->value();
             QVERIFY(sideways > 0);
-            w.rows()->setValue(0);
+            // A new draw follows the newest draw from where it is in view only (see
+            // newDrawLeavesTheReaderWhereHeIs).
+            if (rebuild != u"draw")
+                w.rows()->setValue(0);
         }
         if (rebuild == u"reload 30" || rebuild == u"reload 120") {
             if (rebuild == u"reload 30")
@@ -183,6 +187,77 @@ private slots:
             qPrintable(u"scrolled to %1 of %2"_s.arg(w.rows()->value()).arg(w.rows()->maximum())));
         QCOMPARE(w.sideways()->value(), sideways);
         QVERIFY(misalignedRows(f).isEmpty());
+    }
+
+    // A new draw follows the newest row only when it was in view, as a log viewer does; whoever
+    // reads older rows keeps them: the same draws at the same height, whatever the draw pushed out.
+    void newDrawLeavesTheReaderWhereHeIs_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("reading older draws") << u"older"_s;
+        QTest::newRow("reading the oldest draw, which leaves") << u"oldest"_s;
+        QTest::newRow("the newest draw barely in view") << u"newest"_s;
+        QTest::newRow("a range view's grid") << u"range"_s;
+        QTest::newRow("a window not yet full") << u"not full"_s;
+    }
+    void newDrawLeavesTheReaderWhereHeIs()
+    {
+        QFETCH(QString, place);
+        Window w;
+        Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
+        if (place == u"range"_s) {
+            ui.fe2[2]->setText(u"11"_s);
+            ui.fe2[3]->setText(u"30"_s);
+            QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
+        } else if (place == u"not full"_s) {
+            ui.fe2[4]->setText(u"300"_s);
+            QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
+        }
+        settle();
+        w.sideways()->setValue(w.sideways()->maximum() / 2);
+        const int sideways = w.sideways()->value();
+        const int newest = int(w.grid().draws.size()) - 1; // its model row
+        if (place == u"oldest"_s) {
+            w.rows()->setValue(0);
+        } else if (place == u"newest"_s) {
+            // Two pixels of it at the bottom.
+            w.rows()->setValue(ui.fg->verticalHeader()->sectionPosition(newest) + 2 -
+                               ui.fg->viewport()->height());
+        } else {
+            w.rows()->setValue(ui.fg->verticalHeader()->sectionPosition(newest / 3) + 3);
+        }
+        settle();
+        const int top = ui.fg->rowAt(0);
+        const QString period = periodOf(f, top);
+        const int at = ui.fg->rowViewportPosition(top);
+        QVERIFY(!rowInView(f, newest + 1));
+
+        w.newDraw();
+        settle();
+        QCOMPARE(w.grid().draws.last().period, u"20110714-081"_s);
+        QCOMPARE(w.sideways()->value(), sideways);
+        QVERIFY(misalignedRows(f).isEmpty());
+        if (place == u"newest"_s) {
+            QVERIFY(rowInView(f, w.grid().largestRow() - 1));
+            return;
+        }
+        if (place == u"oldest"_s) {
+            // Its draw went: the draw after it, now the oldest, at the top.
+            QCOMPARE(ui.fg->rowAt(0), 0);
+            QCOMPARE(ui.fg->rowViewportPosition(0), 0);
+            QCOMPARE(periodOf(f, 0), u"20110713-082"_s);
+        } else {
+            QCOMPARE(periodOf(f, ui.fg->rowAt(0)), period);
+            QCOMPARE(ui.fg->rowViewportPosition(ui.fg->rowAt(0)), at);
+        }
+        QVERIFY(!rowInView(f, w.grid().largestRow() - 1));
+
+        // Back at the newest draw, the view follows the draws again.
+        ui.fg->scrollToBottom();
+        w.newDraw();
+        settle();
+        QVERIFY(rowInView(f, w.grid().largestRow() - 1));
     }
 
     void newestDrawInViewAfterResizing()

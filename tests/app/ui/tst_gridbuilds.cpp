@@ -8,6 +8,7 @@
 #include "TestInstallation.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -161,6 +162,25 @@ private slots:
         QCOMPARE(there.ui->Label7->text(), here.ui->Label7->text());
         QCOMPARE(there.ui->fe2[3]->text(), here.ui->fe2[3]->text());
         QCOMPARE(there.messages.texts(), here.messages.texts());
+    }
+
+    // Off the window's thread or on it, a new draw leaves whoever reads older rows on them.
+    void newDrawLeavesTheReaderEitherWay()
+    {
+        Window here(false);
+        Window there(true);
+        for (Window *w : {&here, &there}) {
+            QTableView *fg = w->ui->fg;
+            fg->verticalScrollBar()->setValue(fg->verticalHeader()->sectionPosition(30) + 4);
+            w->storeDraw();
+            QVERIFY(w->form->Resetfg());
+            QVERIFY(w->settle());
+            QCOMPARE(w->form->lastStoredPeriod(), u"20110714-081"_s);
+        }
+        QTableView *fg = there.ui->fg;
+        QCOMPARE(fg->rowAt(0), 29);
+        QCOMPARE(fg->rowViewportPosition(29), -4);
+        QCOMPARE(fg->verticalScrollBar()->value(), here.ui->fg->verticalScrollBar()->value());
     }
 
     // A build asked for while another is under way wins: the older one never reaches the screen.
