@@ -80,20 +80,20 @@ private slots:
         GridClicks::click(f, lastDraw, 7);
         QCOMPARE(ui.fe->toPlainText(), fiftySixCodes() + u' ');
         QCOMPARE(ui.Label6->text(), u"第 2 组"_s);
-        QCOMPARE(ui.Label7->text(), u"后二 56 注"_s);
+        QCOMPARE(ui.Label7->text(), u"后二 所列 56 注"_s);
 
         // Any row of a file column shows its file: summary rows, the empty marker row, the header.
         GridClicks::click(f, w.grid().largestRow(), 6);
         QCOMPARE(ui.Label6->text(), u"第 1 组"_s);
         GridClicks::click(f, w.grid().markerRow(), 8);
         QCOMPARE(ui.fe->toPlainText(), u"01 02 03 "_s);
-        QCOMPARE(ui.Label7->text(), u"后二 3 注"_s);
+        QCOMPARE(ui.Label7->text(), u"后二 所列 3 注"_s);
         GridClicks::click(f, 0, 7);
         QCOMPARE(ui.Label6->text(), u"第 2 组"_s);
 
         ui.cbx1->setCurrentText(u"1,2"_s);
         GridClicks::click(f, lastDraw, 6);
-        QCOMPARE(ui.Label7->text(), u"前二 3 注"_s);
+        QCOMPARE(ui.Label7->text(), u"前二 所列 3 注"_s);
         ui.cbx1->setCurrentText(u"2,4"_s);
         GridClicks::click(f, lastDraw, 6);
         QCOMPARE(ui.Label7->text(), u"其他形式 56 注"_s);
@@ -105,6 +105,19 @@ private slots:
         QCOMPARE(ui.Label6->text(), u"第 1 组"_s);
         QCOMPARE(ui.fe->toPlainText(), u"00 11 22 "_s);
         QVERIFY(w.messages.shown().isEmpty());
+    }
+
+    // The file box counts the codes as the file lists them; the 注数 of the figures (--summary,
+    // the export) counts each code once: two figures, two names.
+    void fileBoxCountsTheCodesAsListed()
+    {
+        QStringList codes;
+        for (int c = 0; c < 100; ++c)
+            codes << QString::number(c).rightJustified(2, u'0');
+        Window w({QStringList(8, codes.join(u' ')).join(u' ')});
+        GridClicks::click(*w.form, w.grid().largestRow() - 1, 6);
+        QCOMPARE(w.ui->Label7->text(), u"后二 所列 800 注"_s);
+        QCOMPARE(w.grid().files[0].stats.codes, 100);
     }
 
     void rangeView()
@@ -141,7 +154,7 @@ private slots:
         QCOMPARE(w.messages.shown()[0].icon, MessageSeam::Icon::None);
         QCOMPARE(w.messages.shown()[0].text, u"二码文件数量不足，请重新指定文件个数！"_s);
         QCOMPARE(w.grid().cellText(0, 6), u"11"_s);
-        QCOMPARE(ui.Label7->text(), u"前二 2 注"_s);
+        QCOMPARE(ui.Label7->text(), u"前二 所列 2 注"_s);
     }
 
     void menuDecision_data()
