@@ -66,8 +66,9 @@ private slots:
         QTest::newRow("range: caption other")
             << NumberFiles::rangeCaption({2, 4}) << u"其他形式 56 注"_s;
         QTest::newRow("file: count 1,2")
-            << NumberFiles::countCaption({1, 2}, 40) << u"前二 40 注"_s;
-        QTest::newRow("file: count 4,5") << NumberFiles::countCaption({4, 5}, 3) << u"后二 3 注"_s;
+            << NumberFiles::countCaption({1, 2}, 40) << u"前二 所列 40 注"_s;
+        QTest::newRow("file: count 4,5")
+            << NumberFiles::countCaption({4, 5}, 800) << u"后二 所列 800 注"_s;
         QTest::newRow("file: count other")
             << NumberFiles::countCaption({3, 5}, 3) << u"其他形式 56 注"_s;
         QTest::newRow("custom file: bad text")

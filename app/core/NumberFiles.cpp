@@ -27,16 +27,22 @@ std::optional<Display> display(const Database &db, qint64 fileId, PositionPair p
 
 QString countCaption(PositionPair pair, int count)
 {
+    // 所列: the codes as the file lists them, repeats included; the 注数 of the figures counts
+    // each code once.
     if (pair == PositionPair{1, 2})
-        return u"前二 %1 注"_s.arg(count);
+        return u"前二 所列 %1 注"_s.arg(count);
     if (pair == PositionPair{4, 5})
-        return u"后二 %1 注"_s.arg(count);
+        return u"后二 所列 %1 注"_s.arg(count);
     return u"其他形式 56 注"_s;
 }
 
 QString rangeCaption(PositionPair pair)
 {
-    return countCaption(pair, 56);
+    if (pair == PositionPair{1, 2})
+        return u"前二 56 注"_s;
+    if (pair == PositionPair{4, 5})
+        return u"后二 56 注"_s;
+    return u"其他形式 56 注"_s;
 }
 
 QString tooFewFilesMessage()

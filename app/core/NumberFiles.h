@@ -17,12 +17,12 @@ struct Display
 {
     QString codes; // the file's codes, each followed by one blank
     QString name;  // 第 n 组
-    QString count; // 前二 n 注, 后二 n 注 or 其他形式 56 注
+    QString count; // 前二 所列 n 注, 后二 所列 n 注 or 其他形式 56 注
 };
 
 // The file with that number; nothing for a file that does not exist or a database failure.
 std::optional<Display> display(const Database &db, qint64 fileId, PositionPair pair);
-// The count caption for a file of `count` codes shown under the pair.
+// The count caption for a file that lists `count` codes (repeats included) shown under the pair.
 QString countCaption(PositionPair pair, int count);
 // The range view's caption, which always names 56 codes.
 QString rangeCaption(PositionPair pair);

@@ -115,3 +115,11 @@ void OmissionGrid::removeDeletedFile(int deleted)
     if (range.high >= deleted)
         --range.high;
 }
+
+bool OmissionGrid::takeAddedFile(int added)
+{
+    if (range.high != added - 1)
+        return false;
+    range.high = added;
+    return true;
+}

@@ -57,4 +57,7 @@ public:
     // moved down by one: later ids and headers and the range's end follow, markers stay with
     // their files.
     void removeDeletedFile(int fileId);
+    // A file just added to the database after the last one: a range that ended at that last
+    // file takes it in, so that the next build shows it. False when the range ends elsewhere.
+    bool takeAddedFile(int fileId);
 };

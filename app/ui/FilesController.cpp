@@ -112,4 +112,6 @@ void FilesController::addCustomFile()
     const qint64 high = m_c.high->text().trimmed().toLongLong(&ok);
     // A box without a number gets the new file's number: the range then ends at the new file.
     m_c.high->setText(QString::number(ok ? high + 1 : dialog.addedId()));
+    // The add itself, not the box, which may be half typed, tells the grid.
+    m_grid.takeAddedFile(dialog.addedId());
 }

@@ -10,6 +10,9 @@ FrozenTableView::FrozenTableView(int frozenColumns, QWidget *parent)
     : QTableView(parent), m_frozenColumns(frozenColumns), m_frozen(new QTableView(this))
 {
     setHorizontalHeader(new GridHeader(this));
+    // Over the header too: a header made after the frozen part would otherwise cover the frozen
+    // part's own and show the numbers of the file columns scrolled under it.
+    m_frozen->raise();
     m_frozen->setFocusPolicy(Qt::NoFocus);
     // Scrolling is the main part's: a current cell that changes (the first focus makes one) must
     // not scroll the frozen part on its own, which would drag the main part along.

@@ -7,6 +7,7 @@
 #include "KeptSelection.h"
 #include "MessageSeam.h"
 #include "OmissionModel.h"
+#include "ReadingPlace.h"
 #include "Twips.h"
 
 #include <QAction>
@@ -81,12 +82,16 @@ void GridController::show(OmissionGrid built, bool keepSelection)
     present([&] { m_model->setGrid(std::move(built)); }, keepSelection);
 }
 
-void GridController::present(const std::function<void()> &change, bool keepSelection)
+void GridController::present(const std::function<void()> &change, bool keepSelection, bool newDraws)
 {
     FrozenTableView *fg = m_c.fg;
     const int sideways = fg->horizontalScrollBar()->value();
     const std::optional<KeptSelection> kept =
         keepSelection ? std::optional<KeptSelection>(std::in_place, *fg, grid()) : std::nullopt;
+    // New draws leave the user reading older rows where he is.
+    std::optional<ReadingPlace> reading = newDraws ? ReadingPlace::of(*fg, grid()) : std::nullopt;
+    if (reading && reading->showedNewestDraw())
+        reading.reset();
     change();
     // Wide enough for a whole period in the font at hand.
     fg->setColumnWidth(
@@ -99,7 +104,12 @@ void GridController::present(const std::function<void()> &change, bool keepSelec
     fg->refreshFrozenColumns();
     if (kept)
         kept->restore(*fg, grid());
-    showNewestDraw(sideways);
+    if (reading) {
+        reading->restore(*fg, grid());
+        fg->horizontalScrollBar()->setValue(sideways);
+    } else {
+        showNewestDraw(sideways);
+    }
     emit gridShown();
 }
 

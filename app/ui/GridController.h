@@ -70,6 +70,9 @@ public:
     // A stored draw was taken out of the database: the grid is read again for the count, range
     // and pair on screen.
     bool rebuildAfterRemoval();
+    // A file was added after the last one: a range that ended at the last file takes it in, so
+    // that it shows with the next draw. The columns on screen stay until then.
+    void takeAddedFile(int fileId);
     // Puts a grid on screen with the newest draw in view; keepSelection: the current cell and the
     // selection stay on their draws.
     void show(OmissionGrid grid, bool keepSelection);
@@ -121,6 +124,7 @@ private:
     std::shared_ptr<const Plan> supersededPlan() const;
     Plan withNewDraws(Plan plan) const;
     Plan withDeletion(Plan plan, int fileId) const;
+    Plan withAddedFile(Plan plan, int fileId) const;
     bool dispatch(Plan plan);
     GridJob jobFor(Plan &plan) const;
     qint64 cellsOf(const GridJob &job) const;
@@ -129,8 +133,9 @@ private:
     void showOutcome(GridJobOutcome outcome, const Plan &plan);
     void keepStars(OmissionGrid &built, const OmissionGrid &screen, const Plan &plan) const;
 
-    // Puts the grid `change` leaves in the model on screen (show()).
-    void present(const std::function<void()> &change, bool keepSelection);
+    // Puts the grid `change` leaves in the model on screen (show()); newDraws: the view follows
+    // the newest draw only when it was in view.
+    void present(const std::function<void()> &change, bool keepSelection, bool newDraws = false);
     void onSelectionModeChosen(int index);
     void connectMouse();
     void hookRightButton(QWidget *area, std::function<QPoint(QPoint)> cellAt);

@@ -81,6 +81,14 @@ bool GridController::rebuildAfterRemoval()
     return dispatch(std::move(plan));
 }
 
+void GridController::takeAddedFile(int fileId)
+{
+    m_model->takeAddedFile(fileId);
+    // The build under way may have read the files before the new one: it runs again.
+    if (m_pending)
+        dispatch(withAddedFile(*m_pending, fileId));
+}
+
 std::shared_ptr<const GridController::Plan> GridController::supersededPlan() const
 {
     return m_pending ? std::make_shared<const Plan>(*m_pending) : nullptr;
@@ -110,6 +118,18 @@ GridController::Plan GridController::withDeletion(Plan plan, int fileId) const
     plan.droppedFiles = afterDeletion(plan.droppedFiles, fileId);
     if (plan.fallback)
         plan.fallback = std::make_shared<const Plan>(withDeletion(*plan.fallback, fileId));
+    return plan;
+}
+
+// The plan once a file is added: a range that ended at the last file takes it in.
+GridController::Plan GridController::withAddedFile(Plan plan, int fileId) const
+{
+    if (plan.kind == GridJob::Kind::Advance || plan.kind == GridJob::Kind::Rebuild)
+        return newDrawsPlan();
+    if (plan.kind == GridJob::Kind::Range && plan.range.high == fileId - 1)
+        plan.range.high = fileId;
+    if (plan.fallback)
+        plan.fallback = std::make_shared<const Plan>(withAddedFile(*plan.fallback, fileId));
     return plan;
 }
 
@@ -220,10 +240,12 @@ bool GridController::fitsScreen(const GridJobOutcome &outcome, const Plan &plan)
 
 void GridController::showOutcome(GridJobOutcome outcome, const Plan &plan)
 {
+    const bool newDraws =
+        plan.kind == GridJob::Kind::Advance || plan.kind == GridJob::Kind::Rebuild;
     if (auto *built = std::get_if<OmissionGrid>(&outcome)) {
         keepStars(*built, grid(), plan);
         m_screenCount = plan.count;
-        present([&] { m_model->setGrid(std::move(*built)); }, plan.keepSelection);
+        present([&] { m_model->setGrid(std::move(*built)); }, plan.keepSelection, newDraws);
     } else {
         present(
             [&] {
@@ -239,7 +261,7 @@ void GridController::showOutcome(GridJobOutcome outcome, const Plan &plan)
                     keepStars(g, g, plan);
                 });
             },
-            plan.keepSelection);
+            plan.keepSelection, newDraws);
     }
     if (plan.kind == GridJob::Kind::Full)
         emit fullBuildShown();

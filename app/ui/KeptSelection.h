@@ -20,12 +20,18 @@ public:
     KeptSelection(const QTableView &view, const OmissionGrid &grid);
     void restore(QTableView &view, const OmissionGrid &grid) const;
 
-private:
+    // A model row by what it shows: its draw, or its place from the end for the rows under the
+    // draws.
     struct RowKey
     {
         bool draw = false;
         qint64 value = 0; // the draw's id, or the number of rows from the row to the end
     };
+    static RowKey keyOf(const OmissionGrid &grid, int modelRow);
+    // The model row of the key in the grid, or -1 when it has gone.
+    static int rowOf(const OmissionGrid &grid, const RowKey &key);
+
+private:
     struct Block
     {
         std::optional<std::pair<qint64, qint64>> draws; // ids of its first and last draw
@@ -33,9 +39,6 @@ private:
         int left = 0;
         int right = 0;
     };
-    static RowKey keyOf(const OmissionGrid &grid, int modelRow);
-    // The model row of the key in the grid, or -1 when it has gone.
-    static int rowOf(const OmissionGrid &grid, const RowKey &key);
     // The block's rows in the grid, as runs of neighbours.
     static QList<std::pair<int, int>> rowsOf(const OmissionGrid &grid, const Block &block);
 

@@ -1,9 +1,9 @@
 #include "OmissionChart.h"
 
+#include "AxisScale.h"
 #include "GridAnalysis.h"
 #include "OmissionGrid.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -30,11 +30,18 @@ QChartView *chartView(QChart *chart, const QString &name)
     return view;
 }
 
-QValueAxis *valueAxis(const QString &title, qreal low, qreal high)
+// Ticks on whole numbers only: a draw, a miss and a hit are never a fraction. `margin` widens
+// the range on both sides without moving the ticks (the bars stand on theirs, half a bar wide
+// each way).
+QValueAxis *valueAxis(const QString &title, const AxisScale &scale, qreal margin = 0)
 {
     auto *axis = new QValueAxis;
     axis->setTitleText(title);
-    axis->setRange(low, high);
+    axis->setRange(qreal(scale.low) - margin, qreal(scale.high) + margin);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(qreal(scale.interval));
+    axis->setMinorTickCount(0);
     axis->setLabelFormat(u"%d"_s);
     return axis;
 }
@@ -48,12 +55,12 @@ QChart *omissionLine(const GridAnalysis::OmissionHistory &history, int threshold
     for (size_t i = 0; i < history.omissions.size(); ++i)
         line->append(qreal(i + 1), history.omissions[i]);
     chart->addSeries(line);
-    const qreal last = qreal(std::max<size_t>(history.omissions.size(), 2));
+    const qint64 last = qint64(std::max<size_t>(history.omissions.size(), 2));
     const qint32 top = history.omissions.empty()
                            ? 0
                            : *std::max_element(history.omissions.begin(), history.omissions.end());
-    auto *x = valueAxis(u"期数（由早到晚）"_s, 1, last);
-    auto *y = valueAxis(u"遗漏"_s, 0, std::max(top, threshold) + 1);
+    auto *x = valueAxis(u"期数（由早到晚）"_s, AxisScale::between(1, last));
+    auto *y = valueAxis(u"遗漏"_s, AxisScale::upTo(std::max(top, threshold)));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     line->attachAxis(x);
@@ -62,7 +69,7 @@ QChart *omissionLine(const GridAnalysis::OmissionHistory &history, int threshold
         auto *mark = new QLineSeries;
         mark->setName(u"提醒线"_s);
         mark->append(1, threshold);
-        mark->append(last, threshold);
+        mark->append(qreal(last), threshold);
         mark->setPen(QPen(QColor(255, 196, 0), 2, Qt::DashLine));
         chart->addSeries(mark);
         mark->attachAxis(x);
@@ -71,6 +78,8 @@ QChart *omissionLine(const GridAnalysis::OmissionHistory &history, int threshold
     return chart;
 }
 
+// A bar for every length from 0 to the longest, those no hit came after included: the gaps are
+// what the chart is read for.
 QChart *lengthBars(const GridAnalysis::OmissionHistory &history)
 {
     auto *chart = new QChart;
@@ -78,20 +87,20 @@ QChart *lengthBars(const GridAnalysis::OmissionHistory &history)
     // One set of bars: its name is the vertical axis' title.
     chart->legend()->hide();
     auto *set = new QBarSet(u"次数"_s);
-    QStringList lengths;
+    const qint32 longest = history.lengths.empty() ? -1 : history.lengths.rbegin()->first;
     qint32 most = 0;
-    for (const auto &[length, count] : history.lengths) {
-        lengths << QString::number(length);
+    for (qint32 length = 0; length <= longest; ++length) {
+        const auto found = history.lengths.find(length);
+        const qint32 count = found == history.lengths.end() ? 0 : found->second;
         *set << count;
         most = std::max(most, count);
     }
     auto *bars = new QBarSeries;
     bars->append(set);
     chart->addSeries(bars);
-    auto *x = new QBarCategoryAxis;
-    x->setTitleText(u"中出前的遗漏"_s);
-    x->append(lengths);
-    auto *y = valueAxis(u"次数"_s, 0, most + 1);
+    // Bar k stands at k, the length it counts.
+    auto *x = valueAxis(u"中出前的遗漏"_s, AxisScale::between(0, std::max(longest, 0)), 0.5);
+    auto *y = valueAxis(u"次数"_s, AxisScale::upTo(most));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);

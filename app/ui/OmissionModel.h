@@ -25,6 +25,8 @@ public:
     // Text of a cell by grid row and column, the header row included.
     QString cellText(int gridRow, int column) const { return m_grid.cellText(gridRow, column); }
     void toggleMarker(int column);
+    // Nothing on screen changes: the range only tells the next build what to show.
+    void takeAddedFile(int fileId) { m_grid.takeAddedFile(fileId); }
 
     // File columns whose omission at the newest draw reached the threshold (0: none) are marked:
     // their header and that cell in dueColour().

@@ -31,12 +31,17 @@ private slots:
         QTest::addColumn<QString>("pair");
         QTest::addColumn<QString>("codes");
         QTest::addColumn<QString>("count");
-        QTest::newRow("last two") << u"01 02 03"_s << u"4,5"_s << u"01 02 03 "_s << u"后二 3 注"_s;
-        QTest::newRow("first two") << u"01 02 03"_s << u"1,2"_s << u"01 02 03 "_s << u"前二 3 注"_s;
+        QTest::newRow("last two") << u"01 02 03"_s << u"4,5"_s << u"01 02 03 "_s
+                                  << u"后二 所列 3 注"_s;
+        QTest::newRow("first two")
+            << u"01 02 03"_s << u"1,2"_s << u"01 02 03 "_s << u"前二 所列 3 注"_s;
+        // The codes as listed, repeats included: the figures' 注数 counts each code once.
+        QTest::newRow("a code listed twice")
+            << u"01 02 01"_s << u"4,5"_s << u"01 02 01 "_s << u"后二 所列 3 注"_s;
         QTest::newRow("other pair")
             << u"01 02 03"_s << u"2,4"_s << u"01 02 03 "_s << u"其他形式 56 注"_s;
         QTest::newRow("stored run together")
-            << u"0102\r\n03"_s << u"4,5"_s << u"01 02 03 "_s << u"后二 3 注"_s;
+            << u"0102\r\n03"_s << u"4,5"_s << u"01 02 03 "_s << u"后二 所列 3 注"_s;
     }
     void display()
     {

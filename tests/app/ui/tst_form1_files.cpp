@@ -80,20 +80,20 @@ private slots:
         GridClicks::click(f, lastDraw, 7);
         QCOMPARE(ui.fe->toPlainText(), fiftySixCodes() + u' ');
         QCOMPARE(ui.Label6->text(), u"第 2 组"_s);
-        QCOMPARE(ui.Label7->text(), u"后二 56 注"_s);
+        QCOMPARE(ui.Label7->text(), u"后二 所列 56 注"_s);
 
         // Any row of a file column shows its file: summary rows, the empty marker row, the header.
         GridClicks::click(f, w.grid().largestRow(), 6);
         QCOMPARE(ui.Label6->text(), u"第 1 组"_s);
         GridClicks::click(f, w.grid().markerRow(), 8);
         QCOMPARE(ui.fe->toPlainText(), u"01 02 03 "_s);
-        QCOMPARE(ui.Label7->text(), u"后二 3 注"_s);
+        QCOMPARE(ui.Label7->text(), u"后二 所列 3 注"_s);
         GridClicks::click(f, 0, 7);
         QCOMPARE(ui.Label6->text(), u"第 2 组"_s);
 
         ui.cbx1->setCurrentText(u"1,2"_s);
         GridClicks::click(f, lastDraw, 6);
-        QCOMPARE(ui.Label7->text(), u"前二 3 注"_s);
+        QCOMPARE(ui.Label7->text(), u"前二 所列 3 注"_s);
         ui.cbx1->setCurrentText(u"2,4"_s);
         GridClicks::click(f, lastDraw, 6);
         QCOMPARE(ui.Label7->text(), u"其他形式 56 注"_s);
@@ -105,6 +105,19 @@ private slots:
         QCOMPARE(ui.Label6->text(), u"第 1 组"_s);
         QCOMPARE(ui.fe->toPlainText(), u"00 11 22 "_s);
         QVERIFY(w.messages.shown().isEmpty());
+    }
+
+    // The file box counts the codes as the file lists them; the 注数 of the figures (--summary,
+    // the export) counts each code once: two figures, two names.
+    void fileBoxCountsTheCodesAsListed()
+    {
+        QStringList codes;
+        for (int c = 0; c < 100; ++c)
+            codes << QString::number(c).rightJustified(2, u'0');
+        Window w({QStringList(8, codes.join(u' ')).join(u' ')});
+        GridClicks::click(*w.form, w.grid().largestRow() - 1, 6);
+        QCOMPARE(w.ui->Label7->text(), u"后二 所列 800 注"_s);
+        QCOMPARE(w.grid().files[0].stats.codes, 100);
     }
 
     void rangeView()
@@ -141,7 +154,7 @@ private slots:
         QCOMPARE(w.messages.shown()[0].icon, MessageSeam::Icon::None);
         QCOMPARE(w.messages.shown()[0].text, u"二码文件数量不足，请重新指定文件个数！"_s);
         QCOMPARE(w.grid().cellText(0, 6), u"11"_s);
-        QCOMPARE(ui.Label7->text(), u"前二 2 注"_s);
+        QCOMPARE(ui.Label7->text(), u"前二 所列 2 注"_s);
     }
 
     void menuDecision_data()
@@ -397,6 +410,53 @@ private slots:
         QCOMPARE(w.grid().columnCount(), 56);
         QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         QCOMPARE(w.grid().cellText(0, 56), u"51"_s);
+    }
+
+    // The add, not the boxes, tells the grid: a range that ended at the last file takes the new
+    // file in and shows it with the next draw; a range that ends before it stays as it is.
+    void customFileShowsWithTheNextDraw_data()
+    {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<QString>("box"); // fe2(3) as the user left it before the add
+        QTest::addColumn<int>("first");   // the headers after the add and a new draw
+        QTest::addColumn<int>("last");
+        QTest::newRow("every file") << 1 << 12 << u"12"_s << 1 << 13;
+        QTest::newRow("every file, box half typed") << 1 << 12 << u"1"_s << 1 << 13;
+        QTest::newRow("the last files") << 10 << 12 << u"12"_s << 10 << 13;
+        QTest::newRow("files before the last") << 3 << 5 << u"5"_s << 3 << 5;
+    }
+    void customFileShowsWithTheNextDraw()
+    {
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(QString, box);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        Window w(numberedFiles(12));
+        Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
+        ui.fe2[2]->setText(QString::number(low));
+        ui.fe2[3]->setText(QString::number(high));
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
+        ui.fe2[3]->setText(box);
+        whenModal<Form3>(this, [&](Form3 *dialog) {
+            dialog->fe->setPlainText(u"45"_s);
+            dialog->addFile();
+        });
+        QTest::mouseClick(ui.PushButton2, Qt::LeftButton);
+        QCOMPARE(w.inst.db().countFiles().value(), 13);
+        // Not before the next draw.
+        QCOMPARE(w.grid().columnCount(), 6 + high - low + 1);
+        w.inst.addDraws({u"12345"_s}, u"20110713"_s, 31);
+        QVERIFY(f.Resetfg());
+        QCOMPARE(w.grid().draws.last().period, u"20110713-031"_s);
+        QCOMPARE(w.grid().columnCount(), 6 + last - first + 1);
+        for (int id = first; id <= last; ++id)
+            QCOMPARE(w.grid().cellText(0, 6 + id - first), QString::number(id));
+        // The new file holds 45: the new draw 12345 is its hit.
+        if (last == 13)
+            QCOMPARE(w.grid().cellText(w.grid().largestRow() - 1, 6 + 13 - first), u"中"_s);
     }
 
     void customFileRefusedOrCancelled()

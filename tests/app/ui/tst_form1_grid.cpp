@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -99,6 +100,54 @@ bool rowInView(const Form1 &form, int gridRow)
     return top >= 0 && top + fg->rowHeight(row) <= fg->viewport()->height();
 }
 
+// What shows above each frozen column, where that column is: empty when it is its own header
+// section, with its own text, at its own place.
+QString frozenHeaderMisplaced(const Form1 &form)
+{
+    static const QStringList names{u"期号"_s, u"万"_s, u"千"_s, u"百"_s, u"十"_s, u"个"_s};
+    const FrozenTableView *fg = Form1Parts(form).fg;
+    const QHeaderView *frozen = fg->frozenView()->horizontalHeader();
+    const QHeaderView *main = fg->horizontalHeader();
+    if (frozen->mapTo(fg, QPoint(0, 0)).y() != main->mapTo(fg, QPoint(0, 0)).y() ||
+        frozen->height() != main->height())
+        return u"the frozen header at %1, %2 high; the header at %3, %4 high"_s
+            .arg(frozen->mapTo(fg, QPoint(0, 0)).y())
+            .arg(frozen->height())
+            .arg(main->mapTo(fg, QPoint(0, 0)).y())
+            .arg(main->height());
+    int left = 0; // where the column starts, the file columns scrolled or not
+    for (int col = 0; col < names.size(); ++col) {
+        const QPoint centre =
+            main->mapTo(fg, QPoint(left + fg->columnWidth(col) / 2, main->height() / 2));
+        left += fg->columnWidth(col);
+        const QWidget *shown = fg->childAt(centre);
+        if (shown != frozen->viewport() && shown != frozen)
+            return u"column %1: %2 shows over it"_s.arg(col).arg(
+                shown
+                    ? QString::fromLatin1(shown->metaObject()->className()) +
+                          (shown->parentWidget() == main ? u" of the scrolled header"_s : QString())
+                    : u"nothing"_s);
+        const int section = frozen->logicalIndexAt(frozen->viewport()->mapFrom(fg, centre));
+        const QString text = fg->model()->headerData(section, Qt::Horizontal).toString();
+        if (section != col || text != names[col])
+            return u"column %1: section %2 (%3) shows over it"_s.arg(col).arg(section).arg(text);
+    }
+    return {};
+}
+
+// The frozen header as it is painted in the window.
+QImage frozenHeaderShot(const Form1 &form)
+{
+    const FrozenTableView *fg = Form1Parts(form).fg;
+    int width = 0;
+    for (int col = 0; col < OmissionGrid::FixedColumns; ++col)
+        width += fg->columnWidth(col);
+    const QHeaderView *main = fg->horizontalHeader();
+    return const_cast<FrozenTableView *>(fg)
+        ->grab(QRect(main->mapTo(fg, QPoint(0, 0)), QSize(width, main->height())))
+        .toImage();
+}
+
 QString periodOf(const Form1 &form, int modelRow)
 {
     return form.model()->index(modelRow, 0).data().toString();
@@ -161,7 +210,10 @@ private slots:
             w.sideways()->setValue(w.sideways()->maximum() / 2);
             sideways = w.sideways()->value();
             QVERIFY(sideways > 0);
-            w.rows()->setValue(0);
+            // A new draw follows the newest draw from where it is in view only (see
+            // newDrawLeavesTheReaderWhereHeIs).
+            if (rebuild != u"draw")
+                w.rows()->setValue(0);
         }
         if (rebuild == u"reload 30" || rebuild == u"reload 120") {
             if (rebuild == u"reload 30")
@@ -183,6 +235,116 @@ private slots:
             qPrintable(u"scrolled to %1 of %2"_s.arg(w.rows()->value()).arg(w.rows()->maximum())));
         QCOMPARE(w.sideways()->value(), sideways);
         QVERIFY(misalignedRows(f).isEmpty());
+    }
+
+    // A new draw follows the newest row only when it was in view, as a log viewer does; whoever
+    // reads older rows keeps them: the same draws at the same height, whatever the draw pushed out.
+    void newDrawLeavesTheReaderWhereHeIs_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("reading older draws") << u"older"_s;
+        QTest::newRow("reading the oldest draw, which leaves") << u"oldest"_s;
+        QTest::newRow("the newest draw barely in view") << u"newest"_s;
+        QTest::newRow("a range view's grid") << u"range"_s;
+        QTest::newRow("a window not yet full") << u"not full"_s;
+    }
+    void newDrawLeavesTheReaderWhereHeIs()
+    {
+        QFETCH(QString, place);
+        Window w;
+        Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
+        if (place == u"range"_s) {
+            ui.fe2[2]->setText(u"11"_s);
+            ui.fe2[3]->setText(u"30"_s);
+            QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
+        } else if (place == u"not full"_s) {
+            ui.fe2[4]->setText(u"300"_s);
+            QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
+        }
+        settle();
+        w.sideways()->setValue(w.sideways()->maximum() / 2);
+        const int sideways = w.sideways()->value();
+        const int newest = int(w.grid().draws.size()) - 1; // its model row
+        if (place == u"oldest"_s) {
+            w.rows()->setValue(0);
+        } else if (place == u"newest"_s) {
+            // Two pixels of it at the bottom.
+            w.rows()->setValue(ui.fg->verticalHeader()->sectionPosition(newest) + 2 -
+                               ui.fg->viewport()->height());
+        } else {
+            w.rows()->setValue(ui.fg->verticalHeader()->sectionPosition(newest / 3) + 3);
+        }
+        settle();
+        const int top = ui.fg->rowAt(0);
+        const QString period = periodOf(f, top);
+        const int at = ui.fg->rowViewportPosition(top);
+        QVERIFY(!rowInView(f, newest + 1));
+
+        w.newDraw();
+        settle();
+        QCOMPARE(w.grid().draws.last().period, u"20110714-081"_s);
+        QCOMPARE(w.sideways()->value(), sideways);
+        QVERIFY(misalignedRows(f).isEmpty());
+        if (place == u"newest"_s) {
+            QVERIFY(rowInView(f, w.grid().largestRow() - 1));
+            return;
+        }
+        if (place == u"oldest"_s) {
+            // Its draw went: the draw after it, now the oldest, at the top.
+            QCOMPARE(ui.fg->rowAt(0), 0);
+            QCOMPARE(ui.fg->rowViewportPosition(0), 0);
+            QCOMPARE(periodOf(f, 0), u"20110713-082"_s);
+        } else {
+            QCOMPARE(periodOf(f, ui.fg->rowAt(0)), period);
+            QCOMPARE(ui.fg->rowViewportPosition(ui.fg->rowAt(0)), at);
+        }
+        QVERIFY(!rowInView(f, w.grid().largestRow() - 1));
+
+        // Back at the newest draw, the view follows the draws again.
+        ui.fg->scrollToBottom();
+        w.newDraw();
+        settle();
+        QVERIFY(rowInView(f, w.grid().largestRow() - 1));
+    }
+
+    // The header over 期号 万 千 百 十 个 is theirs wherever the file columns are scrolled to, at
+    // any size and after any rebuild.
+    void frozenHeaderStaysPut()
+    {
+        Window w;
+        Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
+        settle();
+        const QImage first = frozenHeaderShot(f);
+        const auto check = [&](const QString &step) {
+            settle();
+            const QString wrong = frozenHeaderMisplaced(f);
+            QVERIFY2(wrong.isEmpty(), qPrintable(step + u": "_s + wrong));
+            QVERIFY2(frozenHeaderShot(f) == first, qPrintable(step + u": painted otherwise"_s));
+        };
+        check(u"at start"_s);
+        const int widest = w.sideways()->maximum();
+        QVERIFY(widest > 0);
+        for (int sideways : {1, widest / 3, widest / 2, widest}) {
+            w.sideways()->setValue(sideways);
+            check(u"scrolled sideways to %1"_s.arg(sideways));
+        }
+        f.resize(f.minimumSize());
+        check(u"smallest window"_s);
+        f.resize(f.width() + 500, f.height() + 300);
+        check(u"larger window"_s);
+        w.sideways()->setValue(w.sideways()->maximum());
+        w.newDraw();
+        check(u"a new draw"_s);
+        QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
+        check(u"range view"_s);
+        ui.fe2[4]->setText(u"30"_s);
+        QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
+        w.sideways()->setValue(w.sideways()->maximum());
+        check(u"reload with 30 draws"_s);
+        ui.cbx2->setCurrentIndex(2);
+        check(u"free selection"_s);
     }
 
     void newestDrawInViewAfterResizing()

@@ -8,6 +8,7 @@
 #include "TestInstallation.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -163,6 +164,25 @@ private slots:
         QCOMPARE(there.messages.texts(), here.messages.texts());
     }
 
+    // Off the window's thread or on it, a new draw leaves whoever reads older rows on them.
+    void newDrawLeavesTheReaderEitherWay()
+    {
+        Window here(false);
+        Window there(true);
+        for (Window *w : {&here, &there}) {
+            QTableView *fg = w->ui->fg;
+            fg->verticalScrollBar()->setValue(fg->verticalHeader()->sectionPosition(30) + 4);
+            w->storeDraw();
+            QVERIFY(w->form->Resetfg());
+            QVERIFY(w->settle());
+            QCOMPARE(w->form->lastStoredPeriod(), u"20110714-081"_s);
+        }
+        QTableView *fg = there.ui->fg;
+        QCOMPARE(fg->rowAt(0), 29);
+        QCOMPARE(fg->rowViewportPosition(29), -4);
+        QCOMPARE(fg->verticalScrollBar()->value(), here.ui->fg->verticalScrollBar()->value());
+    }
+
     // A build asked for while another is under way wins: the older one never reaches the screen.
     void newestRequestWins()
     {
@@ -230,6 +250,36 @@ private slots:
         compareWithRebuild(w, range);
         QCOMPARE(w.grid().columnOf(8) >= 0, w.grid().markedFiles.count(8) > 0);
         QCOMPARE(w.ui->fe2[3]->text(), u"19"_s);
+    }
+
+    // A file added while a build runs comes with it when the range ended at the last file,
+    // whatever the build had read.
+    void additionMeanwhileComes_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::newRow("a new draw") << u"new draw"_s;
+        QTest::newRow("验证") << u"验证"_s;
+        QTest::newRow("+") << u"+"_s;
+    }
+    void additionMeanwhileComes()
+    {
+        QFETCH(QString, during);
+        Window w(true);
+        FileRangeRequest range{1, 21, {4, 5}};
+        if (during == u"new draw"_s) {
+            w.storeDraw();
+            QVERIFY(w.form->Resetfg());
+        } else if (during == u"验证"_s) {
+            w.showRange(2, 20, u"1,2"_s);
+            range = {2, 21, {1, 2}};
+        } else {
+            w.load(120);
+        }
+        QVERIFY(w.grids->building());
+        w.inst.addFiles({u"45"_s});
+        w.grids->takeAddedFile(21);
+        QVERIFY(w.settle());
+        compareWithRebuild(w, range);
     }
 
     // A new draw moves a full window's hit words where they lie, unless another grid holds them.

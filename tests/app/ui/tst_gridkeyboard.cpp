@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(GridClicks::current(*w.form), QPoint(1, row));
         QCOMPARE(w.fileName(), u"第 2 组"_s);
         QCOMPARE(w.fileCodes(), u"11 92 "_s);
-        QCOMPARE(control<QLabel>(*w.form, u"Label7"_s)->text(), u"后二 2 注"_s);
+        QCOMPARE(control<QLabel>(*w.form, u"Label7"_s)->text(), u"后二 所列 2 注"_s);
     }
 
     void spaceTogglesTheStar_data()

@@ -3,13 +3,14 @@
 #include "OmissionChart.h"
 
 #include <QAction>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QValueAxis>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,41 @@ QList<QPointF> points(QAbstractSeries *series)
 {
     auto *line = qobject_cast<QLineSeries *>(series);
     return line ? line->points() : QList<QPointF>{};
+}
+
+// The heights of the one set of bars, from the first bar on.
+QList<qreal> barValues(QChart *chart)
+{
+    auto *bars = qobject_cast<QBarSeries *>(chart->series().value(0));
+    QBarSet *set = bars && bars->barSets().size() == 1 ? bars->barSets().first() : nullptr;
+    QList<qreal> values;
+    for (int k = 0; set && k < set->count(); ++k)
+        values << set->at(k);
+    return values;
+}
+
+// The values the axis puts ticks and labels at: from its anchor every interval, inside its range.
+// None for an axis that spreads a number of ticks evenly over its range, whatever they fall on.
+QList<qreal> ticksOf(QChart *chart, Qt::Orientation orientation)
+{
+    auto *axis = qobject_cast<QValueAxis *>(chart->axes(orientation).value(0));
+    if (!axis || axis->tickType() != QValueAxis::TicksDynamic || axis->tickInterval() <= 0)
+        return {};
+    const qreal step = axis->tickInterval();
+    QList<qreal> ticks;
+    for (qreal tick =
+             axis->tickAnchor() + std::ceil((axis->min() - axis->tickAnchor()) / step) * step;
+         tick <= axis->max(); tick += step)
+        ticks << tick;
+    return ticks;
+}
+
+QList<qreal> range(qreal first, qreal last, qreal step = 1)
+{
+    QList<qreal> values;
+    for (qreal v = first; v <= last; v += step)
+        values << v;
+    return values;
 }
 
 // File 3 over 30 cycling draws: hit by 22222, at draws 3, 13 and 23.
@@ -78,18 +114,10 @@ private slots:
         QChart *lengths = chart->findChild<QChartView *>(u"lengthChart"_s)->chart();
         QCOMPARE(lengths->title(), u"遗漏分布"_s);
         QCOMPARE(lengths->series().size(), 1);
-        auto *bars = qobject_cast<QBarSeries *>(lengths->series().first());
-        QVERIFY(bars);
-        QCOMPARE(bars->barSets().size(), 1);
-        QBarSet *set = bars->barSets().first();
-        QCOMPARE(set->label(), u"次数"_s);
-        QCOMPARE(set->count(), 2);
-        QCOMPARE(set->at(0), 1.0);
-        QCOMPARE(set->at(1), 2.0);
-        auto *categories = qobject_cast<QBarCategoryAxis *>(lengths->axes(Qt::Horizontal).first());
-        QVERIFY(categories);
-        QCOMPARE(categories->categories(), (QStringList{u"2"_s, u"9"_s}));
-        QCOMPARE(categories->titleText(), u"中出前的遗漏"_s);
+        QCOMPARE(barValues(lengths), (QList<qreal>{0, 0, 1, 0, 0, 0, 0, 0, 0, 2}));
+        QCOMPARE(qobject_cast<QBarSeries *>(lengths->series().first())->barSets().first()->label(),
+                 u"次数"_s);
+        QCOMPARE(lengths->axes(Qt::Horizontal).first()->titleText(), u"中出前的遗漏"_s);
         QCOMPARE(lengths->axes(Qt::Vertical).first()->titleText(), u"次数"_s);
         QCOMPARE(line->axes(Qt::Horizontal).first()->titleText(), u"期数（由早到晚）"_s);
         QCOMPARE(line->axes(Qt::Vertical).first()->titleText(), u"遗漏"_s);
@@ -103,6 +131,60 @@ private slots:
         QVERIFY(close);
         QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY(charts(w).isEmpty());
+    }
+
+    // Every tick falls on a whole draw, miss or hit, spaced 1, 2, 5, 10, ... by the range, so a
+    // peak reads as what it is; the bars stand for every length from 0 to the longest.
+    void axesTickOnWholeNumbers_data()
+    {
+        QTest::addColumn<int>("draws");
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<QList<qreal>>("drawTicks");
+        QTest::addColumn<QList<qreal>>("omissionTicks");
+        QTest::addColumn<QList<qreal>>("bars");
+        QTest::addColumn<QList<qreal>>("lengthTicks");
+        QTest::addColumn<QList<qreal>>("countTicks");
+        // File 3 is hit by 22222: misses 1 2, a hit, and so on.
+        QTest::newRow("5 draws") << 5 << 0 << range(1, 5) << range(0, 3) << QList<qreal>{0, 0, 1}
+                                 << range(0, 2) << range(0, 2);
+        QTest::newRow("30 draws") << 30 << 5 << range(5, 30, 5) << range(0, 10)
+                                  << QList<qreal>{0, 0, 1, 0, 0, 0, 0, 0, 0, 2} << range(0, 9)
+                                  << range(0, 3);
+        QTest::newRow("120 draws, threshold 15")
+            << 120 << 15 << range(20, 120, 20) << range(0, 16, 2)
+            << QList<qreal>{0, 0, 1, 0, 0, 0, 0, 0, 0, 11} << range(0, 9) << range(0, 12, 2);
+    }
+    void axesTickOnWholeNumbers()
+    {
+        QFETCH(int, draws);
+        QFETCH(int, threshold);
+        QFETCH(QList<qreal>, drawTicks);
+        QFETCH(QList<qreal>, omissionTicks);
+        QFETCH(QList<qreal>, bars);
+        QFETCH(QList<qreal>, lengthTicks);
+        QFETCH(QList<qreal>, countTicks);
+        AnalysisWindow w(AnalysisWindow::numberedFiles(6), draws);
+        w.ui->thresholdBox->setValue(threshold);
+        doubleClickHeader(w, w.columnOf(3));
+        QCOMPARE(charts(w).size(), 1);
+        OmissionChart *chart = charts(w).first();
+        QChart *line = chart->findChild<QChartView *>(u"omissionChart"_s)->chart();
+        QCOMPARE(ticksOf(line, Qt::Horizontal), drawTicks);
+        QCOMPARE(ticksOf(line, Qt::Vertical), omissionTicks);
+        // The line runs from the first draw to the last, the largest value under the top tick.
+        auto *x = qobject_cast<QValueAxis *>(line->axes(Qt::Horizontal).first());
+        QCOMPARE(x->min(), 1.0);
+        QCOMPARE(x->max(), qreal(draws));
+        QCOMPARE(qobject_cast<QValueAxis *>(line->axes(Qt::Vertical).first())->max(),
+                 omissionTicks.last());
+        QChart *lengths = chart->findChild<QChartView *>(u"lengthChart"_s)->chart();
+        QCOMPARE(barValues(lengths), bars);
+        QCOMPARE(ticksOf(lengths, Qt::Horizontal), lengthTicks);
+        QCOMPARE(ticksOf(lengths, Qt::Vertical), countTicks);
+        // Bar k is drawn at k: half a bar's room either side of the first and the last.
+        auto *under = qobject_cast<QValueAxis *>(lengths->axes(Qt::Horizontal).first());
+        QCOMPARE(under->min(), -0.5);
+        QCOMPARE(under->max(), qreal(bars.size()) - 0.5);
     }
 
     void menuEntryOpensTheChartOfTheCurrentFile()
