@@ -1,9 +1,11 @@
 #include "AnalysisWindow.h"
 #include "Form3.h"
+#include "InstanceHandover.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QSet>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -216,6 +218,29 @@ private slots:
         for (const auto &[label, control] : buddies)
             QCOMPARE(w.ui->find<QLabel>(QStringView(label).toString())->buddy(),
                      w.ui->find<QWidget>(QStringView(control).toString()));
+    }
+
+    // A second start of the installation brings the window forward from behind another window
+    // and out of the task bar.
+    void secondStartBringsTheWindowForward()
+    {
+        AccessWindow w(false);
+        InstanceHandover handover(w.inst.path(), [&w] { w.form->bringToFront(); });
+        QVERIFY(handover.isListening());
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w.form->showMinimized();
+        QTRY_VERIFY(w.form->isMinimized());
+
+        auto second = std::async(std::launch::async,
+                                 [&w] { return InstanceHandover::askRunningCopy(w.inst.path()); });
+        QTRY_VERIFY(w.form->isActiveWindow());
+        QVERIFY(!w.form->isMinimized());
+        QVERIFY(w.form->isVisible());
+        QTRY_VERIFY(second.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready);
+        QVERIFY(second.get());
     }
 
     // The custom file dialog: Tab goes from the text to the buttons and round.
