@@ -72,8 +72,9 @@ void Form1::createControls()
     Picture1 = new QLabel(this);
     Picture1->setObjectName(u"Picture1"_s);
     Picture1->setGeometry(twips(120, 120, 2055, 3615));
-    Picture1->setStyleSheet(u"QLabel#Picture1 { background: qlineargradient(x1:0, y1:0, x2:0, "
-                            "y2:1, stop:0 #7a0d0d, stop:0.6 #c0392b, stop:1 #f0b27a); }"_s);
+    Picture1->setStyleSheet(
+        u"QLabel#Picture1 { background: qlineargradient(x1:0, y1:0, x2:0, "
+        "y2:1, stop:0 #7a0d0d, stop:0.6 #c0392b, stop:1 #f0b27a); color: white; }"_s);
     Label1 = new QLabel(u"Brimwell"_s, Picture1);
     Label1->setGeometry(twips(1200, 3280, 735, 255));
     Label1->setStyleSheet(u"color: white;"_s);

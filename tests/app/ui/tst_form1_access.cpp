@@ -1,10 +1,16 @@
 #include "AnalysisWindow.h"
+#include "Contrast.h"
 #include "Form3.h"
+#include "GridClicks.h"
 #include "InstanceHandover.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <future>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +85,48 @@ struct AccessWindow : AnalysisWindow
         requireFixture(QTest::qWaitForWindowActive(form.get()), "the window active");
     }
 };
+
+// A dark desktop's palette, as the desktop hands it to every program.
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor light(0xe6, 0xe6, 0xe6);
+    for (auto [role, colour] : {std::pair{QPalette::Window, QColor(0x2a, 0x2a, 0x2e)},
+                                {QPalette::Base, QColor(0x1c, 0x1c, 0x20)},
+                                {QPalette::AlternateBase, QColor(0x30, 0x30, 0x36)},
+                                {QPalette::Button, QColor(0x3a, 0x3a, 0x40)},
+                                {QPalette::Highlight, QColor(0x3d, 0x6e, 0xc9)},
+                                {QPalette::ToolTipBase, QColor(0x30, 0x30, 0x36)},
+                                {QPalette::Link, QColor(0x8a, 0xb4, 0xf8)}})
+        p.setColor(role, colour);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                      QPalette::HighlightedText, QPalette::ToolTipText, QPalette::BrightText})
+        p.setColor(role, light);
+    return p;
+}
+
+// How well the text in `rect` of the picture stands out: the contrast of the colour that stands
+// out most against the colour that covers most of it (the background).
+double textContrast(const QImage &picture, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = rect.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    if (counts.isEmpty())
+        return 0;
+    QRgb background = counts.begin().key();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it.value() > counts[background])
+            background = it.key();
+    double most = 1;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        most = std::max(most, Contrast::ratio(QColor(it.key()), QColor(background)));
+    return most;
+}
+
+const QString DemoStyle = QStringLiteral(QIVTESK_DEMO_STYLE);
 
 } // namespace
 
@@ -218,6 +266,130 @@ private slots:
         for (const auto &[label, control] : buddies)
             QCOMPARE(w.ui->find<QLabel>(QStringView(label).toString())->buddy(),
                      w.ui->find<QWidget>(QStringView(control).toString()));
+    }
+
+    // The style sheets the project ships set a text colour wherever they set a background: a dark
+    // desktop's light text must not meet a light background of the sheet's.
+    void styleSheetsSetTextWithBackground()
+    {
+        QFile file(DemoStyle);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString sheet = QString::fromUtf8(file.readAll());
+        sheet.remove(
+            QRegularExpression(u"/\\*.*?\\*/"_s, QRegularExpression::DotMatchesEverythingOption));
+        const QRegularExpression rule(u"([^{}]+)\\{([^}]*)\\}"_s);
+        const QRegularExpression background(u"(^|[;\\s])background(-color)?\\s*:"_s);
+        const QRegularExpression colour(u"(^|[;\\s])color\\s*:"_s);
+        int rules = 0;
+        for (const QRegularExpressionMatch &m : rule.globalMatch(sheet)) {
+            const QString selector = m.captured(1).trimmed();
+            ++rules;
+            // A progress bar's chunk holds no text.
+            if (!m.captured(2).contains(background) || selector.contains(u"::chunk"_s))
+                continue;
+            QVERIFY2(m.captured(2).contains(colour), qPrintable(selector));
+        }
+        QVERIFY(rules > 10);
+    }
+
+    // The window on a dark desktop, with and without the demo's style sheet: the grid's text and
+    // the labels stand out from what lies under them.
+    void darkDesktopKeepsTextReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("styled");
+        QTest::newRow("dark desktop") << true << false;
+        QTest::newRow("dark desktop, demo style") << true << true;
+        QTest::newRow("light desktop, demo style") << false << true;
+    }
+    void darkDesktopKeepsTextReadable()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, styled);
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+        if (dark)
+            QApplication::setPalette(darkPalette());
+        AccessWindow w(true);
+        if (styled) {
+            QVERIFY(QDir(w.inst.path()).mkpath(u"styles"_s));
+            QVERIFY(QFile::copy(DemoStyle, w.inst.path() + u"/styles/honghonghuohuo.qss"_s));
+            w.open();
+        }
+        // A file shown, a starred file, files due at the threshold: every colour of the grid.
+        const int file = OmissionGrid::FixedColumns;
+        const OmissionGrid &grid = w.grid();
+        int hitRow = -1;
+        int missRow = -1;
+        for (int row = 1; row < grid.largestRow() - 1; ++row) // the newest draw is due
+            (grid.isHit(row, file) ? hitRow : missRow) = row;
+        QVERIFY(hitRow > 0 && missRow > 0);
+        GridClicks::click(*w.form, hitRow, file + 1);
+        w.model()->toggleMarker(file);
+        w.ui->thresholdBox->setValue(1);
+        w.ui->fg->clearSelection();
+        w.ui->fe2[2]->setFocus(); // no focus frame on the cells looked at
+        QTest::qWait(50);
+        const QImage picture = w.form->grab().toImage();
+        const auto inWindow = [&w](const QWidget *widget, QRect rect) {
+            return rect.translated(widget->mapTo(w.form.get(), QPoint(0, 0)));
+        };
+        QStringList unreadable;
+        const auto check = [&](const QString &what, const QRect &rect) {
+            const double contrast = textContrast(picture, rect);
+            if (contrast < 3)
+                unreadable << u"%1 (%2)"_s.arg(what).arg(contrast, 0, 'f', 2);
+        };
+
+        const auto cell = [&](int row, int column) {
+            QAbstractItemView *view = GridClicks::viewFor(*w.form, column);
+            const QRect r =
+                view->visualRect(w.model()->indexOf(row, column)).adjusted(2, 2, -2, -2);
+            return inWindow(view->viewport(), r);
+        };
+        const int newest = grid.largestRow() - 1;
+        const std::pair<QString, QRect> cells[] = {
+            {u"period"_s, cell(newest, 0)},
+            {u"digit"_s, cell(newest, 5)},
+            {u"hit"_s, cell(hitRow, file)},
+            {u"omission"_s, cell(missRow, file)},
+            {u"due omission"_s, cell(newest, file)},
+            {u"largest omission"_s, cell(grid.largestRow(), file)},
+            {u"star"_s, cell(grid.markerRow(), file)},
+        };
+        QVERIFY(grid.isHit(hitRow, file) && !grid.isHit(newest, file));
+        QVERIFY(w.model()->data(w.model()->indexOf(newest, file), Qt::BackgroundRole).isValid());
+        for (const auto &[what, rect] : cells)
+            check(what, rect);
+        QHeaderView *header = w.ui->fg->horizontalHeader();
+        for (int column : {0, file}) {
+            const QRect section(header->sectionViewportPosition(column) + 2, 2,
+                                header->sectionSize(column) - 4, header->height() - 4);
+            check(u"header %1"_s.arg(column), inWindow(header->viewport(), section));
+        }
+
+        for (const QString &name : {u"Label3(0)"_s, u"Label3(1)"_s, u"Label3(2)"_s, u"Label8"_s,
+                                    u"sortLabel"_s, u"thresholdLabel"_s, u"Label4"_s, u"Label5"_s,
+                                    u"Label6"_s, u"Label7"_s, u"gapsStatus"_s, u"Label2"_s}) {
+            auto *label = w.ui->find<QLabel>(name);
+            QVERIFY2(!label->text().isEmpty() && label->isVisible(), qPrintable(name));
+            // Only the text: a label may reach under the control beside it.
+            const QRect text = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                                   label->fontMetrics().size(0, label->text()),
+                                                   label->contentsRect());
+            check(name, inWindow(label, text.intersected(label->contentsRect())));
+        }
+        for (const QString &name : {u"fe2(4)"_s, u"fe3(0)"_s, u"fe"_s}) {
+            auto *box = w.ui->find<QWidget>(name);
+            check(name, inWindow(box, box->rect().adjusted(4, 4, -box->width() / 3, -4)));
+        }
+        QStyleOptionButton soundOption;
+        soundOption.initFrom(w.ui->soundBox);
+        soundOption.text = w.ui->soundBox->text();
+        check(u"soundBox"_s, inWindow(w.ui->soundBox, w.ui->soundBox->style()->subElementRect(
+                                                          QStyle::SE_CheckBoxContents, &soundOption,
+                                                          w.ui->soundBox)));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u", "_s)));
     }
 
     // A second start of the installation brings the window forward from behind another window
