@@ -1,5 +1,6 @@
 #include "CommandDispatch.h"
 #include "Form1.h"
+#include "InstanceHandover.h"
 #include "InstanceLock.h"
 #include "MdbWorker.h"
 #include "ProgramCommandLine.h"
@@ -35,6 +36,8 @@ int startWindow(int &argc, char **argv, const QString &home)
     case InstanceLock::Outcome::Taken:
         break;
     case InstanceLock::Outcome::OtherCopy:
+        // A start from the desktop shows the running copy's window.
+        InstanceHandover::askRunningCopy(home);
         write(stderr, lock.message() + u'\n');
         return ProgramCommandLine::ExitOk;
     case InstanceLock::Outcome::Unusable:
@@ -50,6 +53,7 @@ int startWindow(int &argc, char **argv, const QString &home)
         return ProgramCommandLine::ExitFailure;
     Form1 window(home);
     window.show();
+    const InstanceHandover handover(home, [&window] { window.bringToFront(); });
     return app.exec();
 }
 

@@ -116,6 +116,19 @@ void Form1::Timer3_Timer()
     m_services->Timer3_Timer();
 }
 
+void Form1::bringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    // A question the window waits for stays in front of it.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
 const OmissionGrid &Form1::grid() const
 {
     return m_grid->grid();

@@ -38,6 +38,8 @@ public:
     bool Resetfg();
     // The one update check, 15 s after start: stops the polling and asks the update server.
     void Timer3_Timer();
+    // A second start of the installation: the window (or the question it shows) comes forward.
+    void bringToFront();
 
     const OmissionGrid &grid() const;
     OmissionModel *model() const;

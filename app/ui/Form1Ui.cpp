@@ -76,6 +76,7 @@ void Form1Ui::setupUi(QWidget *window)
     setupStatusLine(window);
     setupTimersAndMenu(window);
     setupAnalysis(window);
+    setupKeyboard();
 }
 
 void Form1Ui::setupGrid(QWidget *window)
@@ -171,9 +172,9 @@ void Form1Ui::setupTimersAndMenu(QWidget *window)
 void Form1Ui::setupAnalysis(QWidget *window)
 {
     GroupBox6 = place(new QGroupBox(GroupBox1), u"GroupBox6"_s, 0, 3600, 2415, 1335);
-    label(GroupBox6, u"sortLabel"_s, u"排序方式："_s, 120, 240, 975, 300);
+    sortLabel = label(GroupBox6, u"sortLabel"_s, u"排序方式："_s, 120, 240, 975, 300);
     sortBox = place(new QComboBox(GroupBox6), u"sortBox"_s, 960, 200, 1335, 315);
-    label(GroupBox6, u"thresholdLabel"_s, u"遗漏提醒："_s, 120, 600, 975, 300);
+    thresholdLabel = label(GroupBox6, u"thresholdLabel"_s, u"遗漏提醒："_s, 120, 600, 975, 300);
     thresholdBox = place(new QSpinBox(GroupBox6), u"thresholdBox"_s, 960, 560, 1335, 300);
     thresholdBox->setToolTip(u"当前遗漏达到此数的文件，列头和当前遗漏以黄色标出"_s);
     soundBox = place(new QCheckBox(u"声音提醒"_s, GroupBox6), u"soundBox"_s, 120, 960, 1095, 300);
@@ -187,4 +188,55 @@ void Form1Ui::setupAnalysis(QWidget *window)
 
     chartthis = menuoffg->addAction(u"遗漏走势图"_s);
     chartthis->setObjectName(u"chartthis"_s);
+}
+
+void Form1Ui::setupKeyboard()
+{
+    // The results pages are read, never worked with.
+    web1->setFocusPolicy(Qt::NoFocus);
+    web->setFocusPolicy(Qt::NoFocus);
+    // Tab leaves the grid and the file box: the arrow keys move in them.
+    fg->setTabKeyNavigation(false);
+    fe->setTabChangesFocus(true);
+
+    // A label names the control beside it; the rest say what they do.
+    Label3[0]->setBuddy(fe2[4]);
+    Label3[1]->setBuddy(cbx1);
+    Label3[2]->setBuddy(fe2[5]);
+    Label8->setBuddy(cbx2);
+    sortLabel->setBuddy(sortBox);
+    thresholdLabel->setBuddy(thresholdBox);
+    const std::pair<QWidget *, QString> names[] = {
+        {fg, u"开奖遗漏表格"_s},
+        {fe2[4], u"最近开奖期数"_s},
+        {PushButton4, u"按最近开奖期数重新载入"_s},
+        {cbx1, u"指定参考位置"_s},
+        {fe2[5], u"指定数据更新间隔（秒）"_s},
+        {PushButton5, u"保存数据更新间隔"_s},
+        {fe3[0], u"手工输入期号"_s},
+        {fe3[1], u"手工输入开奖号"_s},
+        {PushButton7, u"保存手工输入的开奖号"_s},
+        {cbx2, u"选择模式"_s},
+        {fe2[2], u"验证范围起始文件编号"_s},
+        {fe2[3], u"验证范围结束文件编号"_s},
+        {sortBox, u"排序方式"_s},
+        {thresholdBox, u"遗漏提醒"_s},
+        {fe, u"所选文件的号码"_s},
+        {pbar, u"开奖数据保存进度"_s},
+        {web1, u"开奖结果页"_s},
+    };
+    for (const auto &[widget, name] : names)
+        widget->setAccessibleName(name);
+
+    // The status line's links take the focus while they show (see LinkLabel); the order needs
+    // them focusable now.
+    gapsStatus->setFocusPolicy(Qt::TabFocus);
+    Label2->setFocusPolicy(Qt::TabFocus);
+    // Reading order: the grid, the settings column from the top, then the status line.
+    QWidget *const order[] = {
+        fg,      fe2[4],       PushButton4, cbx1,         fe2[5], PushButton5, fe3[0],
+        fe3[1],  PushButton7,  cbx2,        fe2[2],       fe2[3], PushButton3, PushButton2,
+        sortBox, thresholdBox, soundBox,    exportButton, fe,     gapsStatus,  Label2};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }

@@ -58,7 +58,9 @@ struct Form1Ui
     // The analysis of the files: a box between the file range and the file box, two labels of
     // the status line and the chart's entry in menuoffg.
     QGroupBox *GroupBox6 = nullptr;
+    QLabel *sortLabel = nullptr;
     QComboBox *sortBox = nullptr;
+    QLabel *thresholdLabel = nullptr;
     QSpinBox *thresholdBox = nullptr;
     QCheckBox *soundBox = nullptr;
     QPushButton *exportButton = nullptr;
@@ -75,4 +77,6 @@ private:
     void setupStatusLine(QWidget *window);
     void setupTimersAndMenu(QWidget *window);
     void setupAnalysis(QWidget *window);
+    // Focus order, names for assistive technology, the keys that leave the grid and the file box.
+    void setupKeyboard();
 };

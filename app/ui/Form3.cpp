@@ -18,9 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPushButton *button(QWidget *parent, const QString &text, int left)
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int left)
 {
     auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
     b->setGeometry(twips(left), twips(4200), twips(855), twips(375));
     b->setAutoDefault(false);
     return b;
@@ -46,9 +47,12 @@ Form3::Form3(const QString &home, MessageSeam *messages, QWidget *parent)
     fe->setObjectName(u"fe"_s);
     fe->setGeometry(twips(120), twips(120), twips(3495), twips(3975));
     fe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    PushButton1 = button(this, u"添加"_s, 120);
-    PushButton2 = button(this, u"清空"_s, 1080);
-    PushButton3 = button(this, u"关闭"_s, 2760);
+    // Codes are separated by blanks, commas or line breaks; Tab goes on to the buttons.
+    fe->setTabChangesFocus(true);
+    fe->setAccessibleName(u"自定义号码"_s);
+    PushButton1 = button(this, u"PushButton1"_s, u"添加"_s, 120);
+    PushButton2 = button(this, u"PushButton2"_s, u"清空"_s, 1080);
+    PushButton3 = button(this, u"PushButton3"_s, u"关闭"_s, 2760);
     connect(PushButton1, &QPushButton::clicked, this, &Form3::addFile);
     connect(PushButton2, &QPushButton::clicked, fe, &QPlainTextEdit::clear);
     connect(PushButton3, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,28 +1,28 @@
 #include "GapsReport.h"
 
-#include "EventHook.h"
+#include "Contrast.h"
 #include "GapsDialog.h"
+#include "LinkLabel.h"
 #include "OmissionModel.h"
 #include "WindowGaps.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
 
 GapsReport::GapsReport(QLabel *status, const OmissionModel *model, QWidget *window)
     : QObject(window), m_status(status), m_model(model), m_window(window)
 {
-    m_status->setCursor(Qt::PointingHandCursor);
     m_status->setToolTip(u"点击查看缺失的开奖期"_s);
-    m_status->setStyleSheet(u"color: #a3161a; text-decoration: underline;"_s);
-    EventHook::install(m_status, [this](QEvent *e) {
-        if (e->type() != QEvent::MouseButtonRelease ||
-            static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton)
-            return false;
-        openList();
-        return true;
-    });
+    // A warning's red, lighter on a dark desktop; a style sheet of the window may set its own.
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText,
+                     Contrast::readable(QColor(0xa3, 0x16, 0x1a), palette.color(QPalette::Window)));
+    m_status->setPalette(palette);
+    QFont underlined; // the rest of the font stays the window's
+    underlined.setUnderline(true);
+    m_status->setFont(underlined);
+    LinkLabel::install(m_status, [this] { openList(); });
     gridShown();
 }
 

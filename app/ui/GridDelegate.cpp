@@ -1,5 +1,7 @@
 #include "GridDelegate.h"
 
+#include "Contrast.h"
+
 #include <QPainter>
 
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -20,4 +22,14 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
     painter->restore();
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!index.data(Qt::ForegroundRole).isValid() || index.data(Qt::BackgroundRole).isValid())
+        return;
+    const QColor base = option->palette.color(QPalette::Base);
+    option->palette.setColor(QPalette::Text,
+                             Contrast::readable(option->palette.color(QPalette::Text), base));
 }

@@ -70,6 +70,9 @@ QVariant OmissionModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         if (row == m_grid.markerRow() && m_grid.isFileColumn(index.column()))
             return QBrush(Qt::blue);
+        // Whatever the desktop's text colour, text on the grid's own colours is dark.
+        if (m_grid.isHit(row, index.column()) || isDueCell(row, index.column()))
+            return QBrush(Qt::black);
         return {};
     default:
         return {};
@@ -105,7 +108,8 @@ void OmissionModel::setThreshold(int threshold)
         return;
     const int newest = m_grid.largestRow() - 1;
     emit dataChanged(indexOf(newest, OmissionGrid::FixedColumns),
-                     indexOf(newest, m_grid.columnCount() - 1), {Qt::BackgroundRole});
+                     indexOf(newest, m_grid.columnCount() - 1),
+                     {Qt::BackgroundRole, Qt::ForegroundRole});
     emit headerDataChanged(Qt::Horizontal, OmissionGrid::FixedColumns, m_grid.columnCount() - 1);
 }
 

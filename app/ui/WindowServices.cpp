@@ -2,9 +2,9 @@
 
 #include "BrowserPage.h"
 #include "ClsIcon.h"
-#include "EventHook.h"
 #include "InstallationFiles.h"
 #include "InstallationLock.h"
+#include "LinkLabel.h"
 #include "NetC.h"
 #include "UpdateCheck.h"
 #include "UpdateText.h"
@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QWidget>
@@ -28,14 +27,7 @@ WindowServices::WindowServices(const QString &home, MessageSeam &messages, QWidg
     connect(m_c.Timer3, &QTimer::timeout, this, &WindowServices::Timer3_Timer);
     m_c.Timer3->start();
 
-    m_c.Label2->setCursor(Qt::PointingHandCursor);
-    EventHook::install(m_c.Label2, [this](QEvent *e) {
-        if (e->type() != QEvent::MouseButtonRelease ||
-            static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton)
-            return false;
-        openMakerSite();
-        return true;
-    });
+    LinkLabel::install(m_c.Label2, [this] { openMakerSite(); });
 }
 
 QString WindowServices::baseCaption()
@@ -69,6 +61,8 @@ void WindowServices::loadLook()
     const QString site = m_settings.makerSite();
     m_c.Label2->setText(site.isEmpty() ? QString() : u"访问官方网站"_s);
     m_c.Label2->setToolTip(site);
+    // An empty link is nothing to go to.
+    m_c.Label2->setFocusPolicy(site.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
 }
 
 void WindowServices::loadMakerPage()

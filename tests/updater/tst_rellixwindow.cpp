@@ -4,6 +4,7 @@
 #include "Settings.h"
 #include "TextCodec.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,7 @@ private slots:
     void init();
     void cleanup();
     void windowLayout();
+    void keyboardAndNames();
     void checkFindsNoUpdate_data();
     void checkFindsNoUpdate();
     void checkShowsNotesAndList();
@@ -220,6 +222,25 @@ void TestRellixWindow::windowLayout()
     QCOMPARE(w->lv->columnWidth(1), 120);
     QVERIFY(!w->windowIcon().isNull());
     QCOMPARE(w->installedVersion(), u"1.00.00"_s);
+}
+
+// Tab goes from the notes to the buttons and round; what has no text of its own has a name.
+void TestRellixWindow::keyboardAndNames()
+{
+    auto w = openWindow();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->fe->setFocus(Qt::OtherFocusReason);
+    const QList<QWidget *> cycle = {w->PushButton3, w->PushButton2, w->fe};
+    for (QWidget *next : cycle) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QCOMPARE(w->fe->accessibleName(), u"更新说明"_s);
+    QCOMPARE(w->lv->accessibleName(), u"下载文件列表"_s);
+    QCOMPARE(w->pBar->accessibleName(), u"下载进度"_s);
+    QCOMPARE(w->PushButton2->accessibleName(), u"退出"_s);
 }
 
 void TestRellixWindow::checkFindsNoUpdate_data()

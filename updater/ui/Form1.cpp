@@ -72,8 +72,9 @@ void Form1::createControls()
     Picture1 = new QLabel(this);
     Picture1->setObjectName(u"Picture1"_s);
     Picture1->setGeometry(twips(120, 120, 2055, 3615));
-    Picture1->setStyleSheet(u"QLabel#Picture1 { background: qlineargradient(x1:0, y1:0, x2:0, "
-                            "y2:1, stop:0 #7a0d0d, stop:0.6 #c0392b, stop:1 #f0b27a); }"_s);
+    Picture1->setStyleSheet(
+        u"QLabel#Picture1 { background: qlineargradient(x1:0, y1:0, x2:0, "
+        "y2:1, stop:0 #7a0d0d, stop:0.6 #c0392b, stop:1 #f0b27a); color: white; }"_s);
     Label1 = new QLabel(u"Brimwell"_s, Picture1);
     Label1->setGeometry(twips(1200, 3280, 735, 255));
     Label1->setStyleSheet(u"color: white;"_s);
@@ -86,12 +87,15 @@ void Form1::createControls()
     fe->setGeometry(twips(2280, 120, 4335, 2655));
     fe->setReadOnly(true);
     fe->setFrameShape(QFrame::Box);
+    fe->setTabChangesFocus(true);
+    fe->setAccessibleName(u"更新说明"_s);
 
     lv = new QTreeView(this);
     lv->setGeometry(twips(2280, 120, 4335, 2655));
     lv->setRootIsDecorated(false);
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lv->setModel(m_rows);
+    lv->setAccessibleName(u"下载文件列表"_s);
     lv->hide();
 
     pBar = new QProgressBar(this);
@@ -99,6 +103,7 @@ void Form1::createControls()
     pBar->setTextVisible(false);
     pBar->setRange(0, 100);
     pBar->setValue(0);
+    pBar->setAccessibleName(u"下载进度"_s);
 
     lbl = new QLabel(u"0.00%"_s, this);
     lbl->setGeometry(twips(5880, 2880, 735, 255));
@@ -110,6 +115,7 @@ void Form1::createControls()
     PushButton1->setGeometry(twips(3840, 3240, 1455, 495));
     PushButton1->setEnabled(false);
     PushButton2 = new QPushButton(u"退    出"_s, this);
+    PushButton2->setAccessibleName(u"退出"_s);
     PushButton2->setGeometry(twips(5400, 3240, 1215, 495));
 
     Timer1 = new QTimer(this);
@@ -234,6 +240,7 @@ void Form1::onFileStarted(int row)
     m_currentItem = row + 1;
     pBar->setRange(0, 100);
     pBar->setValue(0);
+    pBar->setAccessibleName(u"下载进度"_s);
     lbl->setText(DownloadCheck::percentText(0, 0));
 }
 

@@ -7,6 +7,7 @@
 #include "TestInstallation.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -95,8 +96,6 @@ private slots:
             << 9 << int(Qt::Key_Down) << 9 << u"第 4 组"_s << u"33 94 "_s;
         QTest::newRow("up in a file column")
             << 9 << int(Qt::Key_Up) << 9 << u"第 4 组"_s << u"33 94 "_s;
-        QTest::newRow("tab") << 7 << int(Qt::Key_Tab) << 8 << u"第 3 组"_s << u"22 93 "_s;
-        QTest::newRow("backtab") << 8 << int(Qt::Key_Backtab) << 7 << u"第 2 组"_s << u"11 92 "_s;
         QTest::newRow("end") << 7 << int(Qt::Key_End) << 17 << u"第 12 组"_s << u"11 92 "_s;
         // Columns without a file change nothing.
         QTest::newRow("home") << 9 << int(Qt::Key_Home) << 0 << QString() << QString();
@@ -118,6 +117,31 @@ private slots:
         QCOMPARE(w.fileName(), name);
         QCOMPARE(w.fileCodes(), codes);
         QVERIFY(w.messages.shown().isEmpty());
+    }
+
+    // Tab and Shift+Tab go on to the other controls: the current cell stays and no file is shown.
+    void tabLeavesTheGrid_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("tab") << int(Qt::Key_Tab) << u"fe2(4)"_s;
+        QTest::newRow("backtab") << int(Qt::Key_Backtab) << u"fe"_s;
+    }
+    void tabLeavesTheGrid()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, focus);
+        Window w;
+        QApplication::setActiveWindow(w.form.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.fg->setFocus(Qt::OtherFocusReason);
+        const int row = w.row(u"draw"_s);
+        w.setCurrent(row, 7);
+        QTest::keyClick(w.fg, Qt::Key(key));
+        QCOMPARE(GridClicks::current(*w.form), QPoint(7, row));
+        QVERIFY(w.fileName().isEmpty());
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     }
 
     void drawColumnsKeepTheFileShown()

@@ -1,4 +1,5 @@
 #include "HostileAnswers.h"
+#include "InstanceHandover.h"
 #include "QivTeskProcess.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,7 @@ private slots:
     void folderIsTheExecutablesOwn_data();
     void folderIsTheExecutablesOwn();
     void secondCopyEndsWithANotice();
+    void secondCopyBringsTheFirstForward();
     void lockThatCannotBeMade_data();
     void lockThatCannotBeMade();
     void damagedSettingsFile_data();
@@ -119,6 +121,31 @@ void TestStartup::secondCopyEndsWithANotice()
              u"Qiv-Tesk 已在安装文件夹 %1 中运行（进程 %2），本次启动已结束。\n"_s
                  .arg(QDir::toNativeSeparators(home.path()))
                  .arg(QCoreApplication::applicationPid()));
+    QVERIFY(!QFileInfo::exists(home.filePath(u"db.sqlite3"_s)));
+}
+
+// A start from the desktop while the installation runs: the running copy's window comes forward.
+void TestStartup::secondCopyBringsTheFirstForward()
+{
+    QTemporaryDir home;
+    QLockFile running(home.filePath(u"Qiv-Tesk.lock"_s));
+    QVERIFY(running.tryLock(0));
+    // Both sides name the socket from the same runtime folder, as in one desktop session.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&runtime] { qputenv("XDG_RUNTIME_DIR", runtime); });
+    int asked = 0;
+    InstanceHandover window(home.path(), [&asked] { ++asked; });
+    QVERIFY(window.isListening());
+
+    QProcess p;
+    p.setProcessEnvironment(offscreen(m_runtime.path()));
+    p.start(Program, {u"--home"_s, home.path()});
+    QVERIFY(p.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(p.state(), QProcess::NotRunning, 30000);
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(asked, 1);
     QVERIFY(!QFileInfo::exists(home.filePath(u"db.sqlite3"_s)));
 }
 
