@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
             return 0;
         }
         QTextStream err(stderr);
-        return UnattendedUpdate(*folder).run(out, err);
+        return UnattendedUpdate(*folder, InstallationFolder::programFolder(argv[0])).run(out, err);
     }
 
     const auto folder = installation();

@@ -53,6 +53,7 @@ private slots:
     void cleanup();
     void installsEverything();
     void nothingNewer();
+    void installedCopyIsLeftToItsPackageManager();
     void failureChangesNothing_data();
     void failureChangesNothing();
     void withoutWindow_data();
@@ -60,7 +61,7 @@ private slots:
 
 private:
     void serve();
-    Run rellix(const QStringList &arguments);
+    Run rellix(const QStringList &arguments, const QString &program = QStringLiteral(RELLIX_EXE));
     QString path(const QString &name) const { return QDir(m_home->path()).filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_home;
@@ -118,7 +119,7 @@ void TestUnattended::serve()
     site->install(*m_server);
 }
 
-Run TestUnattended::rellix(const QStringList &arguments)
+Run TestUnattended::rellix(const QStringList &arguments, const QString &program)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -129,7 +130,7 @@ Run TestUnattended::rellix(const QStringList &arguments)
     QEventLoop loop;
     connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    p.start(QStringLiteral(RELLIX_EXE), arguments);
+    p.start(program, arguments);
     if (!p.waitForStarted())
         return {};
     loop.exec();
@@ -179,6 +180,27 @@ void TestUnattended::nothingNewer()
     QCOMPARE(run.out, u"软件无更新\n"_s);
     QVERIFY(run.err.isEmpty());
     QCOMPARE(m_server->requestCount("/download/jlo_7dmv_up/readme.txt"), 0);
+    QCOMPARE(m_running->state(), QProcess::Running);
+}
+
+void TestUnattended::installedCopyIsLeftToItsPackageManager()
+{
+    // Run from the bin/ of a prefix (bin/ beside share/), as `cmake --install` or a package puts
+    // it: the new programs would land in the installation folder, not in bin/.
+    serve();
+    QTemporaryDir prefix;
+    QVERIFY(QDir().mkpath(prefix.filePath(u"bin"_s)) && QDir().mkpath(prefix.filePath(u"share"_s)));
+    const QString installed = prefix.filePath(u"bin/Rellix"_s);
+    QVERIFY(QFile::copy(QStringLiteral(RELLIX_EXE), installed));
+    const QByteArray ini = read(Settings(m_home->path()).iniPath());
+    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s}, installed);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, u"Rellix --unattended: 本程序安装在 %1，请用安装它的软件包管理器"
+                      "（或 cmake --install）更新，升级程序不会改动这里的文件。\n"_s.arg(prefix.path()));
+    QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt"), 0);
+    QCOMPARE(read(Settings(m_home->path()).iniPath()), ini);
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");
     QCOMPARE(m_running->state(), QProcess::Running);
 }
 
