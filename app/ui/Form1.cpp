@@ -4,6 +4,7 @@
 #include "DrawEntryController.h"
 #include "FilesController.h"
 #include "FirstStartNote.h"
+#include "FrozenTableView.h"
 #include "Form1Ui.h"
 #include "GridController.h"
 #include "OnlineController.h"

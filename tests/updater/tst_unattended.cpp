@@ -58,6 +58,8 @@ private slots:
     void failureChangesNothing();
     void withoutWindow_data();
     void withoutWindow();
+    void windowWithoutDisplay_data();
+    void windowWithoutDisplay();
 
 private:
     void serve();
@@ -298,15 +300,25 @@ void TestUnattended::withoutWindow_data()
     QTest::newRow("version without info.ini")
         << QStringList{u"--version"_s, u"--home"_s, u"EMPTY"_s} << 0
         << u"Rellix " QIVTESK_VERSION "\n"_s << QString();
-    QTest::newRow("unknown option")
-        << QStringList{u"--bogus"_s} << 2 << QString() << u"Rellix: Unknown option 'bogus'.\n"_s;
-    QTest::newRow("stray argument")
-        << QStringList{u"now"_s} << 2 << QString() << u"Rellix: unexpected argument: now\n"_s;
-    QTest::newRow("home without folder") << QStringList{u"--unattended"_s, u"--home"_s} << 2
-                                         << QString() << u"Rellix: Missing value"_s;
+    QTest::newRow("unknown option") << QStringList{u"--bogus"_s} << 2 << QString()
+                                    << u"Rellix: 无法识别的选项：--bogus（用法见 Rellix --help）\n"_s;
+    QTest::newRow("stray argument") << QStringList{u"now"_s} << 2 << QString()
+                                    << u"Rellix: 多余的参数：now（用法见 Rellix --help）\n"_s;
+    QTest::newRow("home without folder")
+        << QStringList{u"--unattended"_s, u"--home"_s} << 2 << QString()
+        << u"Rellix: 选项 --home 缺少参数。（用法见 Rellix --help）\n"_s;
     QTest::newRow("home that does not exist")
         << QStringList{u"--home"_s, u"NOWHERE"_s, u"--unattended"_s} << 2 << QString()
-        << u"Rellix: no such folder: "_s;
+        << u"Rellix: 文件夹不存在："_s;
+    // Qt's own options are the window's: accepted beside the others, never read letter by letter.
+    QTest::newRow("Qt's options") << QStringList{u"-platform"_s, u"offscreen"_s, u"-style=fusion"_s,
+                                                 u"--home"_s, u"HOME"_s, u"--version"_s}
+                                  << 0 << u"Rellix 1.0.0.0\n"_s << QString();
+    QTest::newRow("Qt's option without its value")
+        << QStringList{u"--version"_s, u"-platform"_s} << 2 << QString()
+        << u"Rellix: 选项 -platform 缺少参数。（用法见 Rellix --help）\n"_s;
+    QTest::newRow("help with Qt's options")
+        << QStringList{u"--help-all"_s} << 0 << u"Usage: "_s << QString();
 }
 
 void TestUnattended::withoutWindow()
@@ -325,7 +337,32 @@ void TestUnattended::withoutWindow()
     QVERIFY2(run.err.startsWith(err) && (!err.isEmpty() || run.err.isEmpty()), qPrintable(run.err));
     if (!err.isEmpty())
         QCOMPARE(run.err.count(u'\n'), 1);
+    if (arguments.contains(u"--help-all"_s)) {
+        for (const QString &qt : {u"--platform <platformName[:options]>"_s, u"--style <style>"_s,
+                                  u"--reverse"_s, u"--home <DIR>"_s})
+            QVERIFY2(run.out.contains(qt), qPrintable(run.out));
+    } else if (arguments.contains(u"--help"_s)) {
+        QVERIFY2(!run.out.contains(u"--platform"_s), qPrintable(run.out));
+    }
     QCOMPARE(m_running->state(), QProcess::Running);
+}
+
+void TestUnattended::windowWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::newRow("no display") << u"xcb"_s;
+    QTest::newRow("no such platform plugin") << u"nosuchplugin"_s;
+}
+
+void TestUnattended::windowWithoutDisplay()
+{
+    // One line and status 2 where Qt would abort with several.
+    QFETCH(QString, plugin);
+    const Run run = rellix({u"--home"_s, m_home->path(), u"-platform"_s, plugin});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, u"Rellix: 无法打开窗口：Qt 平台插件“%1”无法启动（没有可用的显示？）。"
+                      "不开窗口的用法见 Rellix --help。\n"_s.arg(plugin));
 }
 
 QTEST_GUILESS_MAIN(TestUnattended)

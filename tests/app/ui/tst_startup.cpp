@@ -181,7 +181,8 @@ void TestStartup::lockThatCannotBeMade()
         p.waitForFinished();
         QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
-    QCOMPARE(firstErrorLine(p, program, arguments), message.arg(QDir::toNativeSeparators(home)));
+    QCOMPARE(firstErrorLine(p, program, arguments),
+             u"Qiv-Tesk: "_s + message.arg(QDir::toNativeSeparators(home)));
     // The message box waits for the user; nothing was started meanwhile.
     QVERIFY(!p.waitForFinished(500));
     QCOMPARE(p.state(), QProcess::Running);
@@ -216,7 +217,7 @@ void TestStartup::settingsFileTooLarge()
 
     const ProgramRun fetch = runQivTesk({u"--home"_s, home.path(), u"--fetch"_s});
     QCOMPARE(fetch.status, 2);
-    QCOMPARE(fetch.err, message);
+    QCOMPARE(fetch.err, u"Qiv-Tesk --fetch: "_s + message);
     QVERIFY(fetch.out.isEmpty());
 
     QProcess p;
@@ -225,7 +226,7 @@ void TestStartup::settingsFileTooLarge()
         p.kill();
         p.waitForFinished();
     });
-    QCOMPARE(firstErrorLine(p, Program, {u"--home"_s, home.path()}), message);
+    QCOMPARE(firstErrorLine(p, Program, {u"--home"_s, home.path()}), u"Qiv-Tesk: "_s + message);
     QVERIFY(!p.waitForFinished(500));
     QVERIFY(!QFileInfo::exists(home.filePath(u"db.sqlite3"_s)));
     QCOMPARE(ini.size(), content.size());
