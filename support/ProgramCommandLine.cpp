@@ -31,7 +31,7 @@ struct QtOption
     const char16_t *name;
     const char16_t *value; // empty: a switch
     const char16_t *description;
-    bool joined;           // Qt also reads -name=value
+    bool joined; // Qt also reads -name=value
 };
 
 const QtOption QtOptions[] = {
@@ -97,9 +97,8 @@ void holdWindowStartMessage(QtMsgType type, const QMessageLogContext &context, c
             break;
         }
     }
-    ProgramCommandLine::write(stderr, ProgramCommandLine::WindowStart::failureLine(
-                                          windowProgram, plugin) +
-                                          u'\n');
+    ProgramCommandLine::write(
+        stderr, ProgramCommandLine::WindowStart::failureLine(windowProgram, plugin) + u'\n');
     std::_Exit(ProgramCommandLine::ExitFailure);
 }
 
@@ -207,7 +206,7 @@ QString parserError(const QCommandLineParser &parser, const QStringList &argumen
                     option.contains(name));
         });
         return u"无法识别的选项：%1"_s.arg(typed != rest.end() ? typed->section(u'=', 0, 0)
-                                                          : u"-"_s + name);
+                                                               : u"-"_s + name);
     }
     // Qt names the option as typed in both.
     static const QRegularExpression missing(u"^Missing value after '(.*)'\\.$"_s);

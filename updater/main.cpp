@@ -39,8 +39,8 @@ int main(int argc, char *argv[])
         u"Downloads and installs an update of Qiv-Tesk.\n"
         "Qt's options for the window (-platform, -style …) are listed by --help-all."_s);
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"Show this help and exit."_s);
-    const QCommandLineOption helpAll(u"help-all"_s,
-                                     u"Show this help with Qt's options for the window and exit."_s);
+    const QCommandLineOption helpAll(
+        u"help-all"_s, u"Show this help with Qt's options for the window and exit."_s);
     const QCommandLineOption version({u"v"_s, u"version"_s},
                                      u"Show the installed version and exit."_s);
     const QCommandLineOption home(

@@ -28,12 +28,13 @@ FirstStartNote::FirstStartNote(const QString &home, QAbstractScrollArea &grid)
 
 QString FirstStartNote::text(const QString &home)
 {
-    return u"还没有开奖数据。\n安装文件夹：%1\n设置文件：%2\n在设置文件的 [sys] 节中，DrawListSite 和 "
-           "ResultsSite 是两个开奖网站（开奖列表和开奖页面）的地址，UpdateServer 是升级服务器的地址，"
+    return u"还没有开奖数据。\n安装文件夹：%1\n设置文件：%2\n在设置文件的 [sys] 节中，DrawListSite "
+           u"和 "
+           "ResultsSite 是两个开奖网站（开奖列表和开奖页面）的地址，UpdateServer "
+           "是升级服务器的地址，"
            "例如 DrawListSite=http://127.0.0.1:8080。也可以在右侧手工输入开奖号码。"_s.arg(
-               QDir::toNativeSeparators(home),
-               QDir::toNativeSeparators(
-                   InstallationFiles::path(home, InstallationFiles::settings())));
+               QDir::toNativeSeparators(home), QDir::toNativeSeparators(InstallationFiles::path(
+                                                   home, InstallationFiles::settings())));
 }
 
 void FirstStartNote::update(bool gridHasDraws)

@@ -217,7 +217,9 @@ void TestInstall::renamedEntryStillInstalled()
     const Run r = run(prefix(u"bin/Qiv-Tesk"_s), {u"--report"_s}, env, user.path());
     QCOMPARE(r.status, 2); // a new folder has no draws yet
     QVERIFY2(QFileInfo::exists(user.filePath(u"Qiv-Tesk/db.sqlite3"_s)), qPrintable(r.err));
-    QCOMPARE(QDir(prefix(u"bin"_s)).entryList(QDir::Files | QDir::Hidden),
+    QStringList bin = QDir(prefix(u"bin"_s)).entryList(QDir::Files | QDir::Hidden);
+    bin.sort();
+    QCOMPARE(bin,
              (QStringList{u"Qiv-Tesk"_s, u"Rellix"_s, u"qivtesk-make-demo"_s, u"qivtesk-site"_s}));
 }
 
@@ -239,16 +241,16 @@ void TestInstall::componentsApart()
 void TestInstall::halfBuiltInstallsNothing()
 {
     // A build of the programs without their icons: the install stops before it copies anything.
-    const QString icon = QStringLiteral(QIVTESK_BUILD_DIR) +
-                         u"/desktop/icons/hicolor/48x48/apps/qiv-tesk.png"_s;
+    const QString icon =
+        QStringLiteral(QIVTESK_BUILD_DIR) + u"/desktop/icons/hicolor/48x48/apps/qiv-tesk.png"_s;
     const QString aside = icon + u".aside"_s;
     QVERIFY2(QFile::rename(icon, aside), qPrintable(icon));
     const auto back = qScopeGuard([&] { QFile::rename(aside, icon); });
     QTemporaryDir target;
     QVERIFY(target.isValid());
-    const Run r = run(QStringLiteral(CMAKE_COMMAND), {u"--install"_s,
-                                                      QStringLiteral(QIVTESK_BUILD_DIR),
-                                                      u"--prefix"_s, target.path()});
+    const Run r =
+        run(QStringLiteral(CMAKE_COMMAND),
+            {u"--install"_s, QStringLiteral(QIVTESK_BUILD_DIR), u"--prefix"_s, target.path()});
     QVERIFY(r.status != 0);
     QVERIFY2(r.err.contains(u"Nothing was installed: not built yet:"_s), qPrintable(r.err));
     QVERIFY2(r.err.contains(icon), qPrintable(r.err));

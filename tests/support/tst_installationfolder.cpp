@@ -96,8 +96,8 @@ void TestInstallationFolder::installedPrefix_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("installed");
 
-    QTest::newRow("bin of a prefix") << QStringList{u"usr/bin"_s, u"usr/share"_s} << QStringList{}
-                                     << u"usr/bin"_s << true;
+    QTest::newRow("bin of a prefix")
+        << QStringList{u"usr/bin"_s, u"usr/share"_s} << QStringList{} << u"usr/bin"_s << true;
     QTest::newRow("any desktop entry name")
         << QStringList{u"usr/bin"_s} << QStringList{u"usr/share/applications/x.y.Z.desktop"_s}
         << u"usr/bin"_s << true;
@@ -105,8 +105,8 @@ void TestInstallationFolder::installedPrefix_data()
                                 << false;
     QTest::newRow("share is a file")
         << QStringList{u"p/bin"_s} << QStringList{u"p/share"_s} << u"p/bin"_s << false;
-    QTest::newRow("not named bin") << QStringList{u"p/libexec"_s, u"p/share"_s} << QStringList{}
-                                   << u"p/libexec"_s << false;
+    QTest::newRow("not named bin")
+        << QStringList{u"p/libexec"_s, u"p/share"_s} << QStringList{} << u"p/libexec"_s << false;
     QTest::newRow("folder of its own")
         << QStringList{u"Qiv-Tesk"_s} << QStringList{u"Qiv-Tesk/info.ini"_s} << u"Qiv-Tesk"_s
         << false;

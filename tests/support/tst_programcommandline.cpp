@@ -138,7 +138,8 @@ void TestProgramCommandLine::parserError_data()
     QTest::newRow("unknown long option") << QStringList{u"--dyas"_s} << u"无法识别的选项：--dyas"_s;
     QTest::newRow("unknown, joined") << QStringList{u"--dyas=3"_s} << u"无法识别的选项：--dyas"_s;
     // Qt reads a single-dash word letter by letter: the whole word is named.
-    QTest::newRow("single-dash word") << QStringList{u"-platfrm"_s} << u"无法识别的选项：-platfrm"_s;
+    QTest::newRow("single-dash word")
+        << QStringList{u"-platfrm"_s} << u"无法识别的选项：-platfrm"_s;
     QTest::newRow("value missing") << QStringList{u"--days"_s} << u"选项 --days 缺少参数。"_s;
     QTest::newRow("value given to a switch")
         << QStringList{u"--flag=1"_s} << u"选项 --flag 不接受参数。"_s;
@@ -174,12 +175,12 @@ void TestProgramCommandLine::takeQtOptions_data()
     QTest::newRow("X11 ones") << QStringList{u"-display"_s, u":1"_s, u"-geometry"_s, u"80x60"_s}
                               << QStringList{} << QString();
     // Qt reads -platform=… nowhere: left for the program's parser to refuse.
-    QTest::newRow("platform joined") << QStringList{u"-platform=xcb"_s}
-                                     << QStringList{u"-platform=xcb"_s} << QString();
+    QTest::newRow("platform joined")
+        << QStringList{u"-platform=xcb"_s} << QStringList{u"-platform=xcb"_s} << QString();
     QTest::newRow("a near name") << QStringList{u"-platfrm"_s, u"x"_s}
                                  << QStringList{u"-platfrm"_s, u"x"_s} << QString();
-    QTest::newRow("value missing")
-        << QStringList{u"--days"_s, u"3"_s, u"-platform"_s} << QStringList{} << u"选项 -platform 缺少参数。"_s;
+    QTest::newRow("value missing") << QStringList{u"--days"_s, u"3"_s, u"-platform"_s}
+                                   << QStringList{} << u"选项 -platform 缺少参数。"_s;
     QTest::newRow("after --") << QStringList{u"--"_s, u"-style"_s, u"x"_s}
                               << QStringList{u"--"_s, u"-style"_s, u"x"_s} << QString();
 }

@@ -286,8 +286,7 @@ void TestRellixWindow::checkWithoutServerSetting()
 
 void TestRellixWindow::installedCopyIsLeftToItsPackageManager()
 {
-    serve(u"jlo_7dmv-2.00.00\r\n新\r\njlo_7dmv-1.00.00\r\n"_s,
-          {{u"Qiv-Tesk"_s, u"app"_s, "new"}});
+    serve(u"jlo_7dmv-2.00.00\r\n新\r\njlo_7dmv-1.00.00\r\n"_s, {{u"Qiv-Tesk"_s, u"app"_s, "new"}});
     QTemporaryDir prefix;
     QVERIFY(QDir().mkpath(prefix.filePath(u"bin"_s)) && QDir().mkpath(prefix.filePath(u"share"_s)));
     auto w = openWindow();

@@ -198,8 +198,9 @@ void TestUnattended::installedCopyIsLeftToItsPackageManager()
     const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s}, installed);
     QCOMPARE(run.status, 2);
     QCOMPARE(run.out, QString());
-    QCOMPARE(run.err, u"Rellix --unattended: 本程序安装在 %1，请用安装它的软件包管理器"
-                      "（或 cmake --install）更新，升级程序不会改动这里的文件。\n"_s.arg(prefix.path()));
+    QCOMPARE(run.err,
+             u"Rellix --unattended: 本程序安装在 %1，请用安装它的软件包管理器"
+             "（或 cmake --install）更新，升级程序不会改动这里的文件。\n"_s.arg(prefix.path()));
     QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt"), 0);
     QCOMPARE(read(Settings(m_home->path()).iniPath()), ini);
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");
@@ -300,8 +301,9 @@ void TestUnattended::withoutWindow_data()
     QTest::newRow("version without info.ini")
         << QStringList{u"--version"_s, u"--home"_s, u"EMPTY"_s} << 0
         << u"Rellix " QIVTESK_VERSION "\n"_s << QString();
-    QTest::newRow("unknown option") << QStringList{u"--bogus"_s} << 2 << QString()
-                                    << u"Rellix: 无法识别的选项：--bogus（用法见 Rellix --help）\n"_s;
+    QTest::newRow("unknown option")
+        << QStringList{u"--bogus"_s} << 2 << QString()
+        << u"Rellix: 无法识别的选项：--bogus（用法见 Rellix --help）\n"_s;
     QTest::newRow("stray argument") << QStringList{u"now"_s} << 2 << QString()
                                     << u"Rellix: 多余的参数：now（用法见 Rellix --help）\n"_s;
     QTest::newRow("home without folder")
@@ -312,7 +314,7 @@ void TestUnattended::withoutWindow_data()
         << u"Rellix: 文件夹不存在："_s;
     // Qt's own options are the window's: accepted beside the others, never read letter by letter.
     QTest::newRow("Qt's options") << QStringList{u"-platform"_s, u"offscreen"_s, u"-style=fusion"_s,
-                                                 u"--home"_s, u"HOME"_s, u"--version"_s}
+                                                 u"--home"_s,    u"HOME"_s,      u"--version"_s}
                                   << 0 << u"Rellix 1.0.0.0\n"_s << QString();
     QTest::newRow("Qt's option without its value")
         << QStringList{u"--version"_s, u"-platform"_s} << 2 << QString()

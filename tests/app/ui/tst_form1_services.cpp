@@ -75,12 +75,12 @@ private slots:
         QTest::newRow("both") << u"2.1"_s << u"2011-6-11"_s << u"Qiv-Tesk Version 2.1 2011-6-11"_s;
         QTest::newRow("no build date") << u"2.1"_s << QString() << u"Qiv-Tesk Version 2.1 "_s;
         // A new installation names the program's own version, never "Qiv-Tesk Version  ".
-        QTest::newRow("no info.ini") << QString() << QString()
-                                     << u"Qiv-Tesk Version "_s + ProgramCommandLine::projectVersion();
-        QTest::newRow("build date only") << QString() << u"2011-6-11"_s
-                                         << u"Qiv-Tesk Version "_s +
-                                                ProgramCommandLine::projectVersion() +
-                                                u" 2011-6-11"_s;
+        QTest::newRow("no info.ini")
+            << QString() << QString()
+            << u"Qiv-Tesk Version "_s + ProgramCommandLine::projectVersion();
+        QTest::newRow("build date only")
+            << QString() << u"2011-6-11"_s
+            << u"Qiv-Tesk Version "_s + ProgramCommandLine::projectVersion() + u" 2011-6-11"_s;
     }
     void caption()
     {
