@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption version({u"v"_s, u"version"_s},
                                      u"Show the installed version and exit."_s);
     const QCommandLineOption home(
-        u"home"_s, u"Installation folder (default: the folder of this program)."_s, u"DIR"_s);
+        u"home"_s, u"Installation folder (default: as for Qiv-Tesk, see Qiv-Tesk --help)."_s,
+        u"DIR"_s);
     const QCommandLineOption unattended(
         u"unattended"_s, u"Check, download and install without a window; exit 0 or 2."_s);
     parser.addOptions({help, helpAll, version, home, unattended});

@@ -40,8 +40,8 @@ void define(QCommandLineParser &parser)
         "Exit status: 0, or 2 on a usage error or a failure."_s);
     parser.addOptions({
         {u"home"_s,
-         u"The installation folder to work in (default: the program's folder, or "
-         "~/.local/share/Qiv-Tesk for an installed copy)."_s,
+         u"The installation folder to work in (default: the program's folder when it is a "
+         "folder of its own, else ~/.local/share/Qiv-Tesk)."_s,
          u"DIR"_s},
         {u"report"_s, u"Print the grid without a window: one row per draw, then 最大遗漏."_s},
         {u"summary"_s, u"Print the figures of each number file, one line per file."_s},
