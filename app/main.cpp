@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "StartupDuties.h"
 #include "StartupImport.h"
+#include "UpdateCheck.h"
 
 #include <QApplication>
 
@@ -20,17 +21,21 @@ namespace {
 // The window cannot start: one line for a terminal, a message for a desktop.
 int refuseStart(const QString &text)
 {
-    write(stderr, text + u'\n');
+    ProgramCommandLine::fail(u"Qiv-Tesk"_s, text);
     QtMessageSeam(nullptr).show(MessageSeam::Icon::Critical, text);
     return ProgramCommandLine::ExitFailure;
 }
 
 int startWindow(int &argc, char **argv, const QString &home)
 {
+    // Without a display: one line and status 2, not Qt's abort.
+    ProgramCommandLine::WindowStart starting(u"Qiv-Tesk"_s);
     QApplication app(argc, argv);
+    starting.release();
     QApplication::setApplicationName(u"Qiv-Tesk"_s);
     QGuiApplication::setDesktopFileName(u"qiv-tesk"_s);
     QtTranslation::installChinese();
+    UpdateCheck::setEnabledInBuild(QIVTESK_UPDATE_CHECK);
     InstanceLock lock(home);
     switch (lock.acquire()) {
     case InstanceLock::Outcome::Taken:

@@ -7,8 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build="${BUILD_DIR:-build}"
+# The benchmarks are built with the tests, which a plain build leaves out.
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+else
+    cmake -S . -B "$build" -DBUILD_TESTING=ON
 fi
 cmake --build "$build" -j2 --target bench_grid bench_commands bench_window
 

@@ -41,7 +41,7 @@ port="${QIVTESK_SITE_PORT:-8080}"
 start_site "$port"
 status=0
 wait_for_site || status=$?
-if ((status == 1)) && [[ -z "${QIVTESK_SITE_PORT:-}" ]] && grep -q 'cannot listen' "$log"; then
+if ((status == 1)) && [[ -z "${QIVTESK_SITE_PORT:-}" ]] && grep -q '无法在 127.0.0.1:.* 上监听' "$log"; then
     echo "Port $port is taken: the local results site takes a free port instead."
     start_site 0
     status=0

@@ -34,7 +34,9 @@ run_as_tree_owner scripts/setup.sh "$@"
 
 build="${BUILD_DIR:-build}"
 reclaim "$build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${CMAKE_ARGS:-}
+# The tests are part of every build of the scripts (a plain cmake build leaves them out).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+    -DBUILD_TESTING="${BUILD_TESTING:-ON}" ${CMAKE_ARGS:-}
 if (($#)); then
     cmake --build "$build" -j2 --target "$@"
 else

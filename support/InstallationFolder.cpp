@@ -30,12 +30,25 @@ QString programFolder(const char *argv0)
     return QFileInfo(found.isEmpty() ? name : found).absolutePath();
 }
 
+namespace {
+
+bool isBinFolder(const QString &folder)
+{
+    return QDir(folder).dirName() == u"bin";
+}
+
+} // namespace
+
 bool isInstalledPrefix(const QString &programFolder)
 {
-    const QDir bin(programFolder);
-    return bin.dirName() == u"bin" &&
-           QFileInfo::exists(bin.filePath(u"../share/applications/"_s +
-                                          QString::fromUtf16(DesktopId) + u".desktop"_s));
+    return isBinFolder(programFolder) &&
+           QFileInfo(QDir(programFolder).filePath(u"../share"_s)).isDir();
+}
+
+QString installedCopyText(const QString &programFolder)
+{
+    return u"本程序安装在 %1，请用安装它的软件包管理器（或 cmake --install）更新，升级程序不会改动这里的文件。"_s
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(QDir(programFolder).filePath(u".."_s))));
 }
 
 Result<QString> resolve(const QString &given, const QString &programFolder,
@@ -44,10 +57,12 @@ Result<QString> resolve(const QString &given, const QString &programFolder,
     if (!given.isEmpty())
         return QDir(given).absolutePath();
     const QString program = QDir(programFolder).absolutePath();
-    if (QFileInfo::exists(InstallationFiles::path(program, InstallationFiles::settings())))
-        return program;
-    if (QFileInfo(program).isWritable() && !isInstalledPrefix(program))
-        return program;
+    if (!isBinFolder(program)) {
+        if (QFileInfo::exists(InstallationFiles::path(program, InstallationFiles::settings())))
+            return program;
+        if (QFileInfo(program).isWritable())
+            return program;
+    }
     if (userFolder.isEmpty())
         return Result<QString>::failure(
             u"没有可用的数据文件夹（%1 不能存放数据），请用 --home 指定文件夹。"_s.arg(

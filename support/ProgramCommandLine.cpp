@@ -8,7 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +23,83 @@ QString iniValue(const IniFile &ini, const QString &key)
 {
     const qsizetype line = ini.findKey(u"sys"_s, key);
     return line < 0 ? QString() : ini.valueAt(line);
+}
+
+// Qt's standard options that a QApplication reads from its arguments (the X11 ones under xcb).
+struct QtOption
+{
+    const char16_t *name;
+    const char16_t *value; // empty: a switch
+    const char16_t *description;
+    bool joined; // Qt also reads -name=value
+};
+
+const QtOption QtOptions[] = {
+    {u"platform", u"platformName[:options]", u"Qt's platform plugin, e.g. xcb, wayland, offscreen.",
+     false},
+    {u"platformpluginpath", u"path", u"Where Qt looks for the platform plugins.", false},
+    {u"platformtheme", u"theme", u"Qt's platform theme.", false},
+    {u"plugin", u"plugin", u"An additional Qt plugin to load; may be given more than once.", false},
+    {u"qwindowgeometry", u"geometry", u"The main window's geometry, e.g. 1000x700+50+50.", false},
+    {u"qwindowicon", u"icon", u"The windows' default icon.", false},
+    {u"qwindowtitle", u"title", u"The first window's title.", false},
+    {u"reverse", u"", u"Lays the windows out from right to left.", false},
+    {u"session", u"session", u"Restores an earlier session of the desktop.", false},
+    {u"style", u"style", u"The widget style, e.g. fusion.", true},
+    {u"stylesheet", u"file", u"A Qt style sheet for the whole program.", true},
+    {u"widgetcount", u"", u"Prints how many widgets were left at the end (debugging).", false},
+    {u"display", u"hostname:screen_number", u"The X display to use (xcb).", false},
+    {u"geometry", u"geometry", u"The main window's geometry (xcb).", false},
+};
+
+const QtOption *qtOption(const QString &argument, bool *joined)
+{
+    if (!argument.startsWith(u'-') || argument == u"-" || argument == u"--")
+        return nullptr;
+    QString name = argument.mid(argument.startsWith(u"--"_s) ? 2 : 1);
+    *joined = name.contains(u'=');
+    name = name.section(u'=', 0, 0);
+    for (const QtOption &o : QtOptions) {
+        if (name == QStringView(o.name) && (!*joined || o.joined))
+            return &o;
+    }
+    return nullptr;
+}
+
+// The Qt messages logged while a window program makes its application object.
+struct LoggedMessage
+{
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+QString windowProgram;
+QList<LoggedMessage> logged;
+QtMessageHandler previousHandler = nullptr;
+
+void holdWindowStartMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg) {
+        logged.append({type, QByteArray(context.file), context.line, QByteArray(context.function),
+                       QByteArray(context.category), text});
+        return;
+    }
+    // Qt gives up on every window: the one line, instead of Qt's several and its abort.
+    QString plugin;
+    static const QRegularExpression named(u"platform plugin \"([^\"]+)\""_s);
+    for (const LoggedMessage &m : std::as_const(logged)) {
+        if (const auto match = named.match(m.text); match.hasMatch()) {
+            plugin = match.captured(1);
+            break;
+        }
+    }
+    ProgramCommandLine::write(
+        stderr, ProgramCommandLine::WindowStart::failureLine(windowProgram, plugin) + u'\n');
+    std::_Exit(ProgramCommandLine::ExitFailure);
 }
 
 } // namespace
@@ -68,7 +150,7 @@ std::optional<int> parse(QCommandLineParser &parser, const QStringList &argument
     const QString program =
         arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
     if (!parser.parse(arguments))
-        return fail(program, parser.errorText() + u" ("_s + program + u" --help)"_s);
+        return usageError(program, parserError(parser, arguments));
     if (helpAsked(parser)) {
         write(stdout, helpText(parser, arguments));
         return ExitOk;
@@ -98,6 +180,112 @@ int fail(const QString &program, const QString &message)
 {
     write(stderr, program + u": "_s + message + u'\n');
     return ExitFailure;
+}
+
+QString usageErrorLine(const QString &program, const QString &message)
+{
+    return program + u": "_s + message + u"（用法见 "_s + program + u" --help）"_s;
+}
+
+int usageError(const QString &program, const QString &message)
+{
+    write(stderr, usageErrorLine(program, message) + u'\n');
+    return ExitFailure;
+}
+
+QString parserError(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    const QStringList rest = arguments.mid(1);
+    if (!parser.unknownOptionNames().isEmpty()) {
+        // Single-dash words are read letter by letter: name the whole word, as it was typed.
+        const QString name = parser.unknownOptionNames().first();
+        const auto typed = std::find_if(rest.begin(), rest.end(), [&](const QString &a) {
+            const QString option = a.section(u'=', 0, 0);
+            return option == u"--"_s + name ||
+                   (option.startsWith(u'-') && !option.startsWith(u"--"_s) &&
+                    option.contains(name));
+        });
+        return u"无法识别的选项：%1"_s.arg(typed != rest.end() ? typed->section(u'=', 0, 0)
+                                                               : u"-"_s + name);
+    }
+    // Qt names the option as typed in both.
+    static const QRegularExpression missing(u"^Missing value after '(.*)'\\.$"_s);
+    static const QRegularExpression unexpected(u"^Unexpected value after '(.*)'\\.$"_s);
+    const QString error = parser.errorText();
+    if (const auto m = missing.match(error); m.hasMatch())
+        return u"选项 %1 缺少参数。"_s.arg(m.captured(1));
+    if (const auto m = unexpected.match(error); m.hasMatch())
+        return u"选项 %1 不接受参数。"_s.arg(m.captured(1));
+    return error;
+}
+
+QString takeQtOptions(QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size();) {
+        if (arguments[i] == u"--")
+            break;
+        bool joined = false;
+        const QtOption *option = qtOption(arguments[i], &joined);
+        if (!option) {
+            ++i;
+            continue;
+        }
+        const bool takesValue = !QStringView(option->value).isEmpty();
+        if (takesValue && !joined && i + 1 >= arguments.size())
+            return u"选项 %1 缺少参数。"_s.arg(arguments[i]);
+        arguments.remove(i, takesValue && !joined ? 2 : 1);
+    }
+    return {};
+}
+
+void addQtOptions(QCommandLineParser &parser)
+{
+    for (const QtOption &o : QtOptions) {
+        const QString value = QString::fromUtf16(o.value);
+        parser.addOption(QCommandLineOption(QString::fromUtf16(o.name),
+                                            QString::fromUtf16(o.description), value));
+    }
+}
+
+bool helpAllAsked(const QStringList &arguments)
+{
+    return arguments.mid(1).contains(u"--help-all"_s);
+}
+
+WindowStart::WindowStart(const QString &program)
+{
+    windowProgram = program;
+    logged.clear();
+    previousHandler = qInstallMessageHandler(holdWindowStartMessage);
+}
+
+WindowStart::~WindowStart()
+{
+    release();
+}
+
+void WindowStart::release()
+{
+    if (!std::exchange(m_held, false))
+        return;
+    qInstallMessageHandler(previousHandler);
+    const QList<LoggedMessage> messages = std::exchange(logged, {});
+    for (const LoggedMessage &m : messages) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        if (previousHandler)
+            previousHandler(m.type, context, m.text);
+    }
+}
+
+QString WindowStart::failureLine(const QString &program, const QString &plugin)
+{
+    const QString reason = plugin.isEmpty()
+                               ? u"没有可用的 Qt 平台插件（没有可用的显示？）"_s
+                               : u"Qt 平台插件“%1”无法启动（没有可用的显示？）"_s.arg(plugin);
+    return program + u": 无法打开窗口："_s + reason + u"。不开窗口的用法见 "_s + program +
+           u" --help。"_s;
 }
 
 } // namespace ProgramCommandLine

@@ -30,7 +30,8 @@ QString versionText(const QString &program, const QString &installationFolder = 
 
 // Adds --help and --version and parses the arguments (the first one names the program). Returns
 // the exit status when the program ends here: 0 after printing the help or the version to
-// standard output, 2 after printing the usage error to standard error. Nothing when it goes on.
+// standard output, 2 after printing the usage error (usageError) to standard error. Nothing when
+// it goes on.
 std::optional<int> parse(QCommandLineParser &parser, const QStringList &arguments,
                          const std::function<QString()> &versionText);
 
@@ -40,7 +41,46 @@ bool helpAsked(const QCommandLineParser &parser);
 // The parser's help, naming the program as started also before the application object exists.
 QString helpText(const QCommandLineParser &parser, const QStringList &arguments);
 
-// Prints "<program>: <message>" to standard error and gives the failure status.
+// Prints "<program>: <message>" to standard error and gives the failure status: every error of
+// every program has this form.
 int fail(const QString &program, const QString &message);
+// A usage error: "<program>: <message>（用法见 <program> --help）" on standard error, status 2.
+int usageError(const QString &program, const QString &message);
+QString usageErrorLine(const QString &program, const QString &message);
+
+// What went wrong in QCommandLineParser::parse, in the programs' words: Qt says it in English
+// and names an unknown option without its dashes (or letter by letter). `arguments` are those
+// parsed, the program first.
+QString parserError(const QCommandLineParser &parser, const QStringList &arguments);
+
+// Qt's standard options of a program with windows (-platform, -style, -reverse …), with one
+// dash or two. takeQtOptions removes them and their values from `arguments`, which the
+// program's parser then reads; the application object reads them from argv itself. Returns a
+// usage error (a value missing), else an empty text.
+QString takeQtOptions(QStringList &arguments);
+// Lists them in a parser's help, as --help-all shows them.
+void addQtOptions(QCommandLineParser &parser);
+// True when the arguments ask for --help-all.
+bool helpAllAsked(const QStringList &arguments);
+
+// Held while a program with windows makes its application object. When Qt cannot open any
+// window (no display, no platform plugin) it would abort with several lines; instead the program
+// ends with status 2 and the one line "<program>: 无法打开窗口：…". What Qt logged meanwhile is
+// passed on once the object stands (release()), and dropped when it could not be made.
+class WindowStart
+{
+public:
+    explicit WindowStart(const QString &program);
+    ~WindowStart();
+    void release();
+    WindowStart(const WindowStart &) = delete;
+    WindowStart &operator=(const WindowStart &) = delete;
+
+    // The line for a window that could not open; `plugin` may be empty.
+    static QString failureLine(const QString &program, const QString &plugin);
+
+private:
+    bool m_held = true;
+};
 
 } // namespace ProgramCommandLine

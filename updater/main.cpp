@@ -1,5 +1,6 @@
 #include "Form1.h"
 #include "InstallationFolder.h"
+#include "ProgramCommandLine.h"
 #include "QtTranslation.h"
 #include "Settings.h"
 #include "UnattendedUpdate.h"
@@ -14,10 +15,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString Program = u"Rellix"_s;
+
 int usageError(const QString &message)
 {
-    QTextStream(stderr) << u"Rellix: "_s << message << Qt::endl;
-    return 2;
+    return ProgramCommandLine::usageError(Program, message);
 }
 
 } // namespace
@@ -26,58 +28,70 @@ int usageError(const QString &message)
 // --unattended never need a display.
 int main(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList given = ProgramCommandLine::arguments(argc, argv);
+    // Qt's own options (-platform, -style …) are the window's; QApplication reads them from argv.
+    QStringList arguments = given;
+    if (const QString error = ProgramCommandLine::takeQtOptions(arguments); !error.isEmpty())
+        return usageError(error);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Downloads and installs an update of Qiv-Tesk."_s);
+    parser.setApplicationDescription(
+        u"Downloads and installs an update of Qiv-Tesk.\n"
+        "Qt's options for the window (-platform, -style …) are listed by --help-all."_s);
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"Show this help and exit."_s);
+    const QCommandLineOption helpAll(
+        u"help-all"_s, u"Show this help with Qt's options for the window and exit."_s);
     const QCommandLineOption version({u"v"_s, u"version"_s},
                                      u"Show the installed version and exit."_s);
     const QCommandLineOption home(
-        u"home"_s, u"Installation folder (default: the folder of this program)."_s, u"DIR"_s);
+        u"home"_s, u"Installation folder (default: as for Qiv-Tesk, see Qiv-Tesk --help)."_s,
+        u"DIR"_s);
     const QCommandLineOption unattended(
         u"unattended"_s, u"Check, download and install without a window; exit 0 or 2."_s);
-    parser.addOptions({help, version, home, unattended});
+    parser.addOptions({help, helpAll, version, home, unattended});
     if (!parser.parse(arguments))
-        return usageError(parser.errorText());
+        return usageError(ProgramCommandLine::parserError(parser, arguments));
     if (!parser.positionalArguments().isEmpty())
-        return usageError(u"unexpected argument: %1"_s.arg(parser.positionalArguments().first()));
+        return usageError(u"多余的参数：%1"_s.arg(parser.positionalArguments().first()));
     if (parser.isSet(home) && !QFileInfo(parser.value(home)).isDir())
-        return usageError(u"no such folder: %1"_s.arg(parser.value(home)));
+        return usageError(u"文件夹不存在：%1"_s.arg(parser.value(home)));
 
     // An installed copy works in the same per-user folder as Qiv-Tesk, never the current one.
     const auto installation = [&] {
         return InstallationFolder::resolve(parser.value(home),
                                            InstallationFolder::programFolder(argv[0]));
     };
-    if (parser.isSet(help) || parser.isSet(version) || parser.isSet(unattended)) {
+    if (parser.isSet(help) || parser.isSet(helpAll)) {
+        if (parser.isSet(helpAll))
+            ProgramCommandLine::addQtOptions(parser);
+        ProgramCommandLine::write(stdout, ProgramCommandLine::helpText(parser, given));
+        return ProgramCommandLine::ExitOk;
+    }
+    if (parser.isSet(version) || parser.isSet(unattended)) {
         QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(u"Rellix"_s);
-        QTextStream out(stdout);
-        if (parser.isSet(help)) {
-            out << parser.helpText();
-            return 0;
-        }
+        QCoreApplication::setApplicationName(Program);
         const auto folder = installation();
         if (!folder)
-            return usageError(folder.error());
+            return ProgramCommandLine::fail(Program, folder.error());
+        QTextStream out(stdout);
         if (parser.isSet(version)) {
             const QString installed = Settings(*folder).version();
-            out << u"Rellix "_s
+            out << Program << u' '
                 << (installed.isEmpty() ? QStringLiteral(QIVTESK_VERSION) : installed) << Qt::endl;
-            return 0;
+            return ProgramCommandLine::ExitOk;
         }
         QTextStream err(stderr);
-        return UnattendedUpdate(*folder).run(out, err);
+        return UnattendedUpdate(*folder, InstallationFolder::programFolder(argv[0])).run(out, err);
     }
 
     const auto folder = installation();
     if (!folder)
-        return usageError(folder.error());
+        return ProgramCommandLine::fail(Program, folder.error());
+    // Without a display: one line and status 2, not Qt's abort.
+    ProgramCommandLine::WindowStart starting(Program);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"Rellix"_s);
+    starting.release();
+    QApplication::setApplicationName(Program);
     QGuiApplication::setDesktopFileName(u"rellix"_s);
     QtTranslation::installChinese();
     Rellix::Form1 window(*folder);

@@ -23,11 +23,11 @@ using ProgramCommandLine::write;
 namespace {
 
 constexpr int Failed = ProgramCommandLine::ExitFailure;
+const QString Program = u"Qiv-Tesk"_s;
 
 int fail(const QString &text)
 {
-    write(stderr, text + u'\n');
-    return Failed;
+    return ProgramCommandLine::fail(Program, text);
 }
 
 // Asking for the version makes no folder: the per-user one counts only when it is there.
@@ -37,7 +37,7 @@ QString versionText(const CommandLine &options, const char *argv0)
     const auto folder =
         InstallationFolder::resolve(options.home, InstallationFolder::programFolder(argv0),
                                     QFileInfo::exists(user) ? user : QString());
-    return ProgramCommandLine::versionText(u"Qiv-Tesk"_s, folder ? *folder : QString());
+    return ProgramCommandLine::versionText(Program, folder ? *folder : QString());
 }
 
 // Command-line modes copy an existing installation's db.mdb too, and say so on stderr.
@@ -45,8 +45,10 @@ bool prepareForCommand(const QString &home)
 {
     QString notice;
     const Status s = prepareDatabase(home, {}, &notice);
-    if (!s || !notice.isEmpty())
-        write(stderr, (s ? notice : s.error()) + u'\n');
+    if (!s)
+        fail(s.error());
+    else if (!notice.isEmpty())
+        write(stderr, notice + u'\n');
     return s.ok();
 }
 
@@ -110,7 +112,7 @@ std::optional<int> run(int &argc, char **argv, QString *home)
     const QStringList arguments = ProgramCommandLine::arguments(argc, argv);
     CommandLine options = CommandLine::parse(arguments, QString());
     if (!options.error.isEmpty())
-        return fail(options.error);
+        return ProgramCommandLine::usageError(Program, options.error);
     if (options.help) {
         write(stdout, CommandLine::helpText(arguments));
         return ProgramCommandLine::ExitOk;

@@ -36,11 +36,12 @@ void define(QCommandLineParser &parser)
         u"Hits and omissions of number files in the draws of a five-digit lottery.\n"
         "Without --report, --summary, --gaps, --fetch, --import-mdb or --remove-draw it opens the "
         "window.\n"
+        "Qt's options for the window (-platform, -style …) are listed by --help-all.\n"
         "Exit status: 0, or 2 on a usage error or a failure."_s);
     parser.addOptions({
         {u"home"_s,
-         u"The installation folder to work in (default: the program's folder, or "
-         "~/.local/share/Qiv-Tesk for an installed copy)."_s,
+         u"The installation folder to work in (default: the program's folder when it is a "
+         "folder of its own, else ~/.local/share/Qiv-Tesk)."_s,
          u"DIR"_s},
         {u"report"_s, u"Print the grid without a window: one row per draw, then 最大遗漏."_s},
         {u"summary"_s, u"Print the figures of each number file, one line per file."_s},
@@ -65,45 +66,9 @@ void define(QCommandLineParser &parser)
     parser.addVersionOption();
 }
 
-bool takesValue(const QString &option)
-{
-    if (option == u"--home")
-        return true;
-    return option.startsWith(u"--"_s) &&
-           std::any_of(std::begin(Values), std::end(Values),
-                       [&](const ValueOption &v) { return option.mid(2) == v.name; });
-}
-
 QString unknownOption(const QString &argument)
 {
     return u"无法识别的选项：%1"_s.arg(argument);
-}
-
-// Qt's parser names an unknown option without its dashes and a missing or unexpected value only
-// in English: say it as the program always did.
-QString syntaxError(const QCommandLineParser &parser, const QStringList &arguments)
-{
-    const QStringList rest = arguments.mid(1);
-    if (!parser.unknownOptionNames().isEmpty()) {
-        // Single-dash words are read letter by letter: name the whole word, as it was typed.
-        const QString name = parser.unknownOptionNames().first();
-        const auto typed = std::find_if(rest.begin(), rest.end(), [&](const QString &a) {
-            const QString option = a.section(u'=', 0, 0);
-            return option == u"--"_s + name ||
-                   (option.startsWith(u'-') && !option.startsWith(u"--"_s) &&
-                    option.contains(name));
-        });
-        return unknownOption(typed != rest.end() ? typed->section(u'=', 0, 0) : u"-"_s + name);
-    }
-    // A value option takes the next argument, whatever it is: only the last can lack one.
-    if (!rest.isEmpty() && takesValue(rest.last()))
-        return u"选项 %1 缺少参数。"_s.arg(rest.last());
-    for (const QString &a : rest) {
-        const QString option = a.section(u'=', 0, 0);
-        if (a.startsWith(u'-') && a.contains(u'=') && !takesValue(option))
-            return u"选项 %1 不接受参数。"_s.arg(option);
-    }
-    return parser.errorText();
 }
 
 // Options that go only with some modes, the combinations of modes that cannot be, and values
@@ -140,14 +105,19 @@ QString misuse(const CommandLine &c, const QStringList &modes)
 
 } // namespace
 
-CommandLine CommandLine::parse(const QStringList &arguments, const QString &defaultHome)
+CommandLine CommandLine::parse(const QStringList &given, const QString &defaultHome)
 {
     CommandLine c;
     c.home = defaultHome;
+    // Qt's own options (-platform, -style …) are the window's; QApplication reads them itself.
+    QStringList arguments = given;
+    c.error = ProgramCommandLine::takeQtOptions(arguments);
+    if (!c.error.isEmpty())
+        return c;
     QCommandLineParser parser;
     define(parser);
     if (!parser.parse(arguments)) {
-        c.error = syntaxError(parser, arguments);
+        c.error = ProgramCommandLine::parserError(parser, arguments);
         return c;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -180,5 +150,7 @@ QString CommandLine::helpText(const QStringList &arguments)
 {
     QCommandLineParser parser;
     define(parser);
+    if (ProgramCommandLine::helpAllAsked(arguments))
+        ProgramCommandLine::addQtOptions(parser);
     return ProgramCommandLine::helpText(parser, arguments);
 }

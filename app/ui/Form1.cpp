@@ -3,7 +3,9 @@
 #include "AnalysisController.h"
 #include "DrawEntryController.h"
 #include "FilesController.h"
+#include "FirstStartNote.h"
 #include "Form1Ui.h"
+#include "FrozenTableView.h"
 #include "GapsReport.h"
 #include "GridController.h"
 #include "OnlineController.h"
@@ -70,6 +72,10 @@ void Form1::createControllers(MessageSeam *dialogMessages)
         new WindowServices(m_home, *m_messages, *this, {ui.Label2, ui.web, ui.Timer3}, [this] {
             return m_messages->isOpen() || QApplication::activeModalWidget();
         });
+    // Over the empty grid of an installation without draws, in place of an error.
+    auto *note = new FirstStartNote(m_home, *ui.fg);
+    connect(m_grid, &GridController::gridBuilt, note,
+            [this, note] { note->update(!grid().draws.isEmpty()); });
     m_analysis =
         new AnalysisController(m_home, *m_messages, *m_grid,
                                {ui.fg, ui.sortBox, ui.thresholdBox, ui.soundBox, ui.exportButton,

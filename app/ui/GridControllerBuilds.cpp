@@ -5,6 +5,7 @@
 #include "CodeIndex.h"
 #include "Database.h"
 #include "GridBuildQueue.h"
+#include "GridBuilder.h"
 #include "MessageSeam.h"
 #include "OmissionModel.h"
 
@@ -211,8 +212,11 @@ bool GridController::finish(Result<GridJobOutcome> outcome)
         // Too few files for a range view is a notice; anything else an error.
         const bool tooFew =
             plan.kind == GridJob::Kind::Range && outcome.errorCode() == ErrorCode::OutOfRange;
-        m_messages.show(tooFew ? MessageSeam::Icon::None : MessageSeam::Icon::Critical,
-                        outcome.error());
+        // An installation without draws is no error: the window's note over the grid says what
+        // to set up (FirstStartNote).
+        if (outcome.error() != GridBuilder::noDrawsMessage())
+            m_messages.show(tooFew ? MessageSeam::Icon::None : MessageSeam::Icon::Critical,
+                            outcome.error());
         if (plan.fallback)
             dispatch(*plan.fallback);
         else

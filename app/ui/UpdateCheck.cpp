@@ -1,5 +1,6 @@
 #include "UpdateCheck.h"
 
+#include "InstallationFolder.h"
 #include "MessageSeam.h"
 #include "NetC.h"
 #include "UpdateText.h"
@@ -11,6 +12,17 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+bool enabledInBuild = true;
+
+} // namespace
+
+void UpdateCheck::setEnabledInBuild(bool enabled)
+{
+    enabledInBuild = enabled;
+}
 
 UpdateCheck::UpdateCheck(const Settings &settings, MessageSeam &messages, QObject *parent)
     : QObject(parent), m_settings(settings), m_messages(messages), m_net(new NetC(this)),
@@ -36,6 +48,10 @@ void UpdateCheck::run(const QString &installedVersion)
 {
     if (m_running)
         return;
+    if (!enabledInBuild) {
+        finish(Outcome::Disabled);
+        return;
+    }
     const QString server = m_settings.updateServer();
     if (server.isEmpty()) {
         finish(Outcome::NotConfigured);
@@ -64,6 +80,15 @@ void UpdateCheck::offer(const QString &newVersion)
     // meant for one would answer the other.
     if (m_questionOpen && m_questionOpen()) {
         QTimer::singleShot(250, this, [this, newVersion] { offer(newVersion); });
+        return;
+    }
+    // The updater would put the new files into the installation folder and leave the programs
+    // in bin/ as they were: whatever installed them updates them.
+    if (InstallationFolder::isInstalledPrefix(m_programFolder)) {
+        m_messages.show(MessageSeam::Icon::Information,
+                        u"软件有更新，新版本为："_s + newVersion + u'\n' +
+                            InstallationFolder::installedCopyText(m_programFolder));
+        finish(Outcome::InstalledCopy);
         return;
     }
     if (!m_messages.confirm(MessageSeam::Icon::None, u"软件有更新，新版本为："_s + newVersion)) {

@@ -15,7 +15,17 @@ class UpdateCheck : public QObject
 {
     Q_OBJECT
 public:
-    enum class Outcome { NotConfigured, NoUpdate, Declined, UpdaterStarted, UpdaterNotStarted };
+    // InstalledCopy: a newer version was found for a copy that its package manager updates.
+    // Disabled: this build asks no update server (QIVTESK_UPDATE_CHECK=OFF).
+    enum class Outcome {
+        NotConfigured,
+        NoUpdate,
+        Declined,
+        UpdaterStarted,
+        UpdaterNotStarted,
+        InstalledCopy,
+        Disabled
+    };
     Q_ENUM(Outcome)
 
     UpdateCheck(const Settings &settings, MessageSeam &messages, QObject *parent = nullptr);
@@ -26,6 +36,8 @@ public:
     // Whether another question of the window is open; the offer waits until none is.
     void setQuestionOpen(std::function<bool()> open) { m_questionOpen = std::move(open); }
     static QString updaterFileName();
+    // Packagers build without the check; the program sets this once at start.
+    static void setEnabledInBuild(bool enabled);
 
     // Asynchronous; ends with finished(). Nothing is fetched when UpdateServer is empty.
     void run(const QString &installedVersion);

@@ -6,6 +6,7 @@
 #include "InstallationLock.h"
 #include "LinkLabel.h"
 #include "NetC.h"
+#include "ProgramCommandLine.h"
 #include "UpdateCheck.h"
 #include "UpdateText.h"
 
@@ -38,8 +39,14 @@ QString WindowServices::baseCaption()
 void WindowServices::loadCaption()
 {
     m_installedVersion = m_settings.version();
-    m_window.setWindowTitle(baseCaption() + u" Version "_s + m_installedVersion + u' ' +
-                            m_settings.buildDate());
+    // Without a version in info.ini (a new installation) the caption names the program's own.
+    const QString built = m_settings.buildDate();
+    if (m_installedVersion.isEmpty())
+        m_window.setWindowTitle(baseCaption() + u" Version "_s +
+                                ProgramCommandLine::projectVersion() +
+                                (built.isEmpty() ? QString() : u' ' + built));
+    else
+        m_window.setWindowTitle(baseCaption() + u" Version "_s + m_installedVersion + u' ' + built);
 }
 
 void WindowServices::loadLook()

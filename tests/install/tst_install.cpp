@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,7 +69,9 @@ private slots:
     void desktopEntries();
     void installedProgramsRun();
     void installedCopyWorksInUserFolder();
+    void renamedEntryStillInstalled();
     void componentsApart();
+    void halfBuiltInstallsNothing();
 
 private:
     QString prefix(const QString &path = {}) const { return m_prefix.filePath(path); }
@@ -200,6 +203,26 @@ void TestInstall::installedCopyWorksInUserFolder()
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), {});
 }
 
+void TestInstall::renamedEntryStillInstalled()
+{
+    // Distributions rename desktop entries (reverse-DNS): the copy stays an installed one.
+    const QString entry = prefix(u"share/applications/qiv-tesk.desktop"_s);
+    const QString renamed = prefix(u"share/applications/org.example.QivTesk.desktop"_s);
+    QVERIFY(QFile::rename(entry, renamed));
+    const auto back = qScopeGuard([&] { QFile::rename(renamed, entry); });
+    QTemporaryDir user;
+    QVERIFY(user.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_DATA_HOME"_s, user.path());
+    const Run r = run(prefix(u"bin/Qiv-Tesk"_s), {u"--report"_s}, env, user.path());
+    QCOMPARE(r.status, 2); // a new folder has no draws yet
+    QVERIFY2(QFileInfo::exists(user.filePath(u"Qiv-Tesk/db.sqlite3"_s)), qPrintable(r.err));
+    QStringList bin = QDir(prefix(u"bin"_s)).entryList(QDir::Files | QDir::Hidden);
+    bin.sort();
+    QCOMPARE(bin,
+             (QStringList{u"Qiv-Tesk"_s, u"Rellix"_s, u"qivtesk-make-demo"_s, u"qivtesk-site"_s}));
+}
+
 void TestInstall::componentsApart()
 {
     QTemporaryDir programs;
@@ -213,6 +236,32 @@ void TestInstall::componentsApart()
     QVERIFY(QFileInfo::exists(programs.filePath(u"share/applications/qiv-tesk.desktop"_s)));
     QVERIFY(!QFileInfo::exists(programs.filePath(u"bin/qivtesk-site"_s)));
     QVERIFY(!QFileInfo::exists(programs.filePath(u"bin/qivtesk-make-demo"_s)));
+}
+
+void TestInstall::halfBuiltInstallsNothing()
+{
+    // A build of the programs without their icons: the install stops before it copies anything.
+    const QString icon =
+        QStringLiteral(QIVTESK_BUILD_DIR) + u"/desktop/icons/hicolor/48x48/apps/qiv-tesk.png"_s;
+    const QString aside = icon + u".aside"_s;
+    QVERIFY2(QFile::rename(icon, aside), qPrintable(icon));
+    const auto back = qScopeGuard([&] { QFile::rename(aside, icon); });
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    const Run r =
+        run(QStringLiteral(CMAKE_COMMAND),
+            {u"--install"_s, QStringLiteral(QIVTESK_BUILD_DIR), u"--prefix"_s, target.path()});
+    QVERIFY(r.status != 0);
+    QVERIFY2(r.err.contains(u"Nothing was installed: not built yet:"_s), qPrintable(r.err));
+    QVERIFY2(r.err.contains(icon), qPrintable(r.err));
+    QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), {});
+
+    // The tools alone do not need the icons.
+    const Run tools = run(QStringLiteral(CMAKE_COMMAND),
+                          {u"--install"_s, QStringLiteral(QIVTESK_BUILD_DIR), u"--prefix"_s,
+                           target.path(), u"--component"_s, u"tools"_s});
+    QVERIFY2(tools.status == 0, qPrintable(tools.out + tools.err));
+    QVERIFY(QFileInfo::exists(target.filePath(u"bin/qivtesk-site"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -29,6 +29,8 @@ private slots:
     void givenFolderWins();
     void programFolder_data();
     void programFolder();
+    void installedPrefix_data();
+    void installedPrefix();
     void readOnlyFolderUsesUserFolder();
     void userFolderCannotBeMade();
     void userFolderDefaultsToDataHome();
@@ -66,19 +68,61 @@ void TestInstallationFolder::programFolder_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("userFolder"); // expect the per-user folder, else the program's
 
-    QTest::newRow("build tree") << QStringList{} << u"build/bin"_s << false;
+    // Run-time files never go beside the programs in a folder named bin.
+    QTest::newRow("build tree") << QStringList{} << u"build/bin"_s << true;
     QTest::newRow("folder of its own")
         << QStringList{u"portable/db.sqlite3"_s} << u"portable"_s << false;
+    QTest::newRow("folder of its own with info.ini")
+        << QStringList{u"portable/info.ini"_s} << u"portable"_s << false;
     QTest::newRow("installed prefix")
         << QStringList{u"prefix/share/applications/qiv-tesk.desktop"_s} << u"prefix/bin"_s << true;
     QTest::newRow("installed prefix with an installation in bin")
         << QStringList{u"prefix/share/applications/qiv-tesk.desktop"_s, u"prefix/bin/info.ini"_s}
-        << u"prefix/bin"_s << false;
-    QTest::newRow("another program's desktop entry")
-        << QStringList{u"prefix/share/applications/other.desktop"_s} << u"prefix/bin"_s << false;
+        << u"prefix/bin"_s << true;
+    QTest::newRow("desktop entry renamed as distributions do")
+        << QStringList{u"prefix/share/applications/org.example.QivTesk.desktop"_s}
+        << u"prefix/bin"_s << true;
+    QTest::newRow("half installed: bin without share")
+        << QStringList{u"prefix/bin/Qiv-Tesk"_s} << u"prefix/bin"_s << true;
     QTest::newRow("entry beside a folder not named bin")
         << QStringList{u"prefix/share/applications/qiv-tesk.desktop"_s} << u"prefix/libexec"_s
         << false;
+}
+
+void TestInstallationFolder::installedPrefix_data()
+{
+    QTest::addColumn<QStringList>("folders"); // made under the temporary folder
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("installed");
+
+    QTest::newRow("bin of a prefix")
+        << QStringList{u"usr/bin"_s, u"usr/share"_s} << QStringList{} << u"usr/bin"_s << true;
+    QTest::newRow("any desktop entry name")
+        << QStringList{u"usr/bin"_s} << QStringList{u"usr/share/applications/x.y.Z.desktop"_s}
+        << u"usr/bin"_s << true;
+    QTest::newRow("build tree") << QStringList{u"build/bin"_s} << QStringList{} << u"build/bin"_s
+                                << false;
+    QTest::newRow("share is a file")
+        << QStringList{u"p/bin"_s} << QStringList{u"p/share"_s} << u"p/bin"_s << false;
+    QTest::newRow("not named bin")
+        << QStringList{u"p/libexec"_s, u"p/share"_s} << QStringList{} << u"p/libexec"_s << false;
+    QTest::newRow("folder of its own")
+        << QStringList{u"Qiv-Tesk"_s} << QStringList{u"Qiv-Tesk/info.ini"_s} << u"Qiv-Tesk"_s
+        << false;
+}
+
+void TestInstallationFolder::installedPrefix()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, files);
+    QFETCH(QString, program);
+    QFETCH(bool, installed);
+    for (const QString &f : std::as_const(folders))
+        QVERIFY(QDir().mkpath(m_dir->filePath(f)));
+    for (const QString &f : std::as_const(files))
+        QVERIFY(touch(m_dir->filePath(f)));
+    QCOMPARE(InstallationFolder::isInstalledPrefix(m_dir->filePath(program)), installed);
 }
 
 void TestInstallationFolder::programFolder()
@@ -101,7 +145,7 @@ void TestInstallationFolder::readOnlyFolderUsesUserFolder()
 {
     if (::geteuid() == 0)
         QSKIP("root may write into any folder");
-    const QString program = m_dir->filePath(u"bin"_s);
+    const QString program = m_dir->filePath(u"portable"_s);
     QVERIFY(QDir().mkpath(program));
     QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
     const QString user = m_dir->filePath(u"user"_s);

@@ -20,6 +20,12 @@ private slots:
     void parse();
     void helpNamesTheProgram();
     void failSaysTwo();
+    void usageErrorLine();
+    void parserError_data();
+    void parserError();
+    void takeQtOptions_data();
+    void takeQtOptions();
+    void qtOptionsInTheHelp();
 };
 
 void TestProgramCommandLine::projectVersion()
@@ -117,6 +123,91 @@ void TestProgramCommandLine::helpNamesTheProgram()
 void TestProgramCommandLine::failSaysTwo()
 {
     QCOMPARE(ProgramCommandLine::fail(u"qivtesk-x"_s, u"went wrong"_s), 2);
+}
+
+void TestProgramCommandLine::usageErrorLine()
+{
+    QCOMPARE(ProgramCommandLine::usageErrorLine(u"qivtesk-x"_s, u"选项 --days 缺少参数。"_s),
+             u"qivtesk-x: 选项 --days 缺少参数。（用法见 qivtesk-x --help）"_s);
+}
+
+void TestProgramCommandLine::parserError_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown long option") << QStringList{u"--dyas"_s} << u"无法识别的选项：--dyas"_s;
+    QTest::newRow("unknown, joined") << QStringList{u"--dyas=3"_s} << u"无法识别的选项：--dyas"_s;
+    // Qt reads a single-dash word letter by letter: the whole word is named.
+    QTest::newRow("single-dash word")
+        << QStringList{u"-platfrm"_s} << u"无法识别的选项：-platfrm"_s;
+    QTest::newRow("value missing") << QStringList{u"--days"_s} << u"选项 --days 缺少参数。"_s;
+    QTest::newRow("value given to a switch")
+        << QStringList{u"--flag=1"_s} << u"选项 --flag 不接受参数。"_s;
+}
+
+void TestProgramCommandLine::parserError()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QCommandLineParser parser;
+    parser.addOption({u"days"_s, u"Days."_s, u"N"_s});
+    parser.addOption({u"flag"_s, u"A switch."_s});
+    arguments.prepend(u"qivtesk-x"_s);
+    QVERIFY(!parser.parse(arguments));
+    QCOMPARE(ProgramCommandLine::parserError(parser, arguments), error);
+}
+
+void TestProgramCommandLine::takeQtOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("none") << QStringList{u"--days"_s, u"3"_s} << QStringList{u"--days"_s, u"3"_s}
+                          << QString();
+    QTest::newRow("platform among the program's")
+        << QStringList{u"-platform"_s, u"offscreen"_s, u"--days"_s, u"3"_s}
+        << QStringList{u"--days"_s, u"3"_s} << QString();
+    QTest::newRow("two dashes") << QStringList{u"--platform"_s, u"xcb"_s, u"--style"_s, u"fusion"_s}
+                                << QStringList{} << QString();
+    QTest::newRow("switches and joined styles")
+        << QStringList{u"-reverse"_s, u"-style=fusion"_s, u"-stylesheet=a.qss"_s, u"-widgetcount"_s}
+        << QStringList{} << QString();
+    QTest::newRow("X11 ones") << QStringList{u"-display"_s, u":1"_s, u"-geometry"_s, u"80x60"_s}
+                              << QStringList{} << QString();
+    // Qt reads -platform=… nowhere: left for the program's parser to refuse.
+    QTest::newRow("platform joined")
+        << QStringList{u"-platform=xcb"_s} << QStringList{u"-platform=xcb"_s} << QString();
+    QTest::newRow("a near name") << QStringList{u"-platfrm"_s, u"x"_s}
+                                 << QStringList{u"-platfrm"_s, u"x"_s} << QString();
+    QTest::newRow("value missing") << QStringList{u"--days"_s, u"3"_s, u"-platform"_s}
+                                   << QStringList{} << u"选项 -platform 缺少参数。"_s;
+    QTest::newRow("after --") << QStringList{u"--"_s, u"-style"_s, u"x"_s}
+                              << QStringList{u"--"_s, u"-style"_s, u"x"_s} << QString();
+}
+
+void TestProgramCommandLine::takeQtOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, left);
+    QFETCH(QString, error);
+    QStringList taken = QStringList{u"qivtesk-x"_s} + arguments;
+    QCOMPARE(ProgramCommandLine::takeQtOptions(taken), error);
+    if (error.isEmpty())
+        QCOMPARE(taken, QStringList{u"qivtesk-x"_s} + left);
+}
+
+void TestProgramCommandLine::qtOptionsInTheHelp()
+{
+    QCommandLineParser parser;
+    ProgramCommandLine::addQtOptions(parser);
+    const QString help = ProgramCommandLine::helpText(parser, {u"qivtesk-x"_s});
+    for (const QString &option :
+         {u"--platform <platformName[:options]>"_s, u"--platformtheme <theme>"_s,
+          u"--qwindowgeometry <geometry>"_s, u"--style <style>"_s, u"--stylesheet <file>"_s,
+          u"--reverse"_s, u"--widgetcount"_s, u"--display <hostname:screen_number>"_s})
+        QVERIFY2(help.contains(option), qPrintable(option));
+    QVERIFY(ProgramCommandLine::helpAllAsked({u"x"_s, u"--help-all"_s}));
+    QVERIFY(!ProgramCommandLine::helpAllAsked({u"--help-all"_s, u"--help"_s}));
 }
 
 QTEST_APPLESS_MAIN(TestProgramCommandLine)

@@ -77,10 +77,11 @@ void TestToolCommandLines::helpAndVersion_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("options"); // named in the help
     for (const auto &[program, name, options] :
-         {std::tuple{MakeDemo, u"qivtesk-make-demo"_s, QStringList{u"--days <n>"_s, u"DIR"_s}},
+         {std::tuple{MakeDemo, u"qivtesk-make-demo"_s, QStringList{u"--days <N>"_s, u"DIR"_s}},
           std::tuple{Site, u"qivtesk-site"_s,
-                     QStringList{u"--port <port>"_s, u"--home <dir>"_s, u"--configure"_s,
-                                 u"--updates <dir>"_s}}})
+                     QStringList{u"--port <N>"_s, u"--home <DIR>"_s, u"--configure"_s,
+                                 u"--interval <S>"_s, u"--backlog <N>"_s, u"--seed <N>"_s,
+                                 u"--start <yyyymmdd-nnn>"_s, u"--updates <DIR>"_s}}})
         QTest::newRow(qPrintable(name)) << program << name << options;
 }
 
@@ -113,32 +114,30 @@ void TestToolCommandLines::usageErrors_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("error"); // standard error, after "<program>: "
+    QTest::addColumn<QString>("error"); // standard error, between "<program>: " and the hint
 
     QTest::newRow("demo: unknown option")
-        << MakeDemo << QStringList{u"--bogus"_s, u"x"_s}
-        << u"Unknown option 'bogus'. (qivtesk-make-demo --help)\n"_s;
-    QTest::newRow("demo: no folder")
-        << MakeDemo << QStringList{} << u"give one folder (qivtesk-make-demo --help)\n"_s;
-    QTest::newRow("demo: two folders") << MakeDemo << QStringList{u"a"_s, u"b"_s}
-                                       << u"give one folder (qivtesk-make-demo --help)\n"_s;
+        << MakeDemo << QStringList{u"--bogus"_s, u"x"_s} << u"无法识别的选项：--bogus"_s;
+    QTest::newRow("demo: no folder") << MakeDemo << QStringList{} << u"请给出一个文件夹 DIR。"_s;
+    QTest::newRow("demo: two folders")
+        << MakeDemo << QStringList{u"a"_s, u"b"_s} << u"请给出一个文件夹 DIR。"_s;
     QTest::newRow("demo: days not a number") << MakeDemo << QStringList{u"--days=x"_s, u"a"_s}
-                                             << u"--days must be a whole number above 0\n"_s;
+                                             << u"选项 --days 的值必须是大于 0 的整数。"_s;
     QTest::newRow("demo: no days") << MakeDemo << QStringList{u"--days"_s, u"0"_s, u"a"_s}
-                                   << u"--days must be a whole number above 0\n"_s;
+                                   << u"选项 --days 的值必须是大于 0 的整数。"_s;
     QTest::newRow("demo: days without a value")
-        << MakeDemo << QStringList{u"a"_s, u"--days"_s}
-        << u"Missing value after '--days'. (qivtesk-make-demo --help)\n"_s;
-    QTest::newRow("site: unknown option") << Site << QStringList{u"--prot=1"_s}
-                                          << u"Unknown option 'prot'. (qivtesk-site --help)\n"_s;
-    QTest::newRow("site: an argument")
-        << Site << QStringList{u"demo"_s} << u"unexpected argument demo\n"_s;
-    QTest::newRow("site: port too high")
-        << Site << QStringList{u"--port=65536"_s} << u"--port must be a port number\n"_s;
+        << MakeDemo << QStringList{u"a"_s, u"--days"_s} << u"选项 --days 缺少参数。"_s;
+    QTest::newRow("site: unknown option")
+        << Site << QStringList{u"--prot=1"_s} << u"无法识别的选项：--prot"_s;
+    QTest::newRow("site: a switch with a value")
+        << Site << QStringList{u"--configure=1"_s} << u"选项 --configure 不接受参数。"_s;
+    QTest::newRow("site: an argument") << Site << QStringList{u"demo"_s} << u"多余的参数：demo"_s;
+    QTest::newRow("site: port too high") << Site << QStringList{u"--port=65536"_s}
+                                         << u"选项 --port 的值必须是 0 到 65535 的端口号。"_s;
     QTest::newRow("site: configure without home")
-        << Site << QStringList{u"--configure"_s} << u"--configure needs --home\n"_s;
+        << Site << QStringList{u"--configure"_s} << u"选项 --configure 只能与 --home 一起使用。"_s;
     QTest::newRow("site: bad start") << Site << QStringList{u"--start"_s, u"2011-07-13"_s}
-                                     << u"--start must be a period yyyymmdd-nnn\n"_s;
+                                     << u"选项 --start 的值必须是期号 yyyymmdd-nnn。"_s;
 }
 
 void TestToolCommandLines::usageErrors()
@@ -148,7 +147,9 @@ void TestToolCommandLines::usageErrors()
     QFETCH(QString, error);
     const Run r = run(program, arguments, m_dir->path());
     QCOMPARE(r.status, 2);
-    QCOMPARE(r.err, QFileInfo(program).fileName() + u": "_s + error);
+    // Every usage error of every program: "<program>: <message>（用法见 <program> --help）".
+    const QString name = QFileInfo(program).fileName();
+    QCOMPARE(r.err, name + u": "_s + error + u"（用法见 "_s + name + u" --help）\n"_s);
     QCOMPARE(r.out, QString());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), {});
 }
@@ -168,7 +169,8 @@ void TestToolCommandLines::siteOnTakenPort()
     QVERIFY(taken.listen(QHostAddress::LocalHost));
     const Run r = run(Site, {u"--port"_s, QString::number(taken.serverPort())}, m_dir->path());
     QCOMPARE(r.status, 2);
-    QCOMPARE(r.err, u"qivtesk-site: cannot listen on 127.0.0.1:%1\n"_s.arg(taken.serverPort()));
+    QCOMPARE(r.err, u"qivtesk-site: 无法在 127.0.0.1:%1 上监听（端口已被占用？）\n"_s.arg(
+                        taken.serverPort()));
 }
 
 void TestToolCommandLines::siteOnFreePort()

@@ -81,6 +81,7 @@ private slots:
     void checkFindsNoUpdate();
     void checkShowsNotesAndList();
     void checkWithoutServerSetting();
+    void installedCopyIsLeftToItsPackageManager();
     void downloadRun_data();
     void downloadRun();
     void strayFileRefusesInstall();
@@ -302,6 +303,27 @@ void TestRellixWindow::checkWithoutServerSetting()
     QVERIFY(w->fe->toPlainText().contains(u"UpdateServer"_s));
     QVERIFY(!w->PushButton1->isEnabled());
     QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestRellixWindow::installedCopyIsLeftToItsPackageManager()
+{
+    serve(u"jlo_7dmv-2.00.00\r\n新\r\njlo_7dmv-1.00.00\r\n"_s, {{u"Qiv-Tesk"_s, u"app"_s, "new"}});
+    QTemporaryDir prefix;
+    QVERIFY(QDir().mkpath(prefix.filePath(u"bin"_s)) && QDir().mkpath(prefix.filePath(u"share"_s)));
+    auto w = openWindow();
+    w->setProgramFolder(prefix.filePath(u"bin"_s));
+    QCOMPARE(w->fe->toPlainText(),
+             u"本程序安装在 %1，请用安装它的软件包管理器（或 cmake --install）更新，"
+             "升级程序不会改动这里的文件。"_s.arg(prefix.path()));
+    QVERIFY(!w->PushButton3->isEnabled());
+    w->PushButton3_Click();
+    w->PushButton1_Click();
+    QTest::qWait(100);
+    QVERIFY(m_server->requests().isEmpty());
+    QVERIFY(!w->PushButton1->isEnabled());
+    w->close();
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+    QCOMPARE(version(), u"1.00.00"_s);
 }
 
 void TestRellixWindow::downloadRun_data()

@@ -53,14 +53,17 @@ private slots:
     void cleanup();
     void installsEverything();
     void nothingNewer();
+    void installedCopyIsLeftToItsPackageManager();
     void failureChangesNothing_data();
     void failureChangesNothing();
     void withoutWindow_data();
     void withoutWindow();
+    void windowWithoutDisplay_data();
+    void windowWithoutDisplay();
 
 private:
     void serve();
-    Run rellix(const QStringList &arguments);
+    Run rellix(const QStringList &arguments, const QString &program = QStringLiteral(RELLIX_EXE));
     QString path(const QString &name) const { return QDir(m_home->path()).filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_home;
@@ -118,7 +121,7 @@ void TestUnattended::serve()
     site->install(*m_server);
 }
 
-Run TestUnattended::rellix(const QStringList &arguments)
+Run TestUnattended::rellix(const QStringList &arguments, const QString &program)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -129,7 +132,7 @@ Run TestUnattended::rellix(const QStringList &arguments)
     QEventLoop loop;
     connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    p.start(QStringLiteral(RELLIX_EXE), arguments);
+    p.start(program, arguments);
     if (!p.waitForStarted())
         return {};
     loop.exec();
@@ -179,6 +182,28 @@ void TestUnattended::nothingNewer()
     QCOMPARE(run.out, u"软件无更新\n"_s);
     QVERIFY(run.err.isEmpty());
     QCOMPARE(m_server->requestCount("/download/jlo_7dmv_up/readme.txt"), 0);
+    QCOMPARE(m_running->state(), QProcess::Running);
+}
+
+void TestUnattended::installedCopyIsLeftToItsPackageManager()
+{
+    // Run from the bin/ of a prefix (bin/ beside share/), as `cmake --install` or a package puts
+    // it: the new programs would land in the installation folder, not in bin/.
+    serve();
+    QTemporaryDir prefix;
+    QVERIFY(QDir().mkpath(prefix.filePath(u"bin"_s)) && QDir().mkpath(prefix.filePath(u"share"_s)));
+    const QString installed = prefix.filePath(u"bin/Rellix"_s);
+    QVERIFY(QFile::copy(QStringLiteral(RELLIX_EXE), installed));
+    const QByteArray ini = read(Settings(m_home->path()).iniPath());
+    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s}, installed);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err,
+             u"Rellix --unattended: 本程序安装在 %1，请用安装它的软件包管理器"
+             "（或 cmake --install）更新，升级程序不会改动这里的文件。\n"_s.arg(prefix.path()));
+    QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt"), 0);
+    QCOMPARE(read(Settings(m_home->path()).iniPath()), ini);
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");
     QCOMPARE(m_running->state(), QProcess::Running);
 }
 
@@ -277,14 +302,25 @@ void TestUnattended::withoutWindow_data()
         << QStringList{u"--version"_s, u"--home"_s, u"EMPTY"_s} << 0
         << u"Rellix " QIVTESK_VERSION "\n"_s << QString();
     QTest::newRow("unknown option")
-        << QStringList{u"--bogus"_s} << 2 << QString() << u"Rellix: Unknown option 'bogus'.\n"_s;
-    QTest::newRow("stray argument")
-        << QStringList{u"now"_s} << 2 << QString() << u"Rellix: unexpected argument: now\n"_s;
-    QTest::newRow("home without folder") << QStringList{u"--unattended"_s, u"--home"_s} << 2
-                                         << QString() << u"Rellix: Missing value"_s;
+        << QStringList{u"--bogus"_s} << 2 << QString()
+        << u"Rellix: 无法识别的选项：--bogus（用法见 Rellix --help）\n"_s;
+    QTest::newRow("stray argument") << QStringList{u"now"_s} << 2 << QString()
+                                    << u"Rellix: 多余的参数：now（用法见 Rellix --help）\n"_s;
+    QTest::newRow("home without folder")
+        << QStringList{u"--unattended"_s, u"--home"_s} << 2 << QString()
+        << u"Rellix: 选项 --home 缺少参数。（用法见 Rellix --help）\n"_s;
     QTest::newRow("home that does not exist")
         << QStringList{u"--home"_s, u"NOWHERE"_s, u"--unattended"_s} << 2 << QString()
-        << u"Rellix: no such folder: "_s;
+        << u"Rellix: 文件夹不存在："_s;
+    // Qt's own options are the window's: accepted beside the others, never read letter by letter.
+    QTest::newRow("Qt's options") << QStringList{u"-platform"_s, u"offscreen"_s, u"-style=fusion"_s,
+                                                 u"--home"_s,    u"HOME"_s,      u"--version"_s}
+                                  << 0 << u"Rellix 1.0.0.0\n"_s << QString();
+    QTest::newRow("Qt's option without its value")
+        << QStringList{u"--version"_s, u"-platform"_s} << 2 << QString()
+        << u"Rellix: 选项 -platform 缺少参数。（用法见 Rellix --help）\n"_s;
+    QTest::newRow("help with Qt's options")
+        << QStringList{u"--help-all"_s} << 0 << u"Usage: "_s << QString();
 }
 
 void TestUnattended::withoutWindow()
@@ -303,7 +339,32 @@ void TestUnattended::withoutWindow()
     QVERIFY2(run.err.startsWith(err) && (!err.isEmpty() || run.err.isEmpty()), qPrintable(run.err));
     if (!err.isEmpty())
         QCOMPARE(run.err.count(u'\n'), 1);
+    if (arguments.contains(u"--help-all"_s)) {
+        for (const QString &qt : {u"--platform <platformName[:options]>"_s, u"--style <style>"_s,
+                                  u"--reverse"_s, u"--home <DIR>"_s})
+            QVERIFY2(run.out.contains(qt), qPrintable(run.out));
+    } else if (arguments.contains(u"--help"_s)) {
+        QVERIFY2(!run.out.contains(u"--platform"_s), qPrintable(run.out));
+    }
     QCOMPARE(m_running->state(), QProcess::Running);
+}
+
+void TestUnattended::windowWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::newRow("no display") << u"xcb"_s;
+    QTest::newRow("no such platform plugin") << u"nosuchplugin"_s;
+}
+
+void TestUnattended::windowWithoutDisplay()
+{
+    // One line and status 2 where Qt would abort with several.
+    QFETCH(QString, plugin);
+    const Run run = rellix({u"--home"_s, m_home->path(), u"-platform"_s, plugin});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, u"Rellix: 无法打开窗口：Qt 平台插件“%1”无法启动（没有可用的显示？）。"
+                      "不开窗口的用法见 Rellix --help。\n"_s.arg(plugin));
 }
 
 QTEST_GUILESS_MAIN(TestUnattended)

@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(u"DIR"_s, u"The installation folder to make."_s);
     const QCommandLineOption days(u"days"_s,
                                   u"Days of draws, 120 a day (default %1)."_s.arg(demo.days),
-                                  u"n"_s, QString::number(demo.days));
+                                  u"N"_s, QString::number(demo.days));
     parser.addOption(days);
     if (const auto status = ProgramCommandLine::parse(
             parser, app.arguments(), [&] { return ProgramCommandLine::versionText(program); }))
@@ -30,11 +30,11 @@ int main(int argc, char *argv[])
 
     const QStringList folders = parser.positionalArguments();
     if (folders.size() != 1)
-        return ProgramCommandLine::fail(program, u"give one folder (%1 --help)"_s.arg(program));
+        return ProgramCommandLine::usageError(program, u"请给出一个文件夹 DIR。"_s);
     bool ok = false;
     demo.days = parser.value(days).toInt(&ok);
     if (!ok || demo.days < 1)
-        return ProgramCommandLine::fail(program, u"--days must be a whole number above 0"_s);
+        return ProgramCommandLine::usageError(program, u"选项 --days 的值必须是大于 0 的整数。"_s);
     demo.folder = folders.first();
     if (Status s = demo.write(); !s)
         return ProgramCommandLine::fail(program, s.error());

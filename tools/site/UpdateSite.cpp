@@ -44,7 +44,8 @@ Result<UpdateSite> UpdateSite::load(const QString &folder)
     const QDir root(folder);
     QFile text(root.filePath(u"jlo_7dmv_UP.txt"_s));
     if (!text.open(QIODevice::ReadOnly))
-        return Result<UpdateSite>::failure(u"no version text %1"_s.arg(text.fileName()));
+        return Result<UpdateSite>::failure(
+            u"没有版本说明文件 %1"_s.arg(QDir::toNativeSeparators(text.fileName())));
     UpdateSite site;
     site.m_versionText = gb2312(text.readAll());
 
@@ -61,17 +62,19 @@ Result<UpdateSite> UpdateSite::load(const QString &folder)
         file.name = relative.mid(slash + 1);
         file.folder = slash < 0 ? u"app"_s : u'\\' + relative.left(slash).replace(u'/', u'\\');
         if (names.contains(file.name))
-            return Result<UpdateSite>::failure(
-                u"two files named %1 in %2"_s.arg(file.name, files.path()));
+            return Result<UpdateSite>::failure(u"%2 中有两个名为 %1 的文件"_s.arg(
+                file.name, QDir::toNativeSeparators(files.path())));
         names.insert(file.name);
         QFile f(files.filePath(relative));
         if (!f.open(QIODevice::ReadOnly))
-            return Result<UpdateSite>::failure(u"cannot read %1"_s.arg(f.fileName()));
+            return Result<UpdateSite>::failure(
+                u"无法读取 %1"_s.arg(QDir::toNativeSeparators(f.fileName())));
         file.body = f.readAll();
         site.m_files.append(file);
     }
     if (site.m_files.isEmpty())
-        return Result<UpdateSite>::failure(u"no update files in %1"_s.arg(files.path()));
+        return Result<UpdateSite>::failure(
+            u"%1 中没有更新文件"_s.arg(QDir::toNativeSeparators(files.path())));
     return site;
 }
 
@@ -129,11 +132,12 @@ Result<QString> UpdateSite::writeDemo(const QString &folder, const QString &home
     // The updater only offers an update that lists the installed version's marker.
     if (installed.size() != 7 || next.isEmpty())
         return Result<QString>::failure(
-            u"the installation's version (info.ini, key version) must be 7 characters with a digit, not \"%1\""_s
-                .arg(installed));
+            u"安装的版本（info.ini 的 version）必须是含数字的 7 个字符，现在是“%1”"_s.arg(
+                installed));
     const QDir root(folder);
     if (!root.mkpath(u"files"_s))
-        return Result<QString>::failure(u"cannot create %1"_s.arg(root.filePath(u"files"_s)));
+        return Result<QString>::failure(
+            u"无法创建 %1"_s.arg(QDir::toNativeSeparators(root.filePath(u"files"_s))));
 
     const QString prefix = UpdateText::versionPrefix();
     const QString text = prefix + next + u"\r\n本地演示升级：附带更新说明 changes.txt"_s +
@@ -149,6 +153,7 @@ Result<QString> UpdateSite::writeDemo(const QString &folder, const QString &home
                        style.readAll() + "\n/* demo update " + next.toLatin1() + " */\n");
     }
     if (!ok)
-        return Result<QString>::failure(u"cannot write the demo update into %1"_s.arg(folder));
+        return Result<QString>::failure(
+            u"无法把演示更新写入 %1"_s.arg(QDir::toNativeSeparators(folder)));
     return next;
 }

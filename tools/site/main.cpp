@@ -30,6 +30,11 @@ int fail(const QString &message)
     return ProgramCommandLine::fail(QCoreApplication::applicationName(), message);
 }
 
+int usageError(const QString &message)
+{
+    return ProgramCommandLine::usageError(QCoreApplication::applicationName(), message);
+}
+
 // The history the site shows: the installation's newest draws, so the draw list reaches back to
 // its last stored draw.
 bool loadHistory(const QString &home, DrawStream &stream, QString *error)
@@ -64,21 +69,21 @@ void addOptions(QCommandLineParser &parser)
     parser.addOptions({
         {u"port"_s,
          u"Port on 127.0.0.1 (default 8080); 0 takes a free one, named in the serving lines."_s,
-         u"port"_s, u"8080"_s},
-        {u"home"_s, u"Installation whose draws the site continues (its db.sqlite3)."_s, u"dir"_s},
+         u"N"_s, u"8080"_s},
+        {u"home"_s, u"Installation whose draws the site continues (its db.sqlite3)."_s, u"DIR"_s},
         {u"configure"_s, u"Point the installation's info.ini (--home) at this server."_s},
-        {u"interval"_s, u"Seconds between two new draws, 0 for none (default 30)."_s, u"seconds"_s,
+        {u"interval"_s, u"Seconds between two new draws, 0 for none (default 30)."_s, u"S"_s,
          u"30"_s},
         {u"backlog"_s, u"Draws published at start after the installation's last one (default 5)."_s,
-         u"n"_s, u"5"_s},
+         u"N"_s, u"5"_s},
         {u"start"_s,
          u"Without --home: the stream continues after this period (default: yesterday-120)."_s,
          u"yyyymmdd-nnn"_s},
-        {u"seed"_s, u"Seed of the generated results (default 1)."_s, u"n"_s, u"1"_s},
+        {u"seed"_s, u"Seed of the generated results (default 1)."_s, u"N"_s, u"1"_s},
         {u"updates"_s,
          u"Also be the update server, serving the update kept in this folder; with --home and no "
          "version text there, a demo update of that installation is written into it first."_s,
-         u"dir"_s},
+         u"DIR"_s},
     });
 }
 
@@ -86,29 +91,31 @@ void addOptions(QCommandLineParser &parser)
 std::optional<QString> readOptions(const QCommandLineParser &parser, SiteOptions &o)
 {
     if (!parser.positionalArguments().isEmpty())
-        return u"unexpected argument %1"_s.arg(parser.positionalArguments().first());
+        return u"多余的参数：%1"_s.arg(parser.positionalArguments().first());
     bool ok = false;
     o.port = parser.value(u"port"_s).toInt(&ok);
     if (!ok || o.port < 0 || o.port > 65535)
-        return u"--port must be a port number"_s;
+        return u"选项 --port 的值必须是 0 到 65535 的端口号。"_s;
     o.interval = parser.value(u"interval"_s).toInt(&ok);
     if (!ok || o.interval < 0)
-        return u"--interval must be a whole number of seconds"_s;
+        return u"选项 --interval 的值必须是不小于 0 的整秒数。"_s;
     o.backlog = parser.value(u"backlog"_s).toInt(&ok);
     if (!ok || o.backlog < 0)
-        return u"--backlog must be a whole number"_s;
+        return u"选项 --backlog 的值必须是不小于 0 的整数。"_s;
     o.seed = parser.value(u"seed"_s).toULongLong(&ok);
     if (!ok)
-        return u"--seed must be a whole number"_s;
+        return u"选项 --seed 的值必须是不小于 0 的整数。"_s;
     o.configure = parser.isSet(u"configure"_s);
     if (o.configure && !parser.isSet(u"home"_s))
-        return u"--configure needs --home"_s;
+        return u"选项 --configure 只能与 --home 一起使用。"_s;
     const auto absolute = [&](const QString &name) {
         return parser.isSet(name) ? QDir(parser.value(name)).absolutePath() : QString();
     };
     o.home = absolute(u"home"_s);
     o.updates = absolute(u"updates"_s);
     o.start = parser.value(u"start"_s);
+    if (!o.start.isEmpty() && DrawStream::periodAfter(o.start).isEmpty())
+        return u"选项 --start 的值必须是期号 yyyymmdd-nnn。"_s;
     return std::nullopt;
 }
 
@@ -124,7 +131,7 @@ std::optional<QString> prepareStream(const SiteOptions &o, DrawStream &stream)
                 ? o.start
                 : QDate::currentDate().addDays(-1).toString(u"yyyyMMdd"_s) + u"-120"_s;
         if (DrawStream::periodAfter(after).isEmpty())
-            return u"--start must be a period yyyymmdd-nnn"_s;
+            return u"选项 --start 的值必须是期号 yyyymmdd-nnn。"_s;
         stream.setStartAfter(after);
     }
     stream.publish(o.backlog);
@@ -153,7 +160,7 @@ std::optional<QString> configureHome(const SiteOptions &o, const HttpServer &ser
     if (!settings.setValue(u"DrawListSite"_s, server.baseUrl()) ||
         !settings.setValue(u"ResultsSite"_s, server.baseUrl()) ||
         (!o.updates.isEmpty() && !settings.setValue(u"UpdateServer"_s, server.baseUrl())))
-        return u"cannot write %1"_s.arg(QDir::toNativeSeparators(settings.iniPath()));
+        return u"无法写入 %1"_s.arg(QDir::toNativeSeparators(settings.iniPath()));
     out() << "configured " << QDir::toNativeSeparators(settings.iniPath()) << Qt::endl;
     return std::nullopt;
 }
@@ -186,14 +193,14 @@ int main(int argc, char *argv[])
         return *status;
     SiteOptions options;
     if (const auto error = readOptions(parser, options))
-        return fail(*error);
+        return usageError(*error);
 
     ResultsSite results(options.seed);
     if (const auto error = prepareStream(options, results.stream()))
         return fail(*error);
     HttpServer server;
     if (!server.listen(quint16(options.port)))
-        return fail(u"cannot listen on 127.0.0.1:%1"_s.arg(options.port));
+        return fail(u"无法在 127.0.0.1:%1 上监听（端口已被占用？）"_s.arg(options.port));
     results.install(server);
     if (!options.updates.isEmpty()) {
         if (const auto error = serveUpdates(options, server))

@@ -2,6 +2,7 @@
 
 #include "FileDownloader.h"
 #include "InstallPlan.h"
+#include "InstallationFolder.h"
 #include "InstallationLock.h"
 #include "NetC.h"
 #include "TextCodec.h"
@@ -14,7 +15,10 @@
 
 using namespace Qt::StringLiterals;
 
-UnattendedUpdate::UnattendedUpdate(const QString &home) : m_settings(home) {}
+UnattendedUpdate::UnattendedUpdate(const QString &home, const QString &programFolder)
+    : m_settings(home), m_programFolder(programFolder)
+{
+}
 
 int UnattendedUpdate::run(QTextStream &out, QTextStream &err)
 {
@@ -24,6 +28,8 @@ int UnattendedUpdate::run(QTextStream &out, QTextStream &err)
         err << u"Rellix --unattended: "_s << line << Qt::endl;
         return Failed;
     };
+    if (!m_programFolder.isEmpty() && InstallationFolder::isInstalledPrefix(m_programFolder))
+        return fail(InstallationFolder::installedCopyText(m_programFolder));
     m_server = m_settings.updateServer();
     if (m_server.isEmpty())
         return fail(UpdateInstaller::noServerText());

@@ -17,7 +17,9 @@ class UnattendedUpdate
 public:
     static constexpr int Failed = 2;
 
-    explicit UnattendedUpdate(const QString &home);
+    // `programFolder`: where the updater runs from; a copy installed into a prefix (bin/ beside
+    // share/) is left to whatever installed it.
+    explicit UnattendedUpdate(const QString &home, const QString &programFolder = {});
 
     // 0 after installing (a line per installed file, then the new version) or when nothing newer
     // is listed (one line); Failed with one line on `err` otherwise.
@@ -31,5 +33,6 @@ private:
                               QTextStream &out) const;
 
     Settings m_settings;
+    QString m_programFolder;
     QString m_server;
 };

@@ -6,6 +6,7 @@
 #include "FileDownloader.h"
 #include "InstallPlan.h"
 #include "InstallationFiles.h"
+#include "InstallationFolder.h"
 #include "InstallationLock.h"
 #include "NetC.h"
 #include "QtMessageSeam.h"
@@ -13,6 +14,7 @@
 #include "UpdateText.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -137,6 +139,16 @@ void Form1::Form_Load()
         lv->setColumnWidth(i, twips(widths[i]));
 
     m_installedVersion = m_settings.version();
+    setProgramFolder(QCoreApplication::applicationDirPath());
+}
+
+void Form1::setProgramFolder(const QString &folder)
+{
+    m_programFolder = folder;
+    const bool installed = InstallationFolder::isInstalledPrefix(folder);
+    if (installed)
+        setFeText(InstallationFolder::installedCopyText(folder));
+    PushButton3->setEnabled(!installed);
 }
 
 bool Form1::isDownloading() const
@@ -153,7 +165,7 @@ void Form1::setFeText(const QString &text)
 
 void Form1::PushButton3_Click()
 {
-    if (m_checking || isDownloading())
+    if (m_checking || isDownloading() || InstallationFolder::isInstalledPrefix(m_programFolder))
         return;
     m_server = m_settings.updateServer();
     if (m_server.isEmpty()) {
@@ -203,7 +215,7 @@ void Form1::endCheck()
 
 void Form1::PushButton1_Click()
 {
-    if (m_checking || isDownloading())
+    if (m_checking || isDownloading() || InstallationFolder::isInstalledPrefix(m_programFolder))
         return;
     m_rows->reset({});
     if (m_entries.isEmpty()) {

@@ -33,6 +33,10 @@ public:
 
     // How the running main program is ended once every file is downloaded.
     void setMainProgramEnder(std::function<void()> ender) { m_endMainProgram = std::move(ender); }
+    // Where the updater runs from (its own folder unless set). A copy installed into a prefix
+    // (bin/ beside share/) is updated by whatever installed it: the window says so and neither
+    // checks nor downloads.
+    void setProgramFolder(const QString &folder);
 
     QString installedVersion() const { return m_installedVersion; }
     QString newVersion() const { return m_newVersion; }
@@ -92,6 +96,7 @@ private:
     DownloadListModel *m_rows;
     std::function<void()> m_endMainProgram;
 
+    QString m_programFolder;
     QString m_installedVersion;
     QString m_newVersion;
     QString m_server; // the address the last check used

@@ -11,8 +11,8 @@ namespace {
 OmissionGrid gridOf(const QList<int> &ids)
 {
     OmissionGrid grid;
-    grid.draws = DrawRows(
-        {Draw{1, u"20110713-001"_s, u"12345"_s}, Draw{2, u"20110713-002"_s, u"67890"_s}});
+    grid.draws =
+        DrawRows({Draw{1, u"20110713-001"_s, u"12345"_s}, Draw{2, u"20110713-002"_s, u"67890"_s}});
     QList<NumberFile> files;
     for (int id : ids)
         files.append(NumberFile{id, u"90"_s}); // the second draw's code: a miss, then a hit

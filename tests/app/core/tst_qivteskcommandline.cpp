@@ -53,6 +53,10 @@ private slots:
               u"--import-mdb <FILE>"_s, u"--remove-draw <PERIOD>"_s, u"--draws <N>"_s,
               u"--sort <ORDER>"_s, u"--version"_s})
             QVERIFY2(r.out.contains(named), qPrintable(named));
+        // Qt's options of the window, with --help-all only.
+        for (const QString &qt :
+             {u"--platform <platformName[:options]>"_s, u"--style <style>"_s, u"--reverse"_s})
+            QVERIFY2(r.out.contains(qt) == (option == u"--help-all"), qPrintable(qt));
         QCOMPARE(entries(home.path()), {});
     }
 
@@ -97,16 +101,18 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
         QTest::newRow("unknown option")
-            << QStringList{u"--summry"_s} << u"无法识别的选项：--summry\n"_s;
+            << QStringList{u"--summry"_s} << u"无法识别的选项：--summry"_s;
         QTest::newRow("value missing")
-            << QStringList{u"--report"_s, u"--draws"_s} << u"选项 --draws 缺少参数。\n"_s;
+            << QStringList{u"--report"_s, u"--draws"_s} << u"选项 --draws 缺少参数。"_s;
         QTest::newRow("value given to a switch")
-            << QStringList{u"--gaps=1"_s} << u"选项 --gaps 不接受参数。\n"_s;
+            << QStringList{u"--gaps=1"_s} << u"选项 --gaps 不接受参数。"_s;
         QTest::newRow("bad count") << QStringList{u"--report"_s, u"--draws=x"_s}
-                                   << u"最近开奖期数必须是整数，现在是“x”。\n"_s;
+                                   << u"最近开奖期数必须是整数，现在是“x”。"_s;
         QTest::newRow("count without a command")
             << QStringList{u"--draws=3"_s}
-            << u"选项 --draws 只能与 --summary 或 --report 一起使用。\n"_s;
+            << u"选项 --draws 只能与 --summary 或 --report 一起使用。"_s;
+        QTest::newRow("Qt's option without its value")
+            << QStringList{u"-platform"_s} << u"选项 -platform 缺少参数。"_s;
     }
     void usageErrors()
     {
@@ -115,7 +121,8 @@ private slots:
         QTemporaryDir home;
         const ProgramRun r =
             runQivTesk(QStringList{u"--home"_s, home.path()} + arguments, noDisplay());
-        QCOMPARE(r.err, error);
+        // The one form of every program's usage errors.
+        QCOMPARE(r.err, u"Qiv-Tesk: "_s + error + u"（用法见 Qiv-Tesk --help）\n"_s);
         QCOMPARE(r.status, 2);
         QCOMPARE(r.out, QString());
         QCOMPARE(entries(home.path()), {});
@@ -153,13 +160,56 @@ private slots:
         r = runQivTesk({u"--home"_s, inst.path(), u"--remove-draw=20991231-120"_s});
         QCOMPARE(r.status, 2);
         QCOMPARE(r.out, QString());
-        QCOMPARE(r.err, u"没有第 20991231-120 期的开奖数据\n"_s);
+        QCOMPARE(r.err, u"Qiv-Tesk: 没有第 20991231-120 期的开奖数据\n"_s);
 
         r = runQivTesk({u"--home"_s, inst.path(), u"--remove-draw"_s, u"20110713-002"_s});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, u"已删除 20110713-002 12345\n"_s);
         QCOMPARE(*inst.db().countDraws(), qint64(2));
         QCOMPARE(*inst.db().lastPeriod(), u"20110713-003"_s);
+    }
+
+    // A window that cannot open: one line and status 2, not Qt's abort; nothing made.
+    void windowWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("plugin");
+        QTest::newRow("no display") << QStringList{} << u"xcb"_s;
+        QTest::newRow("Qt's option names the plugin")
+            << QStringList{u"-platform"_s, u"nosuchplugin"_s} << u"nosuchplugin"_s;
+    }
+    void windowWithoutDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, plugin);
+        QTemporaryDir home;
+        QProcessEnvironment env = noDisplay();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        const ProgramRun r = runQivTesk(QStringList{u"--home"_s, home.path()} + arguments, env);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err, u"Qiv-Tesk: 无法打开窗口：Qt 平台插件“%1”无法启动（没有可用的显示？）。"
+                        "不开窗口的用法见 Qiv-Tesk --help。\n"_s.arg(plugin));
+        QCOMPARE(entries(home.path()), {});
+    }
+
+    // Qt's own options go to the window as in every Qt program: here they bring it up offscreen,
+    // where it finds the copy already running.
+    void qtOptionsReachTheWindow()
+    {
+        QTemporaryDir home;
+        QTemporaryDir runtime;
+        QLockFile running(home.filePath(u"Qiv-Tesk.lock"_s));
+        QVERIFY(running.tryLock(0));
+        QProcessEnvironment env = noDisplay();
+        env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        const ProgramRun r = runQivTesk({u"-platform"_s, u"offscreen"_s, u"--home"_s, home.path(),
+                                         u"-style"_s, u"fusion"_s, u"-reverse"_s},
+                                        env);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.startsWith(u"Qiv-Tesk 已在安装文件夹 %1 中运行"_s.arg(
+                     QDir::toNativeSeparators(home.path()))),
+                 qPrintable(r.err));
     }
 
     // Without a command the window starts in the folder given, joined or apart: a copy already

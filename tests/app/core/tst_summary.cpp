@@ -132,21 +132,26 @@ private slots:
         QTest::addColumn<bool>("withDraws");
         QTest::addColumn<bool>("withFiles");
         QTest::addColumn<QString>("error");
+        // A failure names the program; a usage error adds where the options are explained.
+        const auto failure = [](const QString &m) { return u"Qiv-Tesk: "_s + m + u'\n'; };
+        const auto usage = [](const QString &m) {
+            return u"Qiv-Tesk: "_s + m + u"（用法见 Qiv-Tesk --help）\n"_s;
+        };
         QTest::newRow("no draws") << QStringList{} << false << true
-                                  << u"数据库中没有开奖数据。\n"_s;
+                                  << failure(u"数据库中没有开奖数据。"_s);
         QTest::newRow("no draws and no files")
-            << QStringList{} << false << false << u"数据库中没有开奖数据。\n"_s;
+            << QStringList{} << false << false << failure(u"数据库中没有开奖数据。"_s);
         QTest::newRow("no files") << QStringList{} << true << false
-                                  << u"数据库中没有号码文件。\n"_s;
+                                  << failure(u"数据库中没有号码文件。"_s);
         QTest::newRow("range without a file") << QStringList{u"--range"_s, u"8-9"_s} << true << true
-                                              << u"第 8 到 9 组之间没有号码文件。\n"_s;
-        QTest::newRow("count zero")
-            << QStringList{u"--draws"_s, u"0"_s} << true << true << u"最近开奖期数必须大于0。\n"_s;
+                                              << failure(u"第 8 到 9 组之间没有号码文件。"_s);
+        QTest::newRow("count zero") << QStringList{u"--draws"_s, u"0"_s} << true << true
+                                    << usage(u"最近开奖期数必须大于0。"_s);
         QTest::newRow("bad pair") << QStringList{u"--pair"_s, u"4,9"_s} << true << true
-                                  << u"参考位置“4,9”无效。\n"_s;
+                                  << usage(u"参考位置“4,9”无效。"_s);
         QTest::newRow("bad sort")
             << QStringList{u"--sort"_s, u"x"_s} << true << true
-            << u"排序方式“x”无效，可用 file、current、largest、hits 或 streak。\n"_s;
+            << usage(u"排序方式“x”无效，可用 file、current、largest、hits 或 streak。"_s);
     }
     void failures()
     {

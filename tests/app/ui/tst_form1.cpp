@@ -5,6 +5,7 @@
 #include "GridBuilder.h"
 #include "ModalDialog.h"
 #include "OmissionModel.h"
+#include "ProgramCommandLine.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
 
@@ -48,7 +49,8 @@ private slots:
         QAbstractItemModelTester tester(form.model());
 
         QVERIFY(messages.shown().isEmpty());
-        QCOMPARE(form.windowTitle(), u"Qiv-Tesk Version  "_s); // no info.ini
+        // No info.ini: the program's own version.
+        QCOMPARE(form.windowTitle(), u"Qiv-Tesk Version "_s + ProgramCommandLine::projectVersion());
         QCOMPARE(ui.fe2[3]->text(), u"3"_s);
         QCOMPARE(form.grid().rowCount(), 126);
         QCOMPARE(form.model()->rowCount(), 125); // grid row 0 is the header
@@ -159,22 +161,41 @@ private slots:
         QCOMPARE(ui.Label5->text(), before);
     }
 
-    void emptyDatabaseShowsAMessage()
+    void emptyDatabaseShowsWhereToSetUp()
     {
+        // A first start: no error box, but where the folder and info.ini are and which keys name
+        // the sites and the update server, over the empty grid.
         TestInstallation inst;
         ScriptedMessageSeam messages;
         Form1 form(inst.path(), &messages);
         const Form1Parts ui(form);
-        QCOMPARE(messages.texts(), QStringList{u"数据库中没有开奖数据。"_s});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(messages.texts(), QStringList{});
         QCOMPARE(form.model()->rowCount(), 0);
         QVERIFY(form.lastStoredPeriod().isEmpty());
+        auto *note = form.findChild<QLabel *>(u"firstStartNote"_s);
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        QCOMPARE(
+            note->text(),
+            u"还没有开奖数据。\n安装文件夹：%1\n设置文件：%1/info.ini\n在设置文件的 [sys] 节中，"
+            "DrawListSite 和 ResultsSite 是两个开奖网站（开奖列表和开奖页面）的地址，UpdateServer "
+            "是升级服务器的地址，例如 DrawListSite=http://127.0.0.1:8080。也可以在右侧手工输入开奖号码。"_s
+                .arg(inst.path()));
+        QCOMPARE(note->geometry(), ui.fg->viewport()->geometry());
+        QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+        // 验证 and + on the empty database say nothing more either.
+        QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList{});
 
         // The first stored draws bring the whole grid, as the load would have built it.
         inst.addCyclingDraws(3);
         inst.addFiles({u"00"_s, u"11"_s});
         ui.fe2[4]->setText(u"1"_s); // typed, not applied
         QVERIFY(form.Resetfg());
-        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().size(), 0);
+        QVERIFY(!note->isVisible());
         QCOMPARE(form.grid().draws.size(), 3);
         QCOMPARE(form.grid().columnCount(), 8);
         QCOMPARE(ui.fe2[3]->text(), u"2"_s);

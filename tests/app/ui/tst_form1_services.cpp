@@ -8,6 +8,7 @@
 #include "IconFile.h"
 #include "LockHolder.h"
 #include "ModalDialog.h"
+#include "ProgramCommandLine.h"
 #include "ScriptedMessageSeam.h"
 #include "TestInstallation.h"
 
@@ -73,7 +74,13 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("both") << u"2.1"_s << u"2011-6-11"_s << u"Qiv-Tesk Version 2.1 2011-6-11"_s;
         QTest::newRow("no build date") << u"2.1"_s << QString() << u"Qiv-Tesk Version 2.1 "_s;
-        QTest::newRow("no info.ini") << QString() << QString() << u"Qiv-Tesk Version  "_s;
+        // A new installation names the program's own version, never "Qiv-Tesk Version  ".
+        QTest::newRow("no info.ini")
+            << QString() << QString()
+            << u"Qiv-Tesk Version "_s + ProgramCommandLine::projectVersion();
+        QTest::newRow("build date only")
+            << QString() << u"2011-6-11"_s
+            << u"Qiv-Tesk Version "_s + ProgramCommandLine::projectVersion() + u" 2011-6-11"_s;
     }
     void caption()
     {

@@ -15,8 +15,8 @@ OmissionGrid gridOf(int draws, int files)
     OmissionGrid grid;
     // Every other draw ends in 45: a hit for each file, the draws between a miss.
     for (int i = 1; i <= draws; ++i)
-        grid.draws.append(Draw{i, u"20110713-%1"_s.arg(i, 3, 10, QChar(u'0')),
-                               i % 2 ? u"12345"_s : u"12399"_s});
+        grid.draws.append(
+            Draw{i, u"20110713-%1"_s.arg(i, 3, 10, QChar(u'0')), i % 2 ? u"12345"_s : u"12399"_s});
     QList<NumberFile> numbers;
     for (int id = 1; id <= files; ++id)
         numbers.append(NumberFile{id, u"45"_s});

@@ -209,7 +209,8 @@ void TestStartup::lockThatCannotBeMade()
         p.waitForFinished();
         QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
-    QCOMPARE(firstErrorLine(p, program, arguments), message.arg(QDir::toNativeSeparators(home)));
+    QCOMPARE(firstErrorLine(p, program, arguments),
+             u"Qiv-Tesk: "_s + message.arg(QDir::toNativeSeparators(home)));
     // The message box waits for the user; nothing was started meanwhile.
     QVERIFY(!p.waitForFinished(500));
     QCOMPARE(p.state(), QProcess::Running);
@@ -258,7 +259,7 @@ void TestStartup::damagedSettingsFile()
         p.kill();
         p.waitForFinished();
     });
-    QCOMPARE(firstErrorLine(p, Program, {u"--home"_s, home.path()}), message);
+    QCOMPARE(firstErrorLine(p, Program, {u"--home"_s, home.path()}), u"Qiv-Tesk: "_s + message);
     QVERIFY(!p.waitForFinished(500));
     QVERIFY(!QFileInfo::exists(home.filePath(u"db.sqlite3"_s)));
     QVERIFY(ini.open(QIODevice::ReadOnly));

@@ -237,7 +237,7 @@ void TestStartupImport::reportStopsWhenTheCopyFails()
     QCOMPARE(r.status, 2);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err.count(u'\n'), 1);
-    QVERIFY2(r.err.startsWith(u"导入 db.mdb 失败："_s), qPrintable(r.err));
+    QVERIFY2(r.err.startsWith(u"Qiv-Tesk: 导入 db.mdb 失败："_s), qPrintable(r.err));
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"db.mdb"_s});
     QCOMPARE(readAll(home.filePath(u"db.mdb"_s)), before);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +53,8 @@ private slots:
     void boundedAnswersEndTheCheckQuietly();
     void otherHomeIsHandedOn();
     void missingUpdaterIsReported();
+    void installedCopyIsLeftToItsPackageManager();
+    void disabledBuildAsksNothing();
     void timer3ChecksOnceAndStopsPolling_data();
     void timer3ChecksOnceAndStopsPolling();
 
@@ -189,6 +192,45 @@ void TestUpdateCheck::otherHomeIsHandedOn()
     QCOMPARE(runCheck(check, u"1.00.00"_s), UpdateCheck::Outcome::UpdaterStarted);
     QTRY_COMPARE(startedWith(programFolder.path()),
                  u"started\n--home\n"_s + settings.home() + u'\n');
+}
+
+void TestUpdateCheck::installedCopyIsLeftToItsPackageManager()
+{
+    // Installed into a prefix (bin/ beside share/): the offer names the new version and says who
+    // updates this copy; the updater is not started.
+    const QByteArray body = TextCodec::toGbk(VersionText);
+    m_server->route("/jlo_7dmv_UP.txt", [body](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", body};
+    });
+    QTemporaryDir prefix;
+    const QString bin = prefix.filePath(u"bin"_s);
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(prefix.filePath(u"share/applications"_s)));
+    writeFakeUpdater(bin);
+    UpdateCheck check(Settings(m_home->path()), m_seam);
+    check.setProgramFolder(bin);
+    QCOMPARE(runCheck(check, u"1.00.00"_s), UpdateCheck::Outcome::InstalledCopy);
+    QCOMPARE(m_seam.texts(),
+             QStringList{
+                 u"软件有更新，新版本为：2.00.00\n本程序安装在 %1，请用安装它的软件包管理器"
+                 "（或 cmake --install）更新，升级程序不会改动这里的文件。"_s.arg(prefix.path())});
+    QVERIFY(!m_seam.shown().first().withCancel);
+    QTest::qWait(100);
+    QVERIFY(startedWith(bin).isEmpty());
+}
+
+void TestUpdateCheck::disabledBuildAsksNothing()
+{
+    m_server->route("/jlo_7dmv_UP.txt", [](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", TextCodec::toGbk(VersionText)};
+    });
+    writeFakeUpdater(m_home->path());
+    UpdateCheck::setEnabledInBuild(false);
+    const auto enable = qScopeGuard([] { UpdateCheck::setEnabledInBuild(true); });
+    UpdateCheck check(Settings(m_home->path()), m_seam);
+    check.setProgramFolder(m_home->path());
+    QCOMPARE(runCheck(check, u"1.00.00"_s), UpdateCheck::Outcome::Disabled);
+    QCOMPARE(m_seam.texts(), QStringList());
+    QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt"), 0);
 }
 
 void TestUpdateCheck::missingUpdaterIsReported()
