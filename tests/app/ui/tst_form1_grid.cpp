@@ -247,6 +247,7 @@ private slots:
         QTest::newRow("the newest draw barely in view") << u"newest"_s;
         QTest::newRow("a range view's grid") << u"range"_s;
         QTest::newRow("a window not yet full") << u"not full"_s;
+        QTest::newRow("the current cell out of view") << u"current"_s;
     }
     void newDrawLeavesTheReaderWhereHeIs()
     {
@@ -263,9 +264,14 @@ private slots:
             QTest::mouseClick(ui.PushButton4, Qt::LeftButton);
         }
         settle();
+        const int newest = int(w.grid().draws.size()) - 1; // its model row
+        if (place == u"current"_s) {
+            // Chosen at the newest draw, then the older rows scrolled to.
+            GridClicks::click(f, newest + 1, 9);
+            QCOMPARE(GridClicks::current(f), QPoint(9, newest + 1));
+        }
         w.sideways()->setValue(w.sideways()->maximum() / 2);
         const int sideways = w.sideways()->value();
-        const int newest = int(w.grid().draws.size()) - 1; // its model row
         if (place == u"oldest"_s) {
             w.rows()->setValue(0);
         } else if (place == u"newest"_s) {
