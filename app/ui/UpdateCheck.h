@@ -15,7 +15,19 @@ class UpdateCheck : public QObject
 {
     Q_OBJECT
 public:
-    enum class Outcome { NotConfigured, NoUpdate, Declined, UpdaterStarted, UpdaterNotStarted };
+    // BadKey: UpdateKey cannot be read (said to the user). NotSigned: a key is in force and the
+    // version text's signature is missing or wrong. NotNewer: the offered version is no version,
+    // or not newer than the installed one.
+    enum class Outcome {
+        NotConfigured,
+        NoUpdate,
+        Declined,
+        UpdaterStarted,
+        UpdaterNotStarted,
+        BadKey,
+        NotSigned,
+        NotNewer
+    };
     Q_ENUM(Outcome)
 
     UpdateCheck(const Settings &settings, MessageSeam &messages, QObject *parent = nullptr);
@@ -35,7 +47,10 @@ signals:
     void finished(UpdateCheck::Outcome outcome);
 
 private:
-    void onVersionText(const QString &text, const QString &installedVersion);
+    void onVersionText(const FetchResult &r, const QString &installedVersion);
+    void onSignature(const FetchResult &r, const QString &newVersion);
+    // Runs `show` once no other question of the window is open.
+    void whenNoQuestion(std::function<void()> show);
     void offer(const QString &newVersion);
     void finish(Outcome outcome);
     bool startUpdater() const;
@@ -46,4 +61,6 @@ private:
     QString m_programFolder;
     std::function<bool()> m_questionOpen;
     bool m_running = false;
+    UpdateSignature::Trust m_trust;
+    QByteArray m_versionText; // as served, for its signature
 };

@@ -3,6 +3,7 @@
 #include "ScriptedMessageSeam.h"
 #include "Settings.h"
 #include "TextCodec.h"
+#include "UpdateSignature.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,6 +28,8 @@ const QString NotDone = u"未下载"_s;
 const QString Incomplete = u"发现不完整数据，请重新下载"_s;
 const QString Damaged = u"升级文件以损坏，请重新下载"_s;
 const QString Finished = u"系统升级完毕！请重新启动软件。"_s;
+const QString NotSigned =
+    u"注意：此更新没有签名（没有设置升级公钥 UpdateKey），无法确认它来自发布者。"_s;
 const QString VersionText =
     u"jlo_7dmv-2.00.00\r\n新增下载校验\r\njlo_7dmv-1.00.00\r\n首个版本\r\n"_s;
 
@@ -79,6 +82,9 @@ private slots:
     void checkFindsNoUpdate();
     void checkShowsNotesAndList();
     void checkWithoutServerSetting();
+    void signedCheck_data();
+    void signedCheck();
+    void signedUpdateInstalls();
     void downloadRun_data();
     void downloadRun();
     void strayFileRefusesInstall();
@@ -94,6 +100,8 @@ private slots:
 
 private:
     void serve(const QString &versionText, const QList<Served> &files);
+    // Serves the signatures of what serve() served, made with `key`.
+    void sign(const UpdateSignature::KeyPair &key);
     std::unique_ptr<Rellix::Form1> openWindow();
     void check(Rellix::Form1 &w);
     void download(Rellix::Form1 &w);
@@ -105,6 +113,8 @@ private:
     std::unique_ptr<HttpServer> m_server;
     ScriptedMessageSeam m_seam;
     int m_ended = 0;
+    QByteArray m_versionText; // as served
+    QByteArray m_list;        // as served
 };
 
 void TestRellixWindow::init()
@@ -158,7 +168,21 @@ void TestRellixWindow::serve(const QString &versionText, const QList<Served> &fi
         });
     }
     const QByteArray list = TextCodec::toGbk(lines.join(u"\r\n"_s) + u"\r\n"_s);
+    m_versionText = text;
+    m_list = list;
     m_server->route("/download/jlo_7dmv_up/readme.txt", [list](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", list};
+    });
+}
+
+void TestRellixWindow::sign(const UpdateSignature::KeyPair &key)
+{
+    const QByteArray text = UpdateSignature::sign(m_versionText, key);
+    const QByteArray list = UpdateSignature::sign(m_versionText + m_list, key);
+    m_server->route("/jlo_7dmv_UP.txt.sig", [text](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", text};
+    });
+    m_server->route("/download/jlo_7dmv_up/readme.txt.sig", [list](const HttpServer::Request &) {
         return HttpServer::Response{200, "text/plain", list};
     });
 }
@@ -240,7 +264,13 @@ void TestRellixWindow::checkFindsNoUpdate()
     Settings(m_home->path()).setValue(u"version"_s, installed);
     auto w = openWindow();
     check(*w);
-    QCOMPARE(w->fe->toPlainText(), u"软件无更新"_s);
+    // A document that could not be read says why.
+    if (versionText.isEmpty())
+        QVERIFY2(w->fe->toPlainText().startsWith(
+                     u"软件无更新\n无法读取 %1/jlo_7dmv_UP.txt："_s.arg(m_server->baseUrl())),
+                 qPrintable(w->fe->toPlainText()));
+    else
+        QCOMPARE(w->fe->toPlainText(), u"软件无更新"_s);
     QVERIFY(!w->PushButton1->isEnabled());
     QCOMPARE(m_server->requestCount("/download/jlo_7dmv_up/readme.txt"), 0);
 }
@@ -253,7 +283,8 @@ void TestRellixWindow::checkShowsNotesAndList()
     QCOMPARE(w->newVersion(), u"2.00.00"_s);
     QCOMPARE(w->fe->toPlainText(),
              u"发现新版本，版本号为：2.00.00\n\njlo_7dmv-2.00.00\n新增下载校验\n"
-             u"\n\n点击【开始下载】更新软件"_s);
+             u"\n\n点击【开始下载】更新软件\n\n"_s +
+                 NotSigned);
     QCOMPARE(w->fileList().size(), 3);
     QCOMPARE(w->fileList()[1].folder, u"\\styles"_s);
     QVERIFY(w->PushButton1->isEnabled());
@@ -281,6 +312,115 @@ void TestRellixWindow::checkWithoutServerSetting()
     QVERIFY(w->fe->toPlainText().contains(u"UpdateServer"_s));
     QVERIFY(!w->PushButton1->isEnabled());
     QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestRellixWindow::signedCheck_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message"); // empty: the update is offered
+    const QString bad =
+        u"升级签名无效：%1 与其签名不符（内容被改动，或不是用本安装的公钥签名的），没有安装任何文件。"_s;
+    QTest::newRow("signed") << QString() << QString();
+    QTest::newRow("version text changed") << u"text"_s << bad.arg(u"版本文本 jlo_7dmv_UP.txt"_s);
+    QTest::newRow("list changed") << u"list"_s << bad.arg(u"文件列表 readme.txt"_s);
+    QTest::newRow("another key") << u"other key"_s << bad.arg(u"版本文本 jlo_7dmv_UP.txt"_s);
+    QTest::newRow("list signed for another version text")
+        << u"other version"_s << bad.arg(u"文件列表 readme.txt"_s);
+    QTest::newRow("version text not signed")
+        << u"no signature"_s << u"升级签名无效：没有取得版本文本 jlo_7dmv_UP.txt的签名（"_s;
+    QTest::newRow("a file without checksum")
+        << u"no checksum"_s
+        << u"升级签名无效：文件列表中的 honghonghuohuo.qss 没有 SHA-256 校验值，没有安装任何文件。"_s;
+    QTest::newRow("downgrade")
+        << u"downgrade"_s
+        << u"版本文本中的版本 0.90.00 不比已安装的版本 1.00.00 新，没有安装任何文件。"_s;
+    QTest::newRow("bad key") << u"bad key"_s
+                             << u"info.ini 中的升级公钥 UpdateKey 无效（应为 32 字节公钥的 base64 "
+                                u"文本，44 个字符），无法确认更新的来源，不检查更新。"_s;
+}
+
+void TestRellixWindow::signedCheck()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    const UpdateSignature::KeyPair key = UpdateSignature::makeKeyPair();
+    const Settings settings(m_home->path());
+    QVERIFY(settings.setValue(u"UpdateKey"_s, QString::fromLatin1(key.publicKey.toBase64())));
+    QList<Served> files = threeFiles();
+    for (Served &f : files)
+        f.sum = Served::RightSum;
+    if (fault == u"no checksum")
+        files[1].sum = Served::NoSum;
+    const QString text =
+        fault == u"downgrade" ? u"jlo_7dmv-0.90.00\r\n旧版\r\njlo_7dmv-1.00.00\r\n"_s : VersionText;
+    serve(text, files);
+    sign(fault == u"other key" ? UpdateSignature::makeKeyPair() : key);
+    const auto answer = [](const QByteArray &body) {
+        return [body](const HttpServer::Request &) {
+            return HttpServer::Response{200, "text/plain", body};
+        };
+    };
+    if (fault == u"text")
+        m_server->route("/jlo_7dmv_UP.txt",
+                        answer(QByteArray(m_versionText).replace("2.00", "2.01")));
+    else if (fault == u"list")
+        m_server->route("/download/jlo_7dmv_up/readme.txt",
+                        answer(QByteArray(m_list).replace("1KB", "2KB")));
+    else if (fault == u"other version")
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
+                        answer(UpdateSignature::sign("jlo_7dmv-1.00.00\r\n" + m_list, key)));
+    else if (fault == u"no signature")
+        m_server->route("/jlo_7dmv_UP.txt.sig", [](const HttpServer::Request &) {
+            return HttpServer::Response{404, "text/plain", "gone"};
+        });
+    else if (fault == u"bad key")
+        QVERIFY(settings.setValue(u"UpdateKey"_s, u"bm90IGEga2V5"_s));
+
+    auto w = openWindow();
+    check(*w);
+    if (message.isEmpty()) {
+        // Signed: the notes without the note on unsigned updates.
+        QCOMPARE(w->fe->toPlainText(),
+                 u"发现新版本，版本号为：2.00.00\n\njlo_7dmv-2.00.00\n新增下载校验\n"
+                 u"\n\n点击【开始下载】更新软件"_s);
+        QVERIFY(w->PushButton1->isEnabled());
+        QCOMPARE(w->fileList().size(), 3);
+        return;
+    }
+    QVERIFY2(w->fe->toPlainText().startsWith(message), qPrintable(w->fe->toPlainText()));
+    QVERIFY(!w->PushButton1->isEnabled());
+    QVERIFY(w->fileList().isEmpty());
+    QVERIFY(w->newVersion().isEmpty());
+    QVERIFY(m_seam.texts().isEmpty());
+    for (const HttpServer::Request &r : m_server->requests())
+        QVERIFY2(!r.path.startsWith("/download/jlo_7dmv_up/") || r.path.contains("readme.txt"),
+                 r.path.constData());
+    w->close();
+    QVERIFY(m_seam.texts().isEmpty());
+    QCOMPARE(version(), u"1.00.00"_s);
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+}
+
+void TestRellixWindow::signedUpdateInstalls()
+{
+    const UpdateSignature::KeyPair key = UpdateSignature::makeKeyPair();
+    QVERIFY(Settings(m_home->path())
+                .setValue(u"UpdateKey"_s, QString::fromLatin1(key.publicKey.toBase64())));
+    QList<Served> files = threeFiles();
+    for (Served &f : files)
+        f.sum = Served::RightSum;
+    serve(VersionText, files);
+    sign(key);
+    auto w = openWindow();
+    check(*w);
+    download(*w);
+    QCOMPARE(statuses(*w), (QStringList{Complete, Complete, Complete}));
+    QCOMPARE(m_seam.texts(), QStringList{Finished});
+    m_seam.clear();
+    w->close();
+    QVERIFY2(m_seam.texts().isEmpty(), qPrintable(m_seam.texts().join(u'|')));
+    QCOMPARE(read(path(u"changes.txt"_s)), files[2].body);
+    QCOMPARE(version(), u"2.00.00"_s);
 }
 
 void TestRellixWindow::downloadRun_data()

@@ -2,8 +2,10 @@
 #include "LockHolder.h"
 #include "Settings.h"
 #include "TextCodec.h"
+#include "UpdateSignature.h"
 #include "UpdateSite.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -40,6 +42,20 @@ struct Run
 };
 
 const QByteArray NewMain = "#!/bin/sh\necho new main program\n";
+const QString NotSigned =
+    u"注意：此更新没有签名（没有设置升级公钥 UpdateKey），无法确认它来自发布者。"_s;
+
+QString base64(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+HttpServer::Handler answer(int status, const QByteArray &body)
+{
+    return [status, body](const HttpServer::Request &) {
+        return HttpServer::Response{status, "text/plain", body};
+    };
+}
 
 } // namespace
 
@@ -52,6 +68,7 @@ private slots:
     void init();
     void cleanup();
     void installsEverything();
+    void installsUnsignedWithANote();
     void nothingNewer();
     void failureChangesNothing_data();
     void failureChangesNothing();
@@ -59,7 +76,7 @@ private slots:
     void withoutWindow();
 
 private:
-    void serve();
+    void serve(bool signedUpdate = true);
     Run rellix(const QStringList &arguments);
     QString path(const QString &name) const { return QDir(m_home->path()).filePath(name); }
 
@@ -69,6 +86,9 @@ private:
     std::unique_ptr<HttpServer> m_server;
     LockHolder m_running; // this installation's main program
     LockHolder m_other;   // another installation's
+    UpdateSignature::KeyPair m_key = UpdateSignature::makeKeyPair();
+    QByteArray m_versionText; // as served
+    QByteArray m_list;        // as served
 };
 
 void TestUnattended::init()
@@ -81,6 +101,7 @@ void TestUnattended::init()
     const Settings settings(m_home->path());
     QVERIFY(settings.setValue(u"version"_s, u"1.0.0.0"_s));
     QVERIFY(settings.setValue(u"UpdateServer"_s, m_server->baseUrl()));
+    QVERIFY(settings.setValue(u"UpdateKey"_s, base64(m_key.publicKey)));
     write(path(u"Qiv-Tesk"_s), "#!/bin/sh\necho old\n");
     QVERIFY(QFile::setPermissions(path(u"Qiv-Tesk"_s),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -111,11 +132,15 @@ void TestUnattended::cleanup()
     m_home.reset();
 }
 
-void TestUnattended::serve()
+void TestUnattended::serve(bool signedUpdate)
 {
-    const auto site = UpdateSite::load(m_updates->path());
+    auto site = UpdateSite::load(m_updates->path());
     QVERIFY2(site, qPrintable(site.error()));
+    if (signedUpdate)
+        site->setSigningKey(m_key);
     site->install(*m_server);
+    m_versionText = site->versionText();
+    m_list = site->fileList();
 }
 
 Run TestUnattended::rellix(const QStringList &arguments)
@@ -170,6 +195,20 @@ void TestUnattended::installsEverything()
     }
 }
 
+void TestUnattended::installsUnsignedWithANote()
+{
+    QVERIFY(Settings(m_home->path()).setValue(u"UpdateKey"_s, QString()));
+    serve(false);
+    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(run.status, 0);
+    // Said once, before the files.
+    QCOMPARE(run.out, NotSigned + u"\n已安装 Qiv-Tesk\n已安装 Rellix\n已安装 changes.txt\n"
+                                  u"已安装 styles/honghonghuohuo.qss\n新版本 1.0.0.1\n"_s);
+    QCOMPARE(Settings(m_home->path()).version(), u"1.0.0.1"_s);
+    QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt.sig"), 0);
+}
+
 void TestUnattended::nothingNewer()
 {
     serve();
@@ -203,6 +242,46 @@ void TestUnattended::failureChangesNothing_data()
     QTest::newRow("styles links outside")
         << u"linked styles"_s << u"升级文件以损坏，请重新下载"_s << false;
     QTest::newRow("target folder missing") << u"no styles"_s << u"安装目录不存在："_s << false;
+    const QString badSignature =
+        u"升级签名无效：%1 与其签名不符（内容被改动，或不是用本安装的公钥签名的），没有安装任何文件。"_s;
+    const QString versionText = u"版本文本 jlo_7dmv_UP.txt"_s;
+    const QString fileList = u"文件列表 readme.txt"_s;
+    QTest::newRow("a byte of the version text changed")
+        << u"changed version text"_s << badSignature.arg(versionText) << false;
+    QTest::newRow("a byte of the list changed")
+        << u"changed list"_s << badSignature.arg(fileList) << false;
+    QTest::newRow("signed by another key")
+        << u"other key"_s << badSignature.arg(versionText) << false;
+    QTest::newRow("version text signature missing")
+        << u"no version signature"_s << u"升级签名无效：没有取得版本文本 jlo_7dmv_UP.txt的签名（"_s
+        << false;
+    QTest::newRow("list signature missing")
+        << u"no list signature"_s << u"升级签名无效：没有取得文件列表 readme.txt的签名（"_s
+        << false;
+    QTest::newRow("list signed for another version text")
+        << u"list of another version"_s << badSignature.arg(fileList) << false;
+    QTest::newRow("signed list without checksums")
+        << u"no checksums"_s
+        << u"升级签名无效：文件列表中的 Qiv-Tesk 没有 SHA-256 校验值，没有安装任何文件。"_s
+        << false;
+    QTest::newRow("signed downgrade")
+        << u"downgrade"_s
+        << u"版本文本中的版本 0.9.0.0 不比已安装的版本 1.0.0.0 新，没有安装任何文件。"_s << false;
+    QTest::newRow("bad key")
+        << u"bad key"_s
+        << u"info.ini 中的升级公钥 UpdateKey 无效（应为 32 字节公钥的 base64 文本，44 个字符），"
+           u"无法确认更新的来源，不检查更新。"_s
+        << false;
+    QTest::newRow("a version that is no version")
+        << u"markup version"_s
+        << u"版本文本中的新版本号不是有效的版本号（7 个字母、数字、点、减号或下划线），"
+           u"没有安装任何文件。"_s
+        << false;
+    QTest::newRow("a line break in the version")
+        << u"broken version"_s
+        << u"版本文本中的新版本号不是有效的版本号（7 个字母、数字、点、减号或下划线），"
+           u"没有安装任何文件。"_s
+        << false;
     QTest::newRow("a move fails") << u"blocked move"_s << u"无法将 honghonghuohuo.qss 移动到 "_s
                                   << true;
 }
@@ -213,8 +292,18 @@ void TestUnattended::failureChangesNothing()
     QFETCH(QString, message);
     QFETCH(bool, ended);
     QTemporaryDir outside;
-    serve();
     const Settings settings(m_home->path());
+    const auto signedText = [&](const QByteArray &text) {
+        write(QDir(m_updates->path()).filePath(u"jlo_7dmv_UP.txt"_s), text);
+    };
+    if (fault == u"downgrade")
+        signedText("jlo_7dmv-0.9.0.0\r\nold\r\njlo_7dmv-1.0.0.0\r\n");
+    else if (fault == u"markup version")
+        signedText("jlo_7dmv-<b>x=[y\r\njlo_7dmv-1.0.0.0\r\n");
+    else if (fault == u"broken version")
+        signedText("jlo_7dmv-1.0\r\n01\r\njlo_7dmv-1.0.0.0\r\n");
+    serve();
+    const UpdateSignature::KeyPair other = UpdateSignature::makeKeyPair();
     if (fault == u"no server") {
         QVERIFY(settings.setValue(u"UpdateServer"_s, QString()));
     } else if (fault == u"down") {
@@ -228,9 +317,45 @@ void TestUnattended::failureChangesNothing()
             return HttpServer::Response{200, "application/octet-stream", "#!/bin/sh\nrm -rf ~\n"};
         });
     } else if (fault == u"unsafe list") {
-        m_server->route("/download/jlo_7dmv_up/readme.txt", [](const HttpServer::Request &) {
-            return HttpServer::Response{200, "text/plain", "changes.txt@4@\\download\r\n"};
-        });
+        const QByteArray list = "changes.txt@4@\\download@" +
+                                QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex() +
+                                "\r\n";
+        m_server->route("/download/jlo_7dmv_up/readme.txt", answer(200, list));
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
+                        answer(200, UpdateSignature::sign(m_versionText + list, m_key)));
+    } else if (fault == u"changed version text") {
+        QByteArray text = m_versionText;
+        text[text.size() - 3] = 'X'; // in the installed version's notes
+        m_server->route("/jlo_7dmv_UP.txt", answer(200, text));
+    } else if (fault == u"changed list") {
+        QByteArray list = m_list;
+        list.replace("@app@", "@\\styles@");
+        m_server->route("/download/jlo_7dmv_up/readme.txt", answer(200, list));
+    } else if (fault == u"other key") {
+        m_server->route("/jlo_7dmv_UP.txt.sig",
+                        answer(200, UpdateSignature::sign(m_versionText, other)));
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
+                        answer(200, UpdateSignature::sign(m_versionText + m_list, other)));
+    } else if (fault == u"no version signature") {
+        m_server->route("/jlo_7dmv_UP.txt.sig", answer(404, "not found"));
+    } else if (fault == u"no list signature") {
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig", answer(404, "not found"));
+    } else if (fault == u"list of another version") {
+        // A list signed for the installed version's own text, served with a newer one.
+        const QByteArray older = "jlo_7dmv-1.0.0.0\r\n";
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
+                        answer(200, UpdateSignature::sign(older + m_list, m_key)));
+    } else if (fault == u"no checksums") {
+        QByteArray list;
+        for (const QByteArray &line : m_list.split('\n')) {
+            if (!line.isEmpty())
+                list += line.left(line.lastIndexOf('@')) + "\r\n";
+        }
+        m_server->route("/download/jlo_7dmv_up/readme.txt", answer(200, list));
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
+                        answer(200, UpdateSignature::sign(m_versionText + list, m_key)));
+    } else if (fault == u"bad key") {
+        QVERIFY(settings.setValue(u"UpdateKey"_s, base64(m_key.publicKey).left(43)));
     } else if (fault == u"stray") {
         write(path(u"download/left-over.dll"_s), "from an earlier update");
     } else if (fault == u"linked styles") {

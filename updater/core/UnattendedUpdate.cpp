@@ -3,9 +3,8 @@
 #include "FileDownloader.h"
 #include "InstallPlan.h"
 #include "InstallationLock.h"
-#include "NetC.h"
-#include "TextCodec.h"
 #include "UpdateInstaller.h"
+#include "UpdateQuery.h"
 #include "UpdateText.h"
 
 #include <QDir>
@@ -25,42 +24,38 @@ int UnattendedUpdate::run(QTextStream &out, QTextStream &err)
         return Failed;
     };
     m_server = m_settings.updateServer();
-    if (m_server.isEmpty())
-        return fail(UpdateInstaller::noServerText());
-    const Result<QString> text = fetchText(UpdateText::versionTextPath());
-    if (!text)
-        return fail(text.error());
-    const std::optional<UpdateText::Offer> offer =
-        UpdateText::newerVersion(*text, m_settings.version());
-    if (!offer) {
+    UpdateQuery query(m_settings);
+    QEventLoop loop;
+    QObject::connect(&query, &UpdateQuery::versionFound, &loop, [&] {
+        if (!query.update().isSigned)
+            out << UpdateQuery::notSignedText() << Qt::endl;
+    });
+    QObject::connect(&query, &UpdateQuery::finished, &loop, &QEventLoop::quit);
+    query.start(m_settings.version());
+    if (query.isRunning())
+        loop.exec();
+    switch (query.outcome()) {
+    case UpdateQuery::Outcome::NoUpdate:
         out << u"软件无更新"_s << Qt::endl;
         return 0;
+    case UpdateQuery::Outcome::Unreachable:
+    case UpdateQuery::Outcome::Failed:
+        return fail(query.message());
+    case UpdateQuery::Outcome::Found:
+        break;
     }
-    const Result<QString> list = fetchText(UpdateText::fileListPath());
-    if (!list)
-        return fail(list.error());
-    const QList<FileEntry> entries = FileList::parse(*list);
+    const QList<FileEntry> &entries = query.update().entries;
     if (entries.isEmpty())
-        return fail(UpdateInstaller::noFileListText());
+        return fail(query.message().isEmpty() ? UpdateInstaller::noFileListText()
+                                              : query.message());
     // Unsafe names and folders are refused before anything is fetched, as in the window.
     if (const Status safe = InstallPlan::checkEntries(entries); !safe)
         return fail(safe.error());
     if (const Status folder = UpdateInstaller::prepareDownloadFolder(m_settings); !folder)
         return fail(folder.error());
-    if (const Status done = downloadAndInstall(entries, offer->newVersion, out); !done)
+    if (const Status done = downloadAndInstall(entries, query.update().newVersion, out); !done)
         return fail(done.error());
     return 0;
-}
-
-Result<QString> UnattendedUpdate::fetchText(const QString &path) const
-{
-    const QString url = UpdateText::url(m_server, path);
-    NetC net;
-    net.setTimeoutMs(m_settings.networkTimeoutMs());
-    const FetchResult fetched = net.fetchBlocking(url);
-    if (!fetched.ok)
-        return Result<QString>::failure(u"无法读取 %1：%2"_s.arg(url, fetched.error));
-    return TextCodec::decode(fetched.body, u"GB2312"_s);
 }
 
 QList<bool> UnattendedUpdate::download(const QList<FileEntry> &entries) const

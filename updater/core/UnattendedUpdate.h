@@ -24,7 +24,6 @@ public:
     int run(QTextStream &out, QTextStream &err);
 
 private:
-    Result<QString> fetchText(const QString &path) const;
     // Whether each file arrived complete, in list order.
     QList<bool> download(const QList<FileEntry> &entries) const;
     Status downloadAndInstall(const QList<FileEntry> &entries, const QString &newVersion,
