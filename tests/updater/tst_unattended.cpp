@@ -1,6 +1,7 @@
 #include "HttpServer.h"
 #include "LockHolder.h"
 #include "Settings.h"
+#include "TestTls.h"
 #include "TextCodec.h"
 #include "UpdateSignature.h"
 #include "UpdateSite.h"
@@ -231,6 +232,9 @@ void TestUnattended::failureChangesNothing_data()
         << u"没有设置升级服务器地址（info.ini 中 sys 节的 UpdateServer），无法检查更新。"_s
         << false;
     QTest::newRow("server not answering") << u"down"_s << u"无法读取 "_s << false;
+    // The test authority is trusted by no one outside this test process.
+    QTest::newRow("certificate nobody vouches for")
+        << u"untrusted https"_s << u"无法读取 https://127.0.0.1:"_s << false;
     QTest::newRow("file missing on the server")
         << u"missing file"_s << u"发现不完整数据，请重新下载：changes.txt"_s << false;
     QTest::newRow("checksum differs")
@@ -292,6 +296,7 @@ void TestUnattended::failureChangesNothing()
     QFETCH(QString, message);
     QFETCH(bool, ended);
     QTemporaryDir outside;
+    HttpServer https;
     const Settings settings(m_home->path());
     const auto signedText = [&](const QByteArray &text) {
         write(QDir(m_updates->path()).filePath(u"jlo_7dmv_UP.txt"_s), text);
@@ -323,6 +328,11 @@ void TestUnattended::failureChangesNothing()
         m_server->route("/download/jlo_7dmv_up/readme.txt", answer(200, list));
         m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
                         answer(200, UpdateSignature::sign(m_versionText + list, m_key)));
+    } else if (fault == u"untrusted https") {
+        https.useTls(TestTls::serverConfiguration());
+        QVERIFY(https.listen());
+        UpdateSite::load(m_updates->path())->install(https);
+        QVERIFY(settings.setValue(u"UpdateServer"_s, https.baseUrl()));
     } else if (fault == u"changed version text") {
         QByteArray text = m_versionText;
         text[text.size() - 3] = 'X'; // in the installed version's notes
@@ -375,6 +385,8 @@ void TestUnattended::failureChangesNothing()
     QVERIFY2(run.err.startsWith(u"Rellix --unattended: "_s + message), qPrintable(run.err));
     QCOMPARE(run.err.count(u'\n'), 1);
     QVERIFY(run.err.endsWith(u'\n'));
+    if (fault == u"untrusted https")
+        QVERIFY2(run.err.contains(u"SSL"_s), qPrintable(run.err));
     // Nothing installed, info.ini as it was.
     QCOMPARE(read(settings.iniPath()), ini);
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");

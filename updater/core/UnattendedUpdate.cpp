@@ -58,7 +58,7 @@ int UnattendedUpdate::run(QTextStream &out, QTextStream &err)
     return 0;
 }
 
-QList<bool> UnattendedUpdate::download(const QList<FileEntry> &entries) const
+QList<bool> UnattendedUpdate::download(const QList<FileEntry> &entries, QStringList *reasons) const
 {
     QList<bool> complete(entries.size(), false);
     FileDownloader downloader;
@@ -76,20 +76,24 @@ QList<bool> UnattendedUpdate::download(const QList<FileEntry> &entries) const
     // Every file ends by its time-out at the latest.
     if (!finished)
         loop.exec();
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        reasons->append(downloader.failureReason(int(i)));
     return complete;
 }
 
 Status UnattendedUpdate::downloadAndInstall(const QList<FileEntry> &entries,
                                             const QString &newVersion, QTextStream &out) const
 {
-    const QList<bool> complete = download(entries);
+    QStringList reasons;
+    const QList<bool> complete = download(entries, &reasons);
     std::optional<InstallPlan> plan;
     UpdateInstaller::Report report = UpdateInstaller::check(entries, complete, m_settings, &plan);
     if (report.kind == UpdateInstaller::Report::Kind::Incomplete) {
         QStringList names;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             if (!complete[i])
-                names << entries[i].name;
+                names << (reasons[i].isEmpty() ? entries[i].name
+                                               : u"%1（%2）"_s.arg(entries[i].name, reasons[i]));
         }
         return Status::failure(report.message + u"："_s + names.join(u"、"_s));
     }
