@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -58,6 +59,7 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void makeDemo();
+    void makeKey();
     void siteOnTakenPort();
     void siteOnFreePort();
 
@@ -80,7 +82,8 @@ void TestToolCommandLines::helpAndVersion_data()
          {std::tuple{MakeDemo, u"qivtesk-make-demo"_s, QStringList{u"--days <n>"_s, u"DIR"_s}},
           std::tuple{Site, u"qivtesk-site"_s,
                      QStringList{u"--port <port>"_s, u"--home <dir>"_s, u"--configure"_s,
-                                 u"--updates <dir>"_s}}})
+                                 u"--updates <dir>"_s, u"--sign-key <file>"_s,
+                                 u"--make-key <file>"_s}}})
         QTest::newRow(qPrintable(name)) << program << name << options;
 }
 
@@ -137,6 +140,8 @@ void TestToolCommandLines::usageErrors_data()
         << Site << QStringList{u"--port=65536"_s} << u"--port must be a port number\n"_s;
     QTest::newRow("site: configure without home")
         << Site << QStringList{u"--configure"_s} << u"--configure needs --home\n"_s;
+    QTest::newRow("site: sign key without updates")
+        << Site << QStringList{u"--sign-key"_s, u"key"_s} << u"--sign-key needs --updates\n"_s;
     QTest::newRow("site: bad start") << Site << QStringList{u"--start"_s, u"2011-07-13"_s}
                                      << u"--start must be a period yyyymmdd-nnn\n"_s;
 }
@@ -160,6 +165,32 @@ void TestToolCommandLines::makeDemo()
     QCOMPARE(r.out, m_dir->filePath(u"demo"_s) + u'\n');
     for (const auto *file : {"db.sqlite3", "info.ini", "xdt.txt", "qv2.ico"})
         QVERIFY2(QFileInfo::exists(m_dir->filePath(u"demo/"_s + QLatin1String(file))), file);
+}
+
+void TestToolCommandLines::makeKey()
+{
+    const QString secret = m_dir->filePath(u"publisher.key"_s);
+    const Run r = run(Site, {u"--make-key"_s, u"publisher.key"_s}, m_dir->path());
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QString());
+    QFile pub(secret + u".pub"_s);
+    QVERIFY(pub.open(QIODevice::ReadOnly));
+    const QByteArray publicKey = pub.readAll().trimmed();
+    QCOMPARE(publicKey.size(), 44);
+    QCOMPARE(r.out, u"secret key %1 (keep it to yourself)\npublic key %1.pub\nUpdateKey=%2\n"_s.arg(
+                        secret, QString::fromLatin1(publicKey)));
+    // The secret half for its owner only.
+    QCOMPARE(QFile::permissions(secret) & 0x0077, QFileDevice::Permissions());
+    QFile key(secret);
+    QVERIFY(key.open(QIODevice::ReadOnly));
+    const QByteArray before = key.readAll();
+    QCOMPARE(before.size(), 45);
+    // Never over an existing key.
+    const Run again = run(Site, {u"--make-key"_s, u"publisher.key"_s}, m_dir->path());
+    QCOMPARE(again.status, 2);
+    QCOMPARE(again.err, u"qivtesk-site: cannot make %1: it exists already\n"_s.arg(secret));
+    key.seek(0);
+    QCOMPARE(key.readAll(), before);
 }
 
 void TestToolCommandLines::siteOnTakenPort()
