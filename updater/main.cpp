@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "InstallJournal.h"
 #include "InstallationFolder.h"
 #include "QtTranslation.h"
 #include "Settings.h"
@@ -70,6 +71,9 @@ int main(int argc, char *argv[])
             return 0;
         }
         QTextStream err(stderr);
+        // An install a killed run left half done is put back (or finished) first.
+        if (const QString recovered = InstallJournal::recover(*folder); !recovered.isEmpty())
+            out << recovered << Qt::endl;
         return UnattendedUpdate(*folder).run(out, err);
     }
 
@@ -78,6 +82,8 @@ int main(int argc, char *argv[])
         return usageError(folder.error());
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Rellix"_s);
+    if (const QString recovered = InstallJournal::recover(*folder); !recovered.isEmpty())
+        qInfo("%s", qUtf8Printable(recovered));
     QGuiApplication::setDesktopFileName(u"rellix"_s);
     QtTranslation::installChinese();
     Rellix::Form1 window(*folder);

@@ -77,6 +77,9 @@ void TestFileDownloader::floodIsCutWhileItArrives_data()
     QTest::newRow("no length, past the cap") << -1LL << u"1.0MB"_s << cap;
     QTest::newRow("announced far past the cap") << (1LL << 40) << u"1TB"_s << cap;
     QTest::newRow("no length, past the listed byte count") << -1LL << u"1000"_s << 1000LL;
+    // A list cannot lift the cap by naming a larger size.
+    QTest::newRow("no length, listed far past the cap") << -1LL << u"2147483648"_s << cap;
+    QTest::newRow("announced and listed past the cap") << 2147483648LL << u"2147483648"_s << cap;
 }
 
 void TestFileDownloader::floodIsCutWhileItArrives()

@@ -61,7 +61,8 @@ void write(const QString &path, const QByteArray &bytes)
 
 QList<Served> threeFiles()
 {
-    return {{u"Qiv-Tesk"_s, u"app"_s, "new main program"},
+    // A new program has to start (--version) before it is kept.
+    return {{u"Qiv-Tesk"_s, u"app"_s, "#!/bin/sh\necho new main program\n"},
             {u"honghonghuohuo.qss"_s, u"\\styles"_s, "QWidget { color: navy; }"},
             // One byte more than a 1024-byte chunk.
             {u"changes.txt"_s, u"app"_s, QByteArray(1025, 'c')}};
@@ -529,12 +530,17 @@ void TestRellixWindow::strayFileRefusesInstall()
 {
     serve(VersionText, threeFiles());
     QVERIFY(QDir(m_home->path()).mkpath(u"download"_s));
+    // Left by an earlier run: cleared when the download starts, never an obstacle.
     write(path(u"download/left-over.dll"_s), "from an earlier update");
     auto w = openWindow();
     check(*w);
+    // One that turns up while the files come in is found when the last file is in, so the main
+    // program is not ended for nothing.
+    connect(w->lv->model(), &QAbstractItemModel::dataChanged, this,
+            [this] { write(path(u"download/stray.dll"_s), "from elsewhere"); });
     download(*w);
+    QVERIFY(!QFile::exists(path(u"download/left-over.dll"_s)));
     QCOMPARE(statuses(*w), (QStringList{Complete, Complete, Complete}));
-    // Found when the last file is in, so the main program is not ended for nothing.
     QCOMPARE(m_seam.texts(), QStringList{Damaged});
     QCOMPARE(m_ended, 0);
 
@@ -550,25 +556,32 @@ void TestRellixWindow::unsafeListRefusedBeforeDownload_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("name climbs out") << u"../info.ini"_s << u"app"_s;
-    QTest::newRow("name with backslash") << u"..\\..\\x.exe"_s << u"app"_s;
-    QTest::newRow("name with drive") << u"C:x.exe"_s << u"app"_s;
-    QTest::newRow("folder climbs out") << u"x.exe"_s << u"\\..\\.."_s;
-    QTest::newRow("folder on a drive") << u"x.exe"_s << u"C:\\Windows"_s;
-    QTest::newRow("the download folder") << u"x.exe"_s << u"\\download"_s;
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name climbs out") << u"../info.ini"_s << u"app"_s << Damaged;
+    QTest::newRow("name with backslash") << u"..\\..\\x.exe"_s << u"app"_s << Damaged;
+    QTest::newRow("name with drive") << u"C:x.exe"_s << u"app"_s << Damaged;
+    QTest::newRow("folder climbs out") << u"x.exe"_s << u"\\..\\.."_s << Damaged;
+    QTest::newRow("folder on a drive") << u"x.exe"_s << u"C:\\Windows"_s << Damaged;
+    QTest::newRow("the download folder") << u"x.exe"_s << u"\\download"_s << Damaged;
+    // The player's draws, files and settings are never an update's to replace.
+    const QString userData = u"升级文件列表要替换用户数据 %1，已拒绝，没有下载任何文件。"_s;
+    for (const QString &name :
+         {u"db.sqlite3"_s, u"db.mdb"_s, u"info.ini"_s, u"xdt.txt"_s, u"INFO.INI"_s})
+        QTest::newRow(qPrintable(name)) << name << u"app"_s << userData.arg(name);
 }
 
 void TestRellixWindow::unsafeListRefusedBeforeDownload()
 {
     QFETCH(QString, name);
     QFETCH(QString, folder);
+    QFETCH(QString, message);
     QList<Served> files = threeFiles();
     files.append({name, folder, "payload"});
     serve(VersionText, files);
     auto w = openWindow();
     check(*w);
     w->PushButton1->click();
-    QCOMPARE(m_seam.texts(), QStringList{Damaged});
+    QCOMPARE(m_seam.texts(), QStringList{message});
     QCOMPARE(w->lv->model()->rowCount(), 0);
     QVERIFY(!w->isDownloading());
     QTest::qWait(50);
@@ -584,25 +597,23 @@ void TestRellixWindow::unsafeListRefusedBeforeDownload()
 void TestRellixWindow::failedMoveIsPutBack()
 {
     serve(VersionText, threeFiles());
-    // A folder standing where the second file belongs makes its move fail.
+    // A folder standing where the second file belongs: found before anything is fetched or the
+    // main program ended, not by a move that fails after.
     QVERIFY(QDir(m_home->path()).mkpath(u"styles/honghonghuohuo.qss/keep"_s));
     auto w = openWindow();
     check(*w);
-    download(*w);
-
+    w->PushButton1->click();
+    QCOMPARE(m_seam.texts(),
+             QStringList{u"升级文件 honghonghuohuo.qss 的安装位置 %1 是一个目录，没有安装任何文件，"
+                         u"版本号未更新。"_s.arg(
+                             QDir::toNativeSeparators(path(u"styles/honghonghuohuo.qss"_s)))});
+    QVERIFY(!w->isDownloading());
+    QCOMPARE(m_ended, 0);
+    QCOMPARE(m_server->requestCount("/download/jlo_7dmv_up/Qiv-Tesk"), 0);
     m_seam.clear();
     w->close();
-    QCOMPARE(m_seam.texts(),
-             QStringList{u"无法将 honghonghuohuo.qss 移动到 %1，安装已停止。\n已移入的文件：无\n"
-                         u"版本号未更新。"_s
-                             .arg(QDir::toNativeSeparators(path(u"styles/honghonghuohuo.qss"_s)))
-                             .replace(u"\n"_s, u"\r\n"_s)});
-    QVERIFY(w->installReport().kind == UpdateInstaller::Report::Kind::Failed);
-    // The main program moved before the failure is the old one again, and still runs.
+    QVERIFY(m_seam.texts().isEmpty());
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
-    QVERIFY(QFile::permissions(path(u"Qiv-Tesk"_s)) & QFileDevice::ExeOwner);
-    QCOMPARE(read(path(u"download/Qiv-Tesk"_s)), "new main program");
-    QVERIFY(QFile::exists(path(u"download/changes.txt"_s)));
     QCOMPARE(version(), u"1.00.00"_s);
 }
 
@@ -612,16 +623,17 @@ void TestRellixWindow::missingTargetFolderFoundBeforeEnding()
     QVERIFY(QDir(path(u"styles"_s)).removeRecursively());
     auto w = openWindow();
     check(*w);
-    download(*w);
-    QCOMPARE(statuses(*w), (QStringList{Complete, Complete, Complete}));
+    // Found before anything is fetched.
+    w->PushButton1->click();
     const QString missing = u"安装目录不存在：%1\r\n没有移动任何文件，版本号未更新。"_s.arg(
         QDir::toNativeSeparators(path(u"styles"_s)));
     QCOMPARE(m_seam.texts(), QStringList{missing});
+    QVERIFY(!w->isDownloading());
     QCOMPARE(m_ended, 0);
 
     m_seam.clear();
     w->close();
-    QCOMPARE(m_seam.texts(), QStringList{missing});
+    QVERIFY(m_seam.texts().isEmpty());
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
     QCOMPARE(version(), u"1.00.00"_s);
 }
@@ -643,20 +655,18 @@ void TestRellixWindow::linkedFolderLeadingOutside()
     serve(VersionText, threeFiles());
     auto w = openWindow();
     check(*w);
-    if (link == u"download") {
-        // Refused before anything is fetched.
-        w->PushButton1->click();
+    // Refused before anything is fetched.
+    w->PushButton1->click();
+    if (link == u"download")
         QCOMPARE(m_seam.texts(), QStringList{u"下载目录指向安装目录之外：%1"_s.arg(
                                      QDir::toNativeSeparators(path(u"download"_s)))});
-        QVERIFY(!w->isDownloading());
-    } else {
-        download(*w);
+    else
         QCOMPARE(m_seam.texts(), QStringList{Damaged});
-    }
+    QVERIFY(!w->isDownloading());
     QCOMPARE(m_ended, 0);
     m_seam.clear();
     w->close();
-    QCOMPARE(m_seam.texts(), link == u"styles" ? QStringList{Damaged} : QStringList{});
+    QVERIFY(m_seam.texts().isEmpty());
     QVERIFY(QDir(outside.path()).isEmpty());
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
     QCOMPARE(version(), u"1.00.00"_s);
@@ -665,10 +675,11 @@ void TestRellixWindow::linkedFolderLeadingOutside()
 void TestRellixWindow::unwritableDownloadShowsNetworkMessage()
 {
     serve(VersionText, threeFiles());
-    // A folder where the second download should be written.
-    QVERIFY(QDir(m_home->path()).mkpath(u"download/honghonghuohuo.qss"_s));
     auto w = openWindow();
     check(*w);
+    // A folder where the second download should be written, once download/ has been emptied.
+    connect(w->lv->model(), &QAbstractItemModel::modelReset, this,
+            [this] { QDir(m_home->path()).mkpath(u"download/honghonghuohuo.qss"_s); });
     download(*w);
     QCOMPARE(statuses(*w), (QStringList{Complete, NotDone, Complete}));
     QCOMPARE(m_seam.texts(), (QStringList{u"网络状态异常，请检查网络后再试！"_s, Incomplete}));

@@ -1,4 +1,5 @@
 #include "HttpServer.h"
+#include "InstallJournal.h"
 #include "LockHolder.h"
 #include "Settings.h"
 #include "TestTls.h"
@@ -71,6 +72,11 @@ private slots:
     void installsEverything();
     void installsUnsignedWithANote();
     void nothingNewer();
+    void leftoversAreClearedFirst();
+    void killedInstallIsPutBack_data();
+    void killedInstallIsPutBack();
+    void killedInstallIsPutBackByTheNextRun();
+    void brokenProgramIsPutBack();
     void failureChangesNothing_data();
     void failureChangesNothing();
     void withoutWindow_data();
@@ -210,6 +216,112 @@ void TestUnattended::installsUnsignedWithANote()
     QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt.sig"), 0);
 }
 
+void TestUnattended::leftoversAreClearedFirst()
+{
+    serve();
+    // What a killed or failed run left in download/: it would otherwise block every later update.
+    write(path(u"download/left-over.dll"_s), "from an earlier update");
+    write(path(u"download/Qiv-Tesk"_s), "half a program");
+    write(path(u"download/old/deep.txt"_s), "a folder too");
+    QTemporaryDir outside;
+    write(QDir(outside.path()).filePath(u"keep.txt"_s), "not this installation's");
+    QVERIFY(QFile::link(outside.path(), path(u"download/link"_s)));
+    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(run.status, 0);
+    QCOMPARE(Settings(m_home->path()).version(), u"1.0.0.1"_s);
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), NewMain);
+    QVERIFY(QDir(path(u"download"_s)).isEmpty());
+    // Only this installation's own folder is emptied: a link in it is removed, not followed.
+    QCOMPARE(read(QDir(outside.path()).filePath(u"keep.txt"_s)), "not this installation's");
+}
+
+void TestUnattended::killedInstallIsPutBack_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("finished"); // the kill came after the version was written
+    for (const char *step :
+         {"journal", "backup Qiv-Tesk", "move Qiv-Tesk", "move changes.txt", "check", "version"})
+        QTest::newRow(step) << QString::fromLatin1(step) << false;
+    for (const char *step : {"cleanup Qiv-Tesk", "done"})
+        QTest::newRow(step) << QString::fromLatin1(step) << true;
+}
+
+// Killed at each step: the program is never missing, and the next start puts the old files
+// back, or, once the version is written, finishes.
+void TestUnattended::killedInstallIsPutBack()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, finished);
+    write(path(u"download/Qiv-Tesk"_s), NewMain);
+    write(path(u"download/changes.txt"_s), "notes");
+    QProcess kill;
+    kill.start(QStringLiteral(INSTALLKILL_EXE), {m_home->path(), step, u"1.0.0.1"_s});
+    QVERIFY(kill.waitForFinished(30000));
+    QCOMPARE(kill.exitCode(), 9);
+    const QByteArray program = read(path(u"Qiv-Tesk"_s));
+    QVERIFY2(program == NewMain || program == "#!/bin/sh\necho old\n", program.constData());
+
+    // Killed before its journal, the install has changed nothing yet.
+    QCOMPARE(InstallJournal::recover(m_home->path()),
+             step == u"journal" ? QString()
+             : finished         ? u"已完成上次升级的收尾。"_s
+                                : u"上次升级未完成，已恢复原来的文件。"_s);
+    const Settings settings(m_home->path());
+    if (finished) {
+        QCOMPARE(read(path(u"Qiv-Tesk"_s)), NewMain);
+        QCOMPARE(read(path(u"changes.txt"_s)), "notes");
+        QCOMPARE(settings.version(), u"1.0.0.1"_s);
+    } else {
+        QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");
+        QVERIFY(QFileInfo(path(u"Qiv-Tesk"_s)).isExecutable());
+        QVERIFY(!QFile::exists(path(u"changes.txt"_s)));
+        QCOMPARE(settings.version(), u"1.0.0.0"_s);
+        QCOMPARE(read(path(u"download/Qiv-Tesk"_s)), NewMain);
+        QCOMPARE(read(path(u"download/changes.txt"_s)), "notes");
+    }
+    QCOMPARE(QDir(m_home->path()).entryList({u"*.rellix-old*"_s, u"rellix-install.*"_s}).join(u' '),
+             QString());
+    // Done once: the next start finds nothing to do.
+    QCOMPARE(InstallJournal::recover(m_home->path()), QString());
+}
+
+void TestUnattended::killedInstallIsPutBackByTheNextRun()
+{
+    serve();
+    write(path(u"download/Qiv-Tesk"_s), NewMain);
+    write(path(u"download/changes.txt"_s), "notes");
+    QProcess kill;
+    kill.start(QStringLiteral(INSTALLKILL_EXE),
+               {m_home->path(), u"move changes.txt"_s, u"1.0.0.1"_s});
+    QVERIFY(kill.waitForFinished(30000));
+    QCOMPARE(kill.exitCode(), 9);
+    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.startsWith(u"上次升级未完成，已恢复原来的文件。\n已安装 Qiv-Tesk\n"_s),
+             qPrintable(run.out));
+    QCOMPARE(Settings(m_home->path()).version(), u"1.0.0.1"_s);
+    QCOMPARE(QDir(m_home->path()).entryList({u"*.rellix-old*"_s, u"rellix-install.*"_s}).join(u' '),
+             QString());
+}
+
+void TestUnattended::brokenProgramIsPutBack()
+{
+    // The right size and checksum, but it does not start.
+    write(QDir(m_updates->path()).filePath(u"files/Qiv-Tesk"_s), "#!/bin/sh\nexit 3\n");
+    serve();
+    const QByteArray ini = read(Settings(m_home->path()).iniPath());
+    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.err, u"Rellix --unattended: 新的 Qiv-Tesk 无法运行（退出码 3），已放回原来的文件，"
+                      u"版本号未更新。\n"_s);
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");
+    QVERIFY(!QFile::exists(path(u"changes.txt"_s)));
+    QCOMPARE(read(path(u"styles/honghonghuohuo.qss"_s)), "old style");
+    QCOMPARE(read(Settings(m_home->path()).iniPath()), ini);
+}
+
 void TestUnattended::nothingNewer()
 {
     serve();
@@ -241,8 +353,6 @@ void TestUnattended::failureChangesNothing_data()
         << u"wrong bytes"_s << u"发现不完整数据，请重新下载：Rellix"_s << false;
     QTest::newRow("unsafe folder in the list")
         << u"unsafe list"_s << u"升级文件以损坏，请重新下载"_s << false;
-    QTest::newRow("stray file in download")
-        << u"stray"_s << u"升级文件以损坏，请重新下载"_s << false;
     QTest::newRow("styles links outside")
         << u"linked styles"_s << u"升级文件以损坏，请重新下载"_s << false;
     QTest::newRow("target folder missing") << u"no styles"_s << u"安装目录不存在："_s << false;
@@ -286,8 +396,12 @@ void TestUnattended::failureChangesNothing_data()
         << u"版本文本中的新版本号不是有效的版本号（7 个字母、数字、点、减号或下划线），"
            u"没有安装任何文件。"_s
         << false;
-    QTest::newRow("a move fails") << u"blocked move"_s << u"无法将 honghonghuohuo.qss 移动到 "_s
-                                  << true;
+    // Found before anything is fetched, and before the running program is ended.
+    QTest::newRow("a folder where a file belongs")
+        << u"blocked move"_s << u"升级文件 honghonghuohuo.qss 的安装位置 "_s << false;
+    QTest::newRow("a list naming the database")
+        << u"user data"_s << u"升级文件列表要替换用户数据 db.sqlite3，已拒绝，没有下载任何文件。"_s
+        << false;
 }
 
 void TestUnattended::failureChangesNothing()
@@ -366,8 +480,9 @@ void TestUnattended::failureChangesNothing()
                         answer(200, UpdateSignature::sign(m_versionText + list, m_key)));
     } else if (fault == u"bad key") {
         QVERIFY(settings.setValue(u"UpdateKey"_s, base64(m_key.publicKey).left(43)));
-    } else if (fault == u"stray") {
-        write(path(u"download/left-over.dll"_s), "from an earlier update");
+    } else if (fault == u"user data") {
+        write(QDir(m_updates->path()).filePath(u"files/db.sqlite3"_s), "no draws");
+        serve();
     } else if (fault == u"linked styles") {
         QVERIFY(QDir(path(u"styles"_s)).removeRecursively());
         QVERIFY(QFile::link(outside.path(), path(u"styles"_s)));
@@ -387,6 +502,12 @@ void TestUnattended::failureChangesNothing()
     QVERIFY(run.err.endsWith(u'\n'));
     if (fault == u"untrusted https")
         QVERIFY2(run.err.contains(u"SSL"_s), qPrintable(run.err));
+    // Refused before a single file was fetched, unless the fault lies in a file itself.
+    if (m_server && fault != u"missing file" && fault != u"wrong bytes") {
+        for (const HttpServer::Request &r : m_server->requests())
+            QVERIFY2(!r.path.startsWith("/download/jlo_7dmv_up/") || r.path.contains("readme.txt"),
+                     r.path.constData());
+    }
     // Nothing installed, info.ini as it was.
     QCOMPARE(read(settings.iniPath()), ini);
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");

@@ -69,7 +69,9 @@ void FileDownloader::startRow(int row)
     m_transfer = Transfer();
     m_reason.clear();
     m_hash.reset();
-    m_limit = DownloadCheck::listedBytes(m_entries[row].sizeText).value_or(m_maxFileBytes);
+    // The list may lower the cap for its file, never raise it.
+    m_limit = qMin(DownloadCheck::listedBytes(m_entries[row].sizeText).value_or(m_maxFileBytes),
+                   m_maxFileBytes);
     emit fileStarted(row);
 
     // Names are sent percent-encoded, so that "#", "?" or blanks stay part of the name.

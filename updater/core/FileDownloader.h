@@ -25,7 +25,8 @@ public:
     explicit FileDownloader(QObject *parent = nullptr);
     ~FileDownloader() override;
 
-    // A file past this size is given up while it arrives, unless the list names its byte count.
+    // A file past this size is given up while it arrives, whatever the list says; a smaller byte
+    // count in the list is the file's own cap.
     static constexpr qint64 DefaultMaxFileBytes = 256 * 1024 * 1024;
 
     // Longest time one file's request may take, from asking to the last byte.

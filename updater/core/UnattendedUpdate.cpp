@@ -53,6 +53,10 @@ int UnattendedUpdate::run(QTextStream &out, QTextStream &err)
         return fail(safe.error());
     if (const Status folder = UpdateInstaller::prepareDownloadFolder(m_settings); !folder)
         return fail(folder.error());
+    // Every target, before anything is fetched or ended.
+    if (const Status targets = InstallPlan::checkBeforeDownload(entries, m_settings.home());
+        !targets)
+        return fail(targets.error());
     if (const Status done = downloadAndInstall(entries, query.update().newVersion, out); !done)
         return fail(done.error());
     return 0;

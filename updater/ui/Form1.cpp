@@ -214,12 +214,18 @@ void Form1::PushButton1_Click()
         return;
     }
     // Names and folders come from the server: refused before anything is fetched.
-    if (!InstallPlan::checkEntries(m_entries)) {
-        m_messages->show(MessageSeam::Icon::Information, InstallPlan::damagedText());
+    if (const Status safe = InstallPlan::checkEntries(m_entries); !safe) {
+        m_messages->show(MessageSeam::Icon::Information, safe.error());
         return;
     }
     if (const Status folder = UpdateInstaller::prepareDownloadFolder(m_settings); !folder) {
         m_messages->show(MessageSeam::Icon::Warning, folder.error());
+        return;
+    }
+    // Every target, before anything is fetched or the main program ended.
+    if (const Status targets = InstallPlan::checkBeforeDownload(m_entries, m_settings.home());
+        !targets) {
+        m_messages->show(MessageSeam::Icon::Information, targets.error());
         return;
     }
 
