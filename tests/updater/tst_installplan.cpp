@@ -1,8 +1,10 @@
 #include "FileC.h"
+#include "InstallJournal.h"
 #include "InstallPlan.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +47,8 @@ private slots:
     void brokenProgramIsPutBack_data();
     void brokenProgramIsPutBack();
     void failedFinishIsPutBack();
+    void oneInstallAtATime();
+    void unreadableJournalIsLeftAlone();
     void missingFolderMovesNothing();
     void permissions_data();
     void permissions();
@@ -268,6 +272,40 @@ void TestInstallPlan::failedFinishIsPutBack()
     QCOMPARE(read(dir.filePath(u"a.txt"_s)), "old");
     QCOMPARE(read(dir.filePath(u"download/a.txt"_s)), "new");
     QCOMPARE(dir.entryList(QDir::Files), QStringList{u"a.txt"_s});
+}
+
+void TestInstallPlan::oneInstallAtATime()
+{
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    QVERIFY(dir.mkpath(u"download"_s));
+    write(dir.filePath(u"download/a.txt"_s), "new");
+    QLockFile other(InstallJournal::lockPath(home.path()));
+    QVERIFY(other.tryLock(0));
+    const auto plan = InstallPlan::make({entry(u"a.txt"_s, u"app"_s)}, {u"a.txt"_s}, home.path());
+    QVERIFY(plan);
+    const InstallPlan::Outcome outcome = plan->run(FileC());
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, u"另一个升级正在安装，没有移动任何文件，版本号未更新。"_s);
+    QVERIFY(!QFile::exists(dir.filePath(u"a.txt"_s)));
+    // Nor does a start undo an install that is under way.
+    write(InstallJournal::journalPath(home.path()), "version\t2.0.0.0\n");
+    QCOMPARE(InstallJournal::recover(home.path()), QString());
+    QVERIFY(QFile::exists(InstallJournal::journalPath(home.path())));
+}
+
+void TestInstallPlan::unreadableJournalIsLeftAlone()
+{
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    write(dir.filePath(u"a.txt"_s), "kept");
+    // A journal naming a path outside the installation is not acted on.
+    write(InstallJournal::journalPath(home.path()),
+          "version\t2.0.0.0\nfile\t../a.txt\tdownload/a.txt\ta.txt\n");
+    QCOMPARE(InstallJournal::recover(home.path()),
+             u"升级记录 %1 无法读取，未做处理。"_s.arg(
+                 QDir::toNativeSeparators(InstallJournal::journalPath(home.path()))));
+    QCOMPARE(read(dir.filePath(u"a.txt"_s)), "kept");
 }
 
 void TestInstallPlan::missingFolderMovesNothing()

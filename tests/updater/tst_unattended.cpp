@@ -348,9 +348,10 @@ void TestUnattended::failureChangesNothing_data()
     QTest::newRow("certificate nobody vouches for")
         << u"untrusted https"_s << u"无法读取 https://127.0.0.1:"_s << false;
     QTest::newRow("file missing on the server")
-        << u"missing file"_s << u"发现不完整数据，请重新下载：changes.txt"_s << false;
+        << u"missing file"_s << u"发现不完整数据，请重新下载：changes.txt（HTTP 404）\n"_s << false;
     QTest::newRow("checksum differs")
-        << u"wrong bytes"_s << u"发现不完整数据，请重新下载：Rellix"_s << false;
+        << u"wrong bytes"_s
+        << u"发现不完整数据，请重新下载：Rellix（大小或 SHA-256 与列表不符）\n"_s << false;
     QTest::newRow("unsafe folder in the list")
         << u"unsafe list"_s << u"升级文件以损坏，请重新下载"_s << false;
     QTest::newRow("styles links outside")

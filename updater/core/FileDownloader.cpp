@@ -176,10 +176,10 @@ void FileDownloader::onFinished()
     if (!complete) {
         // A refused certificate, like any other failure, is said with its reason.
         QString why = m_reason;
-        if (why.isEmpty() && reply->error() != QNetworkReply::NoError)
-            why = reply->errorString();
-        else if (why.isEmpty() && (status < 200 || status >= 300))
+        if (why.isEmpty() && status != 0 && (status < 200 || status >= 300))
             why = u"HTTP %1"_s.arg(status);
+        else if (why.isEmpty() && reply->error() != QNetworkReply::NoError)
+            why = reply->errorString();
         else if (why.isEmpty() && m_transfer.writeError)
             why = m_file.errorString();
         else if (why.isEmpty())
