@@ -1,5 +1,6 @@
 #include "CommandDispatch.h"
 #include "Form1.h"
+#include "InstallJournal.h"
 #include "InstanceHandover.h"
 #include "InstanceLock.h"
 #include "MdbWorker.h"
@@ -48,6 +49,10 @@ int startWindow(int &argc, char **argv, const QString &home)
     case InstanceLock::Outcome::Unusable:
         return refuseStart(lock.message());
     }
+    // An update a killed Rellix left half done is put back (or finished) before anything reads
+    // the installation.
+    if (const QString recovered = InstallJournal::recover(home); !recovered.isEmpty())
+        write(stderr, recovered + u'\n');
     if (Status s = Settings(home).checkFiles(); !s)
         return refuseStart(s.error());
     // The program itself needs neither the download folder nor the keys: report and go on.

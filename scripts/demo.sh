@@ -4,7 +4,8 @@
 # on 127.0.0.1, port 8080 or a free one when 8080 is taken: it continues the demo's draws, has
 # published a few more (the catch-up question at start) and adds one every 30 seconds. It is the
 # update server too: demo-update/ holds a newer version of the demo (written on first use), which
-# Qiv-Tesk offers 15 seconds after start.
+# Qiv-Tesk offers 15 seconds after start. The site signs it with the demo's own key
+# (demo-update/signing.key, made on first use), whose public half goes into demo/info.ini.
 # Without a display it catches up with --fetch and prints the grid report instead of the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,12 +19,17 @@ home="$PWD/demo"
 [[ -f "$home/db.sqlite3" ]] || "$bin/qivtesk-make-demo" "$home"
 
 log="$home/site.log"
+key="$PWD/demo-update/signing.key"
+if [[ ! -f "$key" ]]; then
+    mkdir -p demo-update
+    "$bin/qivtesk-site" --make-key "$key" >/dev/null
+fi
 site=
 trap '[[ -n "$site" ]] && kill "$site" 2>/dev/null; true' EXIT
 start_site()
 {
     "$bin/qivtesk-site" --home "$home" --configure --port "$1" --backlog 5 \
-        --interval "${QIVTESK_SITE_INTERVAL:-30}" --updates "$PWD/demo-update" >"$log" 2>&1 &
+        --interval "${QIVTESK_SITE_INTERVAL:-30}" --updates "$PWD/demo-update" --sign-key "$key" >"$log" 2>&1 &
     site=$!
 }
 # 0 when the site serves, 1 when it ended, 2 when it said nothing for 30 seconds.

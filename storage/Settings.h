@@ -4,6 +4,7 @@
 #include "NetC.h"
 #include "Result.h"
 #include "SystemClass.h"
+#include "UpdateSignature.h"
 
 #include <QString>
 
@@ -29,6 +30,11 @@ public:
     QString resultsSite() const { return value(QStringLiteral("ResultsSite")); }
     QString makerSite() const { return value(QStringLiteral("MakerSite")); }
     QString updateServer() const { return value(QStringLiteral("UpdateServer")); }
+    // The key updates must be signed with: UpdateKey, else the one built in, else none.
+    UpdateSignature::Trust updateTrust() const
+    {
+        return UpdateSignature::trustFor(value(QStringLiteral("UpdateKey")));
+    }
     QString dbPassword() const;
     // How long one request of either program may take in all, in milliseconds: key
     // TimeoutSeconds through timeoutSecondsFrom.

@@ -28,4 +28,14 @@ struct Offer
 // An offer only when the installed version's marker lies beyond the opening prefix.
 std::optional<Offer> newerVersion(const QString &text, const QString &installedVersion);
 
+// A version that may be installed and written into info.ini: 7 characters, each a letter, a
+// digit, '.', '-' or '_'.
+bool isVersion(const QString &version);
+// Whether `candidate` comes after `installed`: runs of digits compare as numbers, everything else
+// character by character ("1.0.10" after "1.0.9").
+bool isNewer(const QString &candidate, const QString &installed);
+// What the updaters say when an offered version may not be installed.
+QString notAVersionText();
+QString notNewerText(const QString &candidate, const QString &installed);
+
 } // namespace UpdateText

@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "InstallJournal.h"
 #include "InstallationFolder.h"
 #include "ProgramCommandLine.h"
 #include "QtTranslation.h"
@@ -81,6 +82,9 @@ int main(int argc, char *argv[])
             return ProgramCommandLine::ExitOk;
         }
         QTextStream err(stderr);
+        // An install a killed run left half done is put back (or finished) first.
+        if (const QString recovered = InstallJournal::recover(*folder); !recovered.isEmpty())
+            out << recovered << Qt::endl;
         return UnattendedUpdate(*folder, InstallationFolder::programFolder(argv[0])).run(out, err);
     }
 
@@ -92,6 +96,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     starting.release();
     QApplication::setApplicationName(Program);
+    if (const QString recovered = InstallJournal::recover(*folder); !recovered.isEmpty())
+        qInfo("%s", qUtf8Printable(recovered));
     QGuiApplication::setDesktopFileName(u"rellix"_s);
     QtTranslation::installChinese();
     Rellix::Form1 window(*folder);

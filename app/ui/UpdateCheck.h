@@ -17,6 +17,9 @@ class UpdateCheck : public QObject
 public:
     // InstalledCopy: a newer version was found for a copy that its package manager updates.
     // Disabled: this build asks no update server (QIVTESK_UPDATE_CHECK=OFF).
+    // BadKey: UpdateKey cannot be read (said to the user). NotSigned: a key is in force and the
+    // version text's signature is missing or wrong. NotNewer: the offered version is no version,
+    // or not newer than the installed one.
     enum class Outcome {
         NotConfigured,
         NoUpdate,
@@ -24,7 +27,10 @@ public:
         UpdaterStarted,
         UpdaterNotStarted,
         InstalledCopy,
-        Disabled
+        Disabled,
+        BadKey,
+        NotSigned,
+        NotNewer
     };
     Q_ENUM(Outcome)
 
@@ -47,7 +53,10 @@ signals:
     void finished(UpdateCheck::Outcome outcome);
 
 private:
-    void onVersionText(const QString &text, const QString &installedVersion);
+    void onVersionText(const FetchResult &r, const QString &installedVersion);
+    void onSignature(const FetchResult &r, const QString &newVersion);
+    // Runs `show` once no other question of the window is open.
+    void whenNoQuestion(std::function<void()> show);
     void offer(const QString &newVersion);
     void finish(Outcome outcome);
     bool startUpdater() const;
@@ -58,4 +67,6 @@ private:
     QString m_programFolder;
     std::function<bool()> m_questionOpen;
     bool m_running = false;
+    UpdateSignature::Trust m_trust;
+    QByteArray m_versionText; // as served, for its signature
 };

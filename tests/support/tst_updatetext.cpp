@@ -12,6 +12,10 @@ private slots:
     void markerRule();
     void url_data();
     void url();
+    void versions_data();
+    void versions();
+    void order_data();
+    void order();
 };
 
 void TestUpdateText::markerRule_data()
@@ -81,6 +85,55 @@ void TestUpdateText::url()
     QFETCH(QString, server);
     QFETCH(QString, url);
     QCOMPARE(UpdateText::url(server, UpdateText::versionTextPath()), url);
+}
+
+void TestUpdateText::versions_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("dotted") << u"1.0.0.1"_s << true;
+    QTest::newRow("two-digit parts") << u"2.00.00"_s << true;
+    QTest::newRow("letters, minus, underscore") << u"v1-rc_2"_s << true;
+    QTest::newRow("six characters") << u"1.0.0."_s << false;
+    QTest::newRow("eight characters") << u"1.0.0.10"_s << false;
+    QTest::newRow("markup") << u"<b>x=[y"_s << false;
+    QTest::newRow("line break") << u"1.0\r\n01"_s << false;
+    QTest::newRow("NUL") << (u"1.0.0"_s + QChar(0) + u"1"_s) << false;
+    QTest::newRow("blank") << u"1.0 0.1"_s << false;
+    QTest::newRow("full-width digit") << u"1.0.0.１"_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestUpdateText::versions()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, valid);
+    QCOMPARE(UpdateText::isVersion(version), valid);
+}
+
+void TestUpdateText::order_data()
+{
+    QTest::addColumn<QString>("candidate");
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("last part up") << u"1.0.0.1"_s << u"1.0.0.0"_s << true;
+    QTest::newRow("same") << u"1.0.0.1"_s << u"1.0.0.1"_s << false;
+    QTest::newRow("older") << u"1.0.0.0"_s << u"1.0.0.1"_s << false;
+    QTest::newRow("numbers, not characters") << u"1.0.10"_s << u"1.0.9"_s << true;
+    QTest::newRow("numbers, not characters, older") << u"1.0.9"_s << u"1.0.10"_s << false;
+    QTest::newRow("leading zeros") << u"2.00.00"_s << u"1.00.00"_s << true;
+    QTest::newRow("leading zeros equal") << u"1.00.01"_s << u"1.0.1"_s << false;
+    QTest::newRow("first part decides") << u"2.0.0.0"_s << u"1.9.9.9"_s << true;
+    QTest::newRow("longer after shorter") << u"1.0.0.1"_s << u"1.0.0"_s << true;
+    QTest::newRow("nothing installed") << u"1.0.0.1"_s << QString() << true;
+}
+
+void TestUpdateText::order()
+{
+    QFETCH(QString, candidate);
+    QFETCH(QString, installed);
+    QFETCH(bool, newer);
+    QCOMPARE(UpdateText::isNewer(candidate, installed), newer);
 }
 
 QTEST_GUILESS_MAIN(TestUpdateText)

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -58,6 +59,7 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void makeDemo();
+    void makeKey();
     void siteOnTakenPort();
     void siteOnFreePort();
 
@@ -81,7 +83,8 @@ void TestToolCommandLines::helpAndVersion_data()
           std::tuple{Site, u"qivtesk-site"_s,
                      QStringList{u"--port <N>"_s, u"--home <DIR>"_s, u"--configure"_s,
                                  u"--interval <S>"_s, u"--backlog <N>"_s, u"--seed <N>"_s,
-                                 u"--start <yyyymmdd-nnn>"_s, u"--updates <DIR>"_s}}})
+                                 u"--start <yyyymmdd-nnn>"_s, u"--updates <DIR>"_s,
+                                 u"--sign-key <FILE>"_s, u"--make-key <FILE>"_s}}})
         QTest::newRow(qPrintable(name)) << program << name << options;
 }
 
@@ -136,6 +139,9 @@ void TestToolCommandLines::usageErrors_data()
                                          << u"选项 --port 的值必须是 0 到 65535 的端口号。"_s;
     QTest::newRow("site: configure without home")
         << Site << QStringList{u"--configure"_s} << u"选项 --configure 只能与 --home 一起使用。"_s;
+    QTest::newRow("site: sign key without updates")
+        << Site << QStringList{u"--sign-key"_s, u"key"_s}
+        << u"选项 --sign-key 只能与 --updates 一起使用。"_s;
     QTest::newRow("site: bad start") << Site << QStringList{u"--start"_s, u"2011-07-13"_s}
                                      << u"选项 --start 的值必须是期号 yyyymmdd-nnn。"_s;
 }
@@ -161,6 +167,32 @@ void TestToolCommandLines::makeDemo()
     QCOMPARE(r.out, m_dir->filePath(u"demo"_s) + u'\n');
     for (const auto *file : {"db.sqlite3", "info.ini", "xdt.txt", "qv2.ico"})
         QVERIFY2(QFileInfo::exists(m_dir->filePath(u"demo/"_s + QLatin1String(file))), file);
+}
+
+void TestToolCommandLines::makeKey()
+{
+    const QString secret = m_dir->filePath(u"publisher.key"_s);
+    const Run r = run(Site, {u"--make-key"_s, u"publisher.key"_s}, m_dir->path());
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QString());
+    QFile pub(secret + u".pub"_s);
+    QVERIFY(pub.open(QIODevice::ReadOnly));
+    const QByteArray publicKey = pub.readAll().trimmed();
+    QCOMPARE(publicKey.size(), 44);
+    QCOMPARE(r.out, u"secret key %1 (keep it to yourself)\npublic key %1.pub\nUpdateKey=%2\n"_s.arg(
+                        secret, QString::fromLatin1(publicKey)));
+    // The secret half for its owner only.
+    QCOMPARE(QFile::permissions(secret) & 0x0077, QFileDevice::Permissions());
+    QFile key(secret);
+    QVERIFY(key.open(QIODevice::ReadOnly));
+    const QByteArray before = key.readAll();
+    QCOMPARE(before.size(), 45);
+    // Never over an existing key.
+    const Run again = run(Site, {u"--make-key"_s, u"publisher.key"_s}, m_dir->path());
+    QCOMPARE(again.status, 2);
+    QCOMPARE(again.err, u"qivtesk-site: cannot make %1: it exists already\n"_s.arg(secret));
+    key.seek(0);
+    QCOMPARE(key.readAll(), before);
 }
 
 void TestToolCommandLines::siteOnTakenPort()

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -47,6 +48,7 @@ private slots:
     void refusesFolder();
     void demoUpdateRunsEndToEnd();
     void siteExecutableServesTheDemoUpdate();
+    void signedDemoUpdateRunsEndToEnd();
 };
 
 void TestUpdateSite::nextVersion_data()
@@ -177,6 +179,57 @@ void TestUpdateSite::siteExecutableServesTheDemoUpdate()
 
     site.kill();
     site.waitForFinished();
+}
+
+// The publisher's steps: make a key, serve the update signed, the installation holding the
+// public half; Rellix checks, downloads and installs it without a word on unsigned updates.
+void TestUpdateSite::signedDemoUpdateRunsEndToEnd()
+{
+    QTemporaryDir home;
+    QTemporaryDir updates;
+    QVERIFY(Database(home.path()).ensure().ok());
+    const Settings settings(home.path());
+    QVERIFY(settings.setValue(u"version"_s, u"1.0.0.0"_s));
+    const QString key = updates.filePath(u"signing.key"_s);
+    QProcess make;
+    make.start(QStringLiteral(QIVTESK_SITE_EXE), {u"--make-key"_s, key});
+    QVERIFY(make.waitForFinished(20000));
+    QCOMPARE(make.exitCode(), 0);
+
+    QProcess site;
+    site.start(QStringLiteral(QIVTESK_SITE_EXE),
+               {u"--home"_s, home.path(), u"--configure"_s, u"--port"_s, u"0"_s, u"--interval"_s,
+                u"0"_s, u"--updates"_s, updates.path(), u"--sign-key"_s, key});
+    QVERIFY(site.waitForStarted());
+    QString output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromUtf8(site.readAllStandardOutput()),
+                              output.contains(u"newest draw"_s)),
+                             20000);
+    QVERIFY2(output.contains(u"signing with "_s + key), qPrintable(output));
+    QCOMPARE(settings.value(u"UpdateKey"_s).toLatin1() + '\n', read(key + u".pub"_s));
+    QCOMPARE(settings.updateTrust().kind, UpdateSignature::Trust::Kind::Key);
+
+    ScriptedMessageSeam seam;
+    int ended = 0;
+    {
+        Rellix::Form1 w(home.path(), &seam);
+        w.setMainProgramEnder([&ended] { ++ended; });
+        QSignalSpy checked(&w, &Rellix::Form1::checkFinished);
+        w.PushButton3->click();
+        QTRY_COMPARE_WITH_TIMEOUT(checked.count(), 1, 20000);
+        QCOMPARE(w.newVersion(), u"1.0.0.1"_s);
+        QVERIFY2(!w.fe->toPlainText().contains(u"没有签名"_s), qPrintable(w.fe->toPlainText()));
+        QSignalSpy downloaded(&w, &Rellix::Form1::downloadFinished);
+        w.PushButton1->click();
+        QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), 1, 20000);
+        QCOMPARE(seam.texts(), QStringList{u"系统升级完毕！请重新启动软件。"_s});
+        w.close();
+    }
+    site.kill();
+    site.waitForFinished();
+    QCOMPARE(ended, 1);
+    QCOMPARE(settings.version(), u"1.0.0.1"_s);
+    QVERIFY(QFile::exists(home.filePath(u"changes.txt"_s)));
 }
 
 QTEST_MAIN(TestUpdateSite)

@@ -63,6 +63,8 @@ void TestFileDownloader::dripIsGivenUpAtTheTimeOut()
     const QList<bool> complete = run(downloader, {{u"slow.bin"_s, u"500"_s, u"app"_s, {}},
                                                   {u"good.txt"_s, u"9"_s, u"app"_s, {}}});
     QCOMPARE(complete, (QList<bool>{false, true}));
+    QCOMPARE(downloader.failureReason(0), u"1 秒内没有下载完"_s);
+    QVERIFY(downloader.failureReason(1).isEmpty());
     QVERIFY2(clock.elapsed() >= 900 && clock.elapsed() < 5000,
              qPrintable(QString::number(clock.elapsed())));
     QVERIFY(m_server->sent() < 500);
@@ -77,6 +79,9 @@ void TestFileDownloader::floodIsCutWhileItArrives_data()
     QTest::newRow("no length, past the cap") << -1LL << u"1.0MB"_s << cap;
     QTest::newRow("announced far past the cap") << (1LL << 40) << u"1TB"_s << cap;
     QTest::newRow("no length, past the listed byte count") << -1LL << u"1000"_s << 1000LL;
+    // A list cannot lift the cap by naming a larger size.
+    QTest::newRow("no length, listed far past the cap") << -1LL << u"2147483648"_s << cap;
+    QTest::newRow("announced and listed past the cap") << 2147483648LL << u"2147483648"_s << cap;
 }
 
 void TestFileDownloader::floodIsCutWhileItArrives()
@@ -94,6 +99,7 @@ void TestFileDownloader::floodIsCutWhileItArrives()
     QCOMPARE(complete, (QList<bool>{false, true}));
     QVERIFY(clock.elapsed() < 5000);
     QVERIFY(QFileInfo(m_dir->filePath(u"flood.bin"_s)).size() <= limit);
+    QCOMPARE(downloader.failureReason(0), u"超过 %1 字节，已放弃"_s.arg(limit));
     // Given up while it arrives: the server got to send little more than the cap.
     QVERIFY2(m_server->sent() < limit + 8 * 1024 * 1024,
              qPrintable(QString::number(m_server->sent())));

@@ -1,8 +1,10 @@
 #include "FileC.h"
+#include "InstallJournal.h"
 #include "InstallPlan.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +44,11 @@ private slots:
     void pairing();
     void movesByNameIntoFolders();
     void failedMoveStopsAndPutsBack();
+    void brokenProgramIsPutBack_data();
+    void brokenProgramIsPutBack();
+    void failedFinishIsPutBack();
+    void oneInstallAtATime();
+    void unreadableJournalIsLeftAlone();
     void missingFolderMovesNothing();
     void permissions_data();
     void permissions();
@@ -171,16 +178,19 @@ void TestInstallPlan::failedMoveStopsAndPutsBack()
     QTemporaryDir home;
     const QDir dir(home.path());
     QVERIFY(dir.mkpath(u"download"_s));
-    // A folder standing where the second file belongs makes its move fail.
-    QVERIFY(dir.mkpath(u"b.dll/inside"_s));
     write(dir.filePath(u"a.exe"_s), "old a");
     for (const char *name : {"a.exe", "b.dll", "c.txt"})
         write(dir.filePath(u"download/"_s + QLatin1StringView(name)), "new");
     const QList<FileEntry> entries{entry(u"a.exe"_s, u"app"_s), entry(u"b.dll"_s, u"app"_s),
                                    entry(u"c.txt"_s, u"app"_s)};
 
-    const auto plan = InstallPlan::make(entries, {u"a.exe"_s, u"b.dll"_s, u"c.txt"_s}, home.path());
+    auto plan = InstallPlan::make(entries, {u"a.exe"_s, u"b.dll"_s, u"c.txt"_s}, home.path());
     QVERIFY(plan);
+    // A folder appearing where the second file belongs, after every check, makes its move fail.
+    plan->setStepHook([&](const QString &step) {
+        if (step == u"move b.dll")
+            dir.mkpath(u"b.dll/inside"_s);
+    });
     const InstallPlan::Outcome outcome = plan->run(FileC());
     QVERIFY(!outcome.ok);
     QVERIFY(outcome.moved.isEmpty());
@@ -194,6 +204,108 @@ void TestInstallPlan::failedMoveStopsAndPutsBack()
     QVERIFY(QFile::exists(dir.filePath(u"download/c.txt"_s)));
     QVERIFY(!QFile::exists(dir.filePath(u"c.txt"_s)));
     QCOMPARE(dir.entryList(QDir::Files), QStringList{u"a.exe"_s});
+}
+
+void TestInstallPlan::brokenProgramIsPutBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("fails") << u"Qiv-Tesk"_s << QByteArray("#!/bin/sh\nexit 1\n") << u"退出码 1"_s;
+    QTest::newRow("cannot start") << u"Rellix"_s
+                                  << QByteArray("\x7f"
+                                                "ELF broken")
+                                  << QString();
+}
+
+// A new program with the right size and checksum that does not start is not kept: the old one is
+// back, the new one back in download/, and nothing else stays changed.
+void TestInstallPlan::brokenProgramIsPutBack()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    QVERIFY(dir.mkpath(u"download"_s));
+    const QByteArray old = "#!/bin/sh\nexit 0\n";
+    write(dir.filePath(name), old);
+    QVERIFY(QFile::setPermissions(dir.filePath(name), QFileDevice::ReadOwner |
+                                                          QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner));
+    write(dir.filePath(u"download/"_s + name), body);
+    write(dir.filePath(u"download/notes.txt"_s), "notes");
+    const auto plan = InstallPlan::make({entry(u"notes.txt"_s, u"app"_s), entry(name, u"app"_s)},
+                                        {name, u"notes.txt"_s}, home.path());
+    QVERIFY(plan);
+    bool finished = false;
+    const InstallPlan::Outcome outcome = plan->run(FileC(), u"2.0.0.0"_s, [&] {
+        finished = true;
+        return success();
+    });
+    QVERIFY(!outcome.ok);
+    QVERIFY(!finished);
+    QVERIFY2(outcome.message.startsWith(u"新的 %1 无法运行（%2"_s.arg(name, reason)),
+             qPrintable(outcome.message));
+    QVERIFY(outcome.message.endsWith(u"），已放回原来的文件，版本号未更新。"_s));
+    QVERIFY(outcome.moved.isEmpty());
+    QCOMPARE(read(dir.filePath(name)), old);
+    QVERIFY(!QFile::exists(dir.filePath(u"notes.txt"_s)));
+    QCOMPARE(read(dir.filePath(u"download/"_s + name)), body);
+    QCOMPARE(read(dir.filePath(u"download/notes.txt"_s)), "notes");
+    QCOMPARE(dir.entryList(QDir::Files), QStringList{name});
+}
+
+void TestInstallPlan::failedFinishIsPutBack()
+{
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    QVERIFY(dir.mkpath(u"download"_s));
+    write(dir.filePath(u"a.txt"_s), "old");
+    write(dir.filePath(u"download/a.txt"_s), "new");
+    const auto plan = InstallPlan::make({entry(u"a.txt"_s, u"app"_s)}, {u"a.txt"_s}, home.path());
+    QVERIFY(plan);
+    const InstallPlan::Outcome outcome =
+        plan->run(FileC(), u"2.0.0.0"_s, [] { return Status::failure(u"no version written"_s); });
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, u"no version written"_s);
+    QCOMPARE(read(dir.filePath(u"a.txt"_s)), "old");
+    QCOMPARE(read(dir.filePath(u"download/a.txt"_s)), "new");
+    QCOMPARE(dir.entryList(QDir::Files), QStringList{u"a.txt"_s});
+}
+
+void TestInstallPlan::oneInstallAtATime()
+{
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    QVERIFY(dir.mkpath(u"download"_s));
+    write(dir.filePath(u"download/a.txt"_s), "new");
+    QLockFile other(InstallJournal::lockPath(home.path()));
+    QVERIFY(other.tryLock(0));
+    const auto plan = InstallPlan::make({entry(u"a.txt"_s, u"app"_s)}, {u"a.txt"_s}, home.path());
+    QVERIFY(plan);
+    const InstallPlan::Outcome outcome = plan->run(FileC());
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, u"另一个升级正在安装，没有移动任何文件，版本号未更新。"_s);
+    QVERIFY(!QFile::exists(dir.filePath(u"a.txt"_s)));
+    // Nor does a start undo an install that is under way.
+    write(InstallJournal::journalPath(home.path()), "version\t2.0.0.0\n");
+    QCOMPARE(InstallJournal::recover(home.path()), QString());
+    QVERIFY(QFile::exists(InstallJournal::journalPath(home.path())));
+}
+
+void TestInstallPlan::unreadableJournalIsLeftAlone()
+{
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    write(dir.filePath(u"a.txt"_s), "kept");
+    // A journal naming a path outside the installation is not acted on.
+    write(InstallJournal::journalPath(home.path()),
+          "version\t2.0.0.0\nfile\t../a.txt\tdownload/a.txt\ta.txt\n");
+    QCOMPARE(InstallJournal::recover(home.path()),
+             u"升级记录 %1 无法读取，未做处理。"_s.arg(
+                 QDir::toNativeSeparators(InstallJournal::journalPath(home.path()))));
+    QCOMPARE(read(dir.filePath(u"a.txt"_s)), "kept");
 }
 
 void TestInstallPlan::missingFolderMovesNothing()

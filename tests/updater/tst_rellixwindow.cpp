@@ -3,6 +3,7 @@
 #include "ScriptedMessageSeam.h"
 #include "Settings.h"
 #include "TextCodec.h"
+#include "UpdateSignature.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -28,6 +29,8 @@ const QString NotDone = u"未下载"_s;
 const QString Incomplete = u"发现不完整数据，请重新下载"_s;
 const QString Damaged = u"升级文件以损坏，请重新下载"_s;
 const QString Finished = u"系统升级完毕！请重新启动软件。"_s;
+const QString NotSigned =
+    u"注意：此更新没有签名（没有设置升级公钥 UpdateKey），无法确认它来自发布者。"_s;
 const QString VersionText =
     u"jlo_7dmv-2.00.00\r\n新增下载校验\r\njlo_7dmv-1.00.00\r\n首个版本\r\n"_s;
 
@@ -59,7 +62,8 @@ void write(const QString &path, const QByteArray &bytes)
 
 QList<Served> threeFiles()
 {
-    return {{u"Qiv-Tesk"_s, u"app"_s, "new main program"},
+    // A new program has to start (--version) before it is kept.
+    return {{u"Qiv-Tesk"_s, u"app"_s, "#!/bin/sh\necho new main program\n"},
             {u"honghonghuohuo.qss"_s, u"\\styles"_s, "QWidget { color: navy; }"},
             // One byte more than a 1024-byte chunk.
             {u"changes.txt"_s, u"app"_s, QByteArray(1025, 'c')}};
@@ -82,6 +86,9 @@ private slots:
     void checkShowsNotesAndList();
     void checkWithoutServerSetting();
     void installedCopyIsLeftToItsPackageManager();
+    void signedCheck_data();
+    void signedCheck();
+    void signedUpdateInstalls();
     void downloadRun_data();
     void downloadRun();
     void strayFileRefusesInstall();
@@ -97,6 +104,8 @@ private slots:
 
 private:
     void serve(const QString &versionText, const QList<Served> &files);
+    // Serves the signatures of what serve() served, made with `key`.
+    void sign(const UpdateSignature::KeyPair &key);
     std::unique_ptr<Rellix::Form1> openWindow();
     void check(Rellix::Form1 &w);
     void download(Rellix::Form1 &w);
@@ -108,6 +117,8 @@ private:
     std::unique_ptr<HttpServer> m_server;
     ScriptedMessageSeam m_seam;
     int m_ended = 0;
+    QByteArray m_versionText; // as served
+    QByteArray m_list;        // as served
 };
 
 void TestRellixWindow::init()
@@ -161,7 +172,21 @@ void TestRellixWindow::serve(const QString &versionText, const QList<Served> &fi
         });
     }
     const QByteArray list = TextCodec::toGbk(lines.join(u"\r\n"_s) + u"\r\n"_s);
+    m_versionText = text;
+    m_list = list;
     m_server->route("/download/jlo_7dmv_up/readme.txt", [list](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", list};
+    });
+}
+
+void TestRellixWindow::sign(const UpdateSignature::KeyPair &key)
+{
+    const QByteArray text = UpdateSignature::sign(m_versionText, key);
+    const QByteArray list = UpdateSignature::sign(m_versionText + m_list, key);
+    m_server->route("/jlo_7dmv_UP.txt.sig", [text](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", text};
+    });
+    m_server->route("/download/jlo_7dmv_up/readme.txt.sig", [list](const HttpServer::Request &) {
         return HttpServer::Response{200, "text/plain", list};
     });
 }
@@ -262,7 +287,13 @@ void TestRellixWindow::checkFindsNoUpdate()
     Settings(m_home->path()).setValue(u"version"_s, installed);
     auto w = openWindow();
     check(*w);
-    QCOMPARE(w->fe->toPlainText(), u"软件无更新"_s);
+    // A document that could not be read says why.
+    if (versionText.isEmpty())
+        QVERIFY2(w->fe->toPlainText().startsWith(
+                     u"软件无更新\n无法读取 %1/jlo_7dmv_UP.txt："_s.arg(m_server->baseUrl())),
+                 qPrintable(w->fe->toPlainText()));
+    else
+        QCOMPARE(w->fe->toPlainText(), u"软件无更新"_s);
     QVERIFY(!w->PushButton1->isEnabled());
     QCOMPARE(m_server->requestCount("/download/jlo_7dmv_up/readme.txt"), 0);
 }
@@ -275,7 +306,8 @@ void TestRellixWindow::checkShowsNotesAndList()
     QCOMPARE(w->newVersion(), u"2.00.00"_s);
     QCOMPARE(w->fe->toPlainText(),
              u"发现新版本，版本号为：2.00.00\n\njlo_7dmv-2.00.00\n新增下载校验\n"
-             u"\n\n点击【开始下载】更新软件"_s);
+             u"\n\n点击【开始下载】更新软件\n\n"_s +
+                 NotSigned);
     QCOMPARE(w->fileList().size(), 3);
     QCOMPARE(w->fileList()[1].folder, u"\\styles"_s);
     QVERIFY(w->PushButton1->isEnabled());
@@ -324,6 +356,115 @@ void TestRellixWindow::installedCopyIsLeftToItsPackageManager()
     w->close();
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
     QCOMPARE(version(), u"1.00.00"_s);
+}
+
+void TestRellixWindow::signedCheck_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message"); // empty: the update is offered
+    const QString bad =
+        u"升级签名无效：%1 与其签名不符（内容被改动，或不是用本安装的公钥签名的），没有安装任何文件。"_s;
+    QTest::newRow("signed") << QString() << QString();
+    QTest::newRow("version text changed") << u"text"_s << bad.arg(u"版本文本 jlo_7dmv_UP.txt"_s);
+    QTest::newRow("list changed") << u"list"_s << bad.arg(u"文件列表 readme.txt"_s);
+    QTest::newRow("another key") << u"other key"_s << bad.arg(u"版本文本 jlo_7dmv_UP.txt"_s);
+    QTest::newRow("list signed for another version text")
+        << u"other version"_s << bad.arg(u"文件列表 readme.txt"_s);
+    QTest::newRow("version text not signed")
+        << u"no signature"_s << u"升级签名无效：没有取得版本文本 jlo_7dmv_UP.txt的签名（"_s;
+    QTest::newRow("a file without checksum")
+        << u"no checksum"_s
+        << u"升级签名无效：文件列表中的 honghonghuohuo.qss 没有 SHA-256 校验值，没有安装任何文件。"_s;
+    QTest::newRow("downgrade")
+        << u"downgrade"_s
+        << u"版本文本中的版本 0.90.00 不比已安装的版本 1.00.00 新，没有安装任何文件。"_s;
+    QTest::newRow("bad key") << u"bad key"_s
+                             << u"info.ini 中的升级公钥 UpdateKey 无效（应为 32 字节公钥的 base64 "
+                                u"文本，44 个字符），无法确认更新的来源，不检查更新。"_s;
+}
+
+void TestRellixWindow::signedCheck()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    const UpdateSignature::KeyPair key = UpdateSignature::makeKeyPair();
+    const Settings settings(m_home->path());
+    QVERIFY(settings.setValue(u"UpdateKey"_s, QString::fromLatin1(key.publicKey.toBase64())));
+    QList<Served> files = threeFiles();
+    for (Served &f : files)
+        f.sum = Served::RightSum;
+    if (fault == u"no checksum")
+        files[1].sum = Served::NoSum;
+    const QString text =
+        fault == u"downgrade" ? u"jlo_7dmv-0.90.00\r\n旧版\r\njlo_7dmv-1.00.00\r\n"_s : VersionText;
+    serve(text, files);
+    sign(fault == u"other key" ? UpdateSignature::makeKeyPair() : key);
+    const auto answer = [](const QByteArray &body) {
+        return [body](const HttpServer::Request &) {
+            return HttpServer::Response{200, "text/plain", body};
+        };
+    };
+    if (fault == u"text")
+        m_server->route("/jlo_7dmv_UP.txt",
+                        answer(QByteArray(m_versionText).replace("2.00", "2.01")));
+    else if (fault == u"list")
+        m_server->route("/download/jlo_7dmv_up/readme.txt",
+                        answer(QByteArray(m_list).replace("1KB", "2KB")));
+    else if (fault == u"other version")
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
+                        answer(UpdateSignature::sign("jlo_7dmv-1.00.00\r\n" + m_list, key)));
+    else if (fault == u"no signature")
+        m_server->route("/jlo_7dmv_UP.txt.sig", [](const HttpServer::Request &) {
+            return HttpServer::Response{404, "text/plain", "gone"};
+        });
+    else if (fault == u"bad key")
+        QVERIFY(settings.setValue(u"UpdateKey"_s, u"bm90IGEga2V5"_s));
+
+    auto w = openWindow();
+    check(*w);
+    if (message.isEmpty()) {
+        // Signed: the notes without the note on unsigned updates.
+        QCOMPARE(w->fe->toPlainText(),
+                 u"发现新版本，版本号为：2.00.00\n\njlo_7dmv-2.00.00\n新增下载校验\n"
+                 u"\n\n点击【开始下载】更新软件"_s);
+        QVERIFY(w->PushButton1->isEnabled());
+        QCOMPARE(w->fileList().size(), 3);
+        return;
+    }
+    QVERIFY2(w->fe->toPlainText().startsWith(message), qPrintable(w->fe->toPlainText()));
+    QVERIFY(!w->PushButton1->isEnabled());
+    QVERIFY(w->fileList().isEmpty());
+    QVERIFY(w->newVersion().isEmpty());
+    QVERIFY(m_seam.texts().isEmpty());
+    for (const HttpServer::Request &r : m_server->requests())
+        QVERIFY2(!r.path.startsWith("/download/jlo_7dmv_up/") || r.path.contains("readme.txt"),
+                 r.path.constData());
+    w->close();
+    QVERIFY(m_seam.texts().isEmpty());
+    QCOMPARE(version(), u"1.00.00"_s);
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+}
+
+void TestRellixWindow::signedUpdateInstalls()
+{
+    const UpdateSignature::KeyPair key = UpdateSignature::makeKeyPair();
+    QVERIFY(Settings(m_home->path())
+                .setValue(u"UpdateKey"_s, QString::fromLatin1(key.publicKey.toBase64())));
+    QList<Served> files = threeFiles();
+    for (Served &f : files)
+        f.sum = Served::RightSum;
+    serve(VersionText, files);
+    sign(key);
+    auto w = openWindow();
+    check(*w);
+    download(*w);
+    QCOMPARE(statuses(*w), (QStringList{Complete, Complete, Complete}));
+    QCOMPARE(m_seam.texts(), QStringList{Finished});
+    m_seam.clear();
+    w->close();
+    QVERIFY2(m_seam.texts().isEmpty(), qPrintable(m_seam.texts().join(u'|')));
+    QCOMPARE(read(path(u"changes.txt"_s)), files[2].body);
+    QCOMPARE(version(), u"2.00.00"_s);
 }
 
 void TestRellixWindow::downloadRun_data()
@@ -432,12 +573,17 @@ void TestRellixWindow::strayFileRefusesInstall()
 {
     serve(VersionText, threeFiles());
     QVERIFY(QDir(m_home->path()).mkpath(u"download"_s));
+    // Left by an earlier run: cleared when the download starts, never an obstacle.
     write(path(u"download/left-over.dll"_s), "from an earlier update");
     auto w = openWindow();
     check(*w);
+    // One that turns up while the files come in is found when the last file is in, so the main
+    // program is not ended for nothing.
+    connect(w->lv->model(), &QAbstractItemModel::dataChanged, this,
+            [this] { write(path(u"download/stray.dll"_s), "from elsewhere"); });
     download(*w);
+    QVERIFY(!QFile::exists(path(u"download/left-over.dll"_s)));
     QCOMPARE(statuses(*w), (QStringList{Complete, Complete, Complete}));
-    // Found when the last file is in, so the main program is not ended for nothing.
     QCOMPARE(m_seam.texts(), QStringList{Damaged});
     QCOMPARE(m_ended, 0);
 
@@ -453,25 +599,32 @@ void TestRellixWindow::unsafeListRefusedBeforeDownload_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("name climbs out") << u"../info.ini"_s << u"app"_s;
-    QTest::newRow("name with backslash") << u"..\\..\\x.exe"_s << u"app"_s;
-    QTest::newRow("name with drive") << u"C:x.exe"_s << u"app"_s;
-    QTest::newRow("folder climbs out") << u"x.exe"_s << u"\\..\\.."_s;
-    QTest::newRow("folder on a drive") << u"x.exe"_s << u"C:\\Windows"_s;
-    QTest::newRow("the download folder") << u"x.exe"_s << u"\\download"_s;
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name climbs out") << u"../info.ini"_s << u"app"_s << Damaged;
+    QTest::newRow("name with backslash") << u"..\\..\\x.exe"_s << u"app"_s << Damaged;
+    QTest::newRow("name with drive") << u"C:x.exe"_s << u"app"_s << Damaged;
+    QTest::newRow("folder climbs out") << u"x.exe"_s << u"\\..\\.."_s << Damaged;
+    QTest::newRow("folder on a drive") << u"x.exe"_s << u"C:\\Windows"_s << Damaged;
+    QTest::newRow("the download folder") << u"x.exe"_s << u"\\download"_s << Damaged;
+    // The player's draws, files and settings are never an update's to replace.
+    const QString userData = u"升级文件列表要替换用户数据 %1，已拒绝，没有下载任何文件。"_s;
+    for (const QString &name :
+         {u"db.sqlite3"_s, u"db.mdb"_s, u"info.ini"_s, u"xdt.txt"_s, u"INFO.INI"_s})
+        QTest::newRow(qPrintable(name)) << name << u"app"_s << userData.arg(name);
 }
 
 void TestRellixWindow::unsafeListRefusedBeforeDownload()
 {
     QFETCH(QString, name);
     QFETCH(QString, folder);
+    QFETCH(QString, message);
     QList<Served> files = threeFiles();
     files.append({name, folder, "payload"});
     serve(VersionText, files);
     auto w = openWindow();
     check(*w);
     w->PushButton1->click();
-    QCOMPARE(m_seam.texts(), QStringList{Damaged});
+    QCOMPARE(m_seam.texts(), QStringList{message});
     QCOMPARE(w->lv->model()->rowCount(), 0);
     QVERIFY(!w->isDownloading());
     QTest::qWait(50);
@@ -487,25 +640,23 @@ void TestRellixWindow::unsafeListRefusedBeforeDownload()
 void TestRellixWindow::failedMoveIsPutBack()
 {
     serve(VersionText, threeFiles());
-    // A folder standing where the second file belongs makes its move fail.
+    // A folder standing where the second file belongs: found before anything is fetched or the
+    // main program ended, not by a move that fails after.
     QVERIFY(QDir(m_home->path()).mkpath(u"styles/honghonghuohuo.qss/keep"_s));
     auto w = openWindow();
     check(*w);
-    download(*w);
-
+    w->PushButton1->click();
+    QCOMPARE(m_seam.texts(),
+             QStringList{u"升级文件 honghonghuohuo.qss 的安装位置 %1 是一个目录，没有安装任何文件，"
+                         u"版本号未更新。"_s.arg(
+                             QDir::toNativeSeparators(path(u"styles/honghonghuohuo.qss"_s)))});
+    QVERIFY(!w->isDownloading());
+    QCOMPARE(m_ended, 0);
+    QCOMPARE(m_server->requestCount("/download/jlo_7dmv_up/Qiv-Tesk"), 0);
     m_seam.clear();
     w->close();
-    QCOMPARE(m_seam.texts(),
-             QStringList{u"无法将 honghonghuohuo.qss 移动到 %1，安装已停止。\n已移入的文件：无\n"
-                         u"版本号未更新。"_s
-                             .arg(QDir::toNativeSeparators(path(u"styles/honghonghuohuo.qss"_s)))
-                             .replace(u"\n"_s, u"\r\n"_s)});
-    QVERIFY(w->installReport().kind == UpdateInstaller::Report::Kind::Failed);
-    // The main program moved before the failure is the old one again, and still runs.
+    QVERIFY(m_seam.texts().isEmpty());
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
-    QVERIFY(QFile::permissions(path(u"Qiv-Tesk"_s)) & QFileDevice::ExeOwner);
-    QCOMPARE(read(path(u"download/Qiv-Tesk"_s)), "new main program");
-    QVERIFY(QFile::exists(path(u"download/changes.txt"_s)));
     QCOMPARE(version(), u"1.00.00"_s);
 }
 
@@ -515,16 +666,17 @@ void TestRellixWindow::missingTargetFolderFoundBeforeEnding()
     QVERIFY(QDir(path(u"styles"_s)).removeRecursively());
     auto w = openWindow();
     check(*w);
-    download(*w);
-    QCOMPARE(statuses(*w), (QStringList{Complete, Complete, Complete}));
+    // Found before anything is fetched.
+    w->PushButton1->click();
     const QString missing = u"安装目录不存在：%1\r\n没有移动任何文件，版本号未更新。"_s.arg(
         QDir::toNativeSeparators(path(u"styles"_s)));
     QCOMPARE(m_seam.texts(), QStringList{missing});
+    QVERIFY(!w->isDownloading());
     QCOMPARE(m_ended, 0);
 
     m_seam.clear();
     w->close();
-    QCOMPARE(m_seam.texts(), QStringList{missing});
+    QVERIFY(m_seam.texts().isEmpty());
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
     QCOMPARE(version(), u"1.00.00"_s);
 }
@@ -546,20 +698,18 @@ void TestRellixWindow::linkedFolderLeadingOutside()
     serve(VersionText, threeFiles());
     auto w = openWindow();
     check(*w);
-    if (link == u"download") {
-        // Refused before anything is fetched.
-        w->PushButton1->click();
+    // Refused before anything is fetched.
+    w->PushButton1->click();
+    if (link == u"download")
         QCOMPARE(m_seam.texts(), QStringList{u"下载目录指向安装目录之外：%1"_s.arg(
                                      QDir::toNativeSeparators(path(u"download"_s)))});
-        QVERIFY(!w->isDownloading());
-    } else {
-        download(*w);
+    else
         QCOMPARE(m_seam.texts(), QStringList{Damaged});
-    }
+    QVERIFY(!w->isDownloading());
     QCOMPARE(m_ended, 0);
     m_seam.clear();
     w->close();
-    QCOMPARE(m_seam.texts(), link == u"styles" ? QStringList{Damaged} : QStringList{});
+    QVERIFY(m_seam.texts().isEmpty());
     QVERIFY(QDir(outside.path()).isEmpty());
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
     QCOMPARE(version(), u"1.00.00"_s);
@@ -568,10 +718,11 @@ void TestRellixWindow::linkedFolderLeadingOutside()
 void TestRellixWindow::unwritableDownloadShowsNetworkMessage()
 {
     serve(VersionText, threeFiles());
-    // A folder where the second download should be written.
-    QVERIFY(QDir(m_home->path()).mkpath(u"download/honghonghuohuo.qss"_s));
     auto w = openWindow();
     check(*w);
+    // A folder where the second download should be written, once download/ has been emptied.
+    connect(w->lv->model(), &QAbstractItemModel::modelReset, this,
+            [this] { QDir(m_home->path()).mkpath(u"download/honghonghuohuo.qss"_s); });
     download(*w);
     QCOMPARE(statuses(*w), (QStringList{Complete, NotDone, Complete}));
     QCOMPARE(m_seam.texts(), (QStringList{u"网络状态异常，请检查网络后再试！"_s, Incomplete}));

@@ -1,9 +1,13 @@
 #include "HttpServer.h"
+#include "InstallJournal.h"
 #include "LockHolder.h"
 #include "Settings.h"
+#include "TestTls.h"
 #include "TextCodec.h"
+#include "UpdateSignature.h"
 #include "UpdateSite.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -40,6 +44,20 @@ struct Run
 };
 
 const QByteArray NewMain = "#!/bin/sh\necho new main program\n";
+const QString NotSigned =
+    u"注意：此更新没有签名（没有设置升级公钥 UpdateKey），无法确认它来自发布者。"_s;
+
+QString base64(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+HttpServer::Handler answer(int status, const QByteArray &body)
+{
+    return [status, body](const HttpServer::Request &) {
+        return HttpServer::Response{status, "text/plain", body};
+    };
+}
 
 } // namespace
 
@@ -52,8 +70,14 @@ private slots:
     void init();
     void cleanup();
     void installsEverything();
+    void installsUnsignedWithANote();
     void nothingNewer();
     void installedCopyIsLeftToItsPackageManager();
+    void leftoversAreClearedFirst();
+    void killedInstallIsPutBack_data();
+    void killedInstallIsPutBack();
+    void killedInstallIsPutBackByTheNextRun();
+    void brokenProgramIsPutBack();
     void failureChangesNothing_data();
     void failureChangesNothing();
     void withoutWindow_data();
@@ -62,7 +86,7 @@ private slots:
     void windowWithoutDisplay();
 
 private:
-    void serve();
+    void serve(bool signedUpdate = true);
     Run rellix(const QStringList &arguments, const QString &program = QStringLiteral(RELLIX_EXE));
     QString path(const QString &name) const { return QDir(m_home->path()).filePath(name); }
 
@@ -72,6 +96,9 @@ private:
     std::unique_ptr<HttpServer> m_server;
     LockHolder m_running; // this installation's main program
     LockHolder m_other;   // another installation's
+    UpdateSignature::KeyPair m_key = UpdateSignature::makeKeyPair();
+    QByteArray m_versionText; // as served
+    QByteArray m_list;        // as served
 };
 
 void TestUnattended::init()
@@ -84,6 +111,7 @@ void TestUnattended::init()
     const Settings settings(m_home->path());
     QVERIFY(settings.setValue(u"version"_s, u"1.0.0.0"_s));
     QVERIFY(settings.setValue(u"UpdateServer"_s, m_server->baseUrl()));
+    QVERIFY(settings.setValue(u"UpdateKey"_s, base64(m_key.publicKey)));
     write(path(u"Qiv-Tesk"_s), "#!/bin/sh\necho old\n");
     QVERIFY(QFile::setPermissions(path(u"Qiv-Tesk"_s),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -114,11 +142,15 @@ void TestUnattended::cleanup()
     m_home.reset();
 }
 
-void TestUnattended::serve()
+void TestUnattended::serve(bool signedUpdate)
 {
-    const auto site = UpdateSite::load(m_updates->path());
+    auto site = UpdateSite::load(m_updates->path());
     QVERIFY2(site, qPrintable(site.error()));
+    if (signedUpdate)
+        site->setSigningKey(m_key);
     site->install(*m_server);
+    m_versionText = site->versionText();
+    m_list = site->fileList();
 }
 
 Run TestUnattended::rellix(const QStringList &arguments, const QString &program)
@@ -173,6 +205,126 @@ void TestUnattended::installsEverything()
     }
 }
 
+void TestUnattended::installsUnsignedWithANote()
+{
+    QVERIFY(Settings(m_home->path()).setValue(u"UpdateKey"_s, QString()));
+    serve(false);
+    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(run.status, 0);
+    // Said once, before the files.
+    QCOMPARE(run.out, NotSigned + u"\n已安装 Qiv-Tesk\n已安装 Rellix\n已安装 changes.txt\n"
+                                  u"已安装 styles/honghonghuohuo.qss\n新版本 1.0.0.1\n"_s);
+    QCOMPARE(Settings(m_home->path()).version(), u"1.0.0.1"_s);
+    QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt.sig"), 0);
+}
+
+void TestUnattended::leftoversAreClearedFirst()
+{
+    serve();
+    // What a killed or failed run left in download/: it would otherwise block every later update.
+    write(path(u"download/left-over.dll"_s), "from an earlier update");
+    write(path(u"download/Qiv-Tesk"_s), "half a program");
+    write(path(u"download/old/deep.txt"_s), "a folder too");
+    QTemporaryDir outside;
+    write(QDir(outside.path()).filePath(u"keep.txt"_s), "not this installation's");
+    QVERIFY(QFile::link(outside.path(), path(u"download/link"_s)));
+    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(run.status, 0);
+    QCOMPARE(Settings(m_home->path()).version(), u"1.0.0.1"_s);
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), NewMain);
+    QVERIFY(QDir(path(u"download"_s)).isEmpty());
+    // Only this installation's own folder is emptied: a link in it is removed, not followed.
+    QCOMPARE(read(QDir(outside.path()).filePath(u"keep.txt"_s)), "not this installation's");
+}
+
+void TestUnattended::killedInstallIsPutBack_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("finished"); // the kill came after the version was written
+    for (const char *step :
+         {"journal", "backup Qiv-Tesk", "move Qiv-Tesk", "move changes.txt", "check", "version"})
+        QTest::newRow(step) << QString::fromLatin1(step) << false;
+    for (const char *step : {"cleanup Qiv-Tesk", "done"})
+        QTest::newRow(step) << QString::fromLatin1(step) << true;
+}
+
+// Killed at each step: the program is never missing, and the next start puts the old files
+// back, or, once the version is written, finishes.
+void TestUnattended::killedInstallIsPutBack()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, finished);
+    write(path(u"download/Qiv-Tesk"_s), NewMain);
+    write(path(u"download/changes.txt"_s), "notes");
+    QProcess kill;
+    kill.start(QStringLiteral(INSTALLKILL_EXE), {m_home->path(), step, u"1.0.0.1"_s});
+    QVERIFY(kill.waitForFinished(30000));
+    QCOMPARE(kill.exitCode(), 9);
+    const QByteArray program = read(path(u"Qiv-Tesk"_s));
+    QVERIFY2(program == NewMain || program == "#!/bin/sh\necho old\n", program.constData());
+
+    // Killed before its journal, the install has changed nothing yet.
+    QCOMPARE(InstallJournal::recover(m_home->path()),
+             step == u"journal" ? QString()
+             : finished         ? u"已完成上次升级的收尾。"_s
+                                : u"上次升级未完成，已恢复原来的文件。"_s);
+    const Settings settings(m_home->path());
+    if (finished) {
+        QCOMPARE(read(path(u"Qiv-Tesk"_s)), NewMain);
+        QCOMPARE(read(path(u"changes.txt"_s)), "notes");
+        QCOMPARE(settings.version(), u"1.0.0.1"_s);
+    } else {
+        QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");
+        QVERIFY(QFileInfo(path(u"Qiv-Tesk"_s)).isExecutable());
+        QVERIFY(!QFile::exists(path(u"changes.txt"_s)));
+        QCOMPARE(settings.version(), u"1.0.0.0"_s);
+        QCOMPARE(read(path(u"download/Qiv-Tesk"_s)), NewMain);
+        QCOMPARE(read(path(u"download/changes.txt"_s)), "notes");
+    }
+    QCOMPARE(QDir(m_home->path()).entryList({u"*.rellix-old*"_s, u"rellix-install.*"_s}).join(u' '),
+             QString());
+    // Done once: the next start finds nothing to do.
+    QCOMPARE(InstallJournal::recover(m_home->path()), QString());
+}
+
+void TestUnattended::killedInstallIsPutBackByTheNextRun()
+{
+    serve();
+    write(path(u"download/Qiv-Tesk"_s), NewMain);
+    write(path(u"download/changes.txt"_s), "notes");
+    QProcess kill;
+    kill.start(QStringLiteral(INSTALLKILL_EXE),
+               {m_home->path(), u"move changes.txt"_s, u"1.0.0.1"_s});
+    QVERIFY(kill.waitForFinished(30000));
+    QCOMPARE(kill.exitCode(), 9);
+    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.startsWith(u"上次升级未完成，已恢复原来的文件。\n已安装 Qiv-Tesk\n"_s),
+             qPrintable(run.out));
+    QCOMPARE(Settings(m_home->path()).version(), u"1.0.0.1"_s);
+    QCOMPARE(QDir(m_home->path()).entryList({u"*.rellix-old*"_s, u"rellix-install.*"_s}).join(u' '),
+             QString());
+}
+
+void TestUnattended::brokenProgramIsPutBack()
+{
+    // The right size and checksum, but it does not start.
+    write(QDir(m_updates->path()).filePath(u"files/Qiv-Tesk"_s), "#!/bin/sh\nexit 3\n");
+    serve();
+    const QByteArray ini = read(Settings(m_home->path()).iniPath());
+    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.err, u"Rellix --unattended: 新的 Qiv-Tesk 无法运行（退出码 3），已放回原来的文件，"
+                      u"版本号未更新。\n"_s);
+    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");
+    QVERIFY(!QFile::exists(path(u"changes.txt"_s)));
+    QCOMPARE(read(path(u"styles/honghonghuohuo.qss"_s)), "old style");
+    QCOMPARE(read(Settings(m_home->path()).iniPath()), ini);
+}
+
 void TestUnattended::nothingNewer()
 {
     serve();
@@ -217,19 +369,65 @@ void TestUnattended::failureChangesNothing_data()
         << u"没有设置升级服务器地址（info.ini 中 sys 节的 UpdateServer），无法检查更新。"_s
         << false;
     QTest::newRow("server not answering") << u"down"_s << u"无法读取 "_s << false;
+    // The test authority is trusted by no one outside this test process.
+    QTest::newRow("certificate nobody vouches for")
+        << u"untrusted https"_s << u"无法读取 https://127.0.0.1:"_s << false;
     QTest::newRow("file missing on the server")
-        << u"missing file"_s << u"发现不完整数据，请重新下载：changes.txt"_s << false;
+        << u"missing file"_s << u"发现不完整数据，请重新下载：changes.txt（HTTP 404）\n"_s << false;
     QTest::newRow("checksum differs")
-        << u"wrong bytes"_s << u"发现不完整数据，请重新下载：Rellix"_s << false;
+        << u"wrong bytes"_s
+        << u"发现不完整数据，请重新下载：Rellix（大小或 SHA-256 与列表不符）\n"_s << false;
     QTest::newRow("unsafe folder in the list")
         << u"unsafe list"_s << u"升级文件以损坏，请重新下载"_s << false;
-    QTest::newRow("stray file in download")
-        << u"stray"_s << u"升级文件以损坏，请重新下载"_s << false;
     QTest::newRow("styles links outside")
         << u"linked styles"_s << u"升级文件以损坏，请重新下载"_s << false;
     QTest::newRow("target folder missing") << u"no styles"_s << u"安装目录不存在："_s << false;
-    QTest::newRow("a move fails") << u"blocked move"_s << u"无法将 honghonghuohuo.qss 移动到 "_s
-                                  << true;
+    const QString badSignature =
+        u"升级签名无效：%1 与其签名不符（内容被改动，或不是用本安装的公钥签名的），没有安装任何文件。"_s;
+    const QString versionText = u"版本文本 jlo_7dmv_UP.txt"_s;
+    const QString fileList = u"文件列表 readme.txt"_s;
+    QTest::newRow("a byte of the version text changed")
+        << u"changed version text"_s << badSignature.arg(versionText) << false;
+    QTest::newRow("a byte of the list changed")
+        << u"changed list"_s << badSignature.arg(fileList) << false;
+    QTest::newRow("signed by another key")
+        << u"other key"_s << badSignature.arg(versionText) << false;
+    QTest::newRow("version text signature missing")
+        << u"no version signature"_s << u"升级签名无效：没有取得版本文本 jlo_7dmv_UP.txt的签名（"_s
+        << false;
+    QTest::newRow("list signature missing")
+        << u"no list signature"_s << u"升级签名无效：没有取得文件列表 readme.txt的签名（"_s
+        << false;
+    QTest::newRow("list signed for another version text")
+        << u"list of another version"_s << badSignature.arg(fileList) << false;
+    QTest::newRow("signed list without checksums")
+        << u"no checksums"_s
+        << u"升级签名无效：文件列表中的 Qiv-Tesk 没有 SHA-256 校验值，没有安装任何文件。"_s
+        << false;
+    QTest::newRow("signed downgrade")
+        << u"downgrade"_s
+        << u"版本文本中的版本 0.9.0.0 不比已安装的版本 1.0.0.0 新，没有安装任何文件。"_s << false;
+    QTest::newRow("bad key")
+        << u"bad key"_s
+        << u"info.ini 中的升级公钥 UpdateKey 无效（应为 32 字节公钥的 base64 文本，44 个字符），"
+           u"无法确认更新的来源，不检查更新。"_s
+        << false;
+    QTest::newRow("a version that is no version")
+        << u"markup version"_s
+        << u"版本文本中的新版本号不是有效的版本号（7 个字母、数字、点、减号或下划线），"
+           u"没有安装任何文件。"_s
+        << false;
+    QTest::newRow("a line break in the version")
+        << u"broken version"_s
+        << u"版本文本中的新版本号不是有效的版本号（7 个字母、数字、点、减号或下划线），"
+           u"没有安装任何文件。"_s
+        << false;
+    // Found before anything is fetched, and before the running program is ended.
+    QTest::newRow("a folder where a file belongs")
+        << u"blocked move"_s << u"升级文件 honghonghuohuo.qss 的安装位置 "_s << false;
+    QTest::newRow("a list naming the database")
+        << u"user data"_s << u"升级文件列表要替换用户数据 db.sqlite3，已拒绝，没有下载任何文件。"_s
+        << false;
 }
 
 void TestUnattended::failureChangesNothing()
@@ -238,8 +436,19 @@ void TestUnattended::failureChangesNothing()
     QFETCH(QString, message);
     QFETCH(bool, ended);
     QTemporaryDir outside;
-    serve();
+    HttpServer https;
     const Settings settings(m_home->path());
+    const auto signedText = [&](const QByteArray &text) {
+        write(QDir(m_updates->path()).filePath(u"jlo_7dmv_UP.txt"_s), text);
+    };
+    if (fault == u"downgrade")
+        signedText("jlo_7dmv-0.9.0.0\r\nold\r\njlo_7dmv-1.0.0.0\r\n");
+    else if (fault == u"markup version")
+        signedText("jlo_7dmv-<b>x=[y\r\njlo_7dmv-1.0.0.0\r\n");
+    else if (fault == u"broken version")
+        signedText("jlo_7dmv-1.0\r\n01\r\njlo_7dmv-1.0.0.0\r\n");
+    serve();
+    const UpdateSignature::KeyPair other = UpdateSignature::makeKeyPair();
     if (fault == u"no server") {
         QVERIFY(settings.setValue(u"UpdateServer"_s, QString()));
     } else if (fault == u"down") {
@@ -253,11 +462,53 @@ void TestUnattended::failureChangesNothing()
             return HttpServer::Response{200, "application/octet-stream", "#!/bin/sh\nrm -rf ~\n"};
         });
     } else if (fault == u"unsafe list") {
-        m_server->route("/download/jlo_7dmv_up/readme.txt", [](const HttpServer::Request &) {
-            return HttpServer::Response{200, "text/plain", "changes.txt@4@\\download\r\n"};
-        });
-    } else if (fault == u"stray") {
-        write(path(u"download/left-over.dll"_s), "from an earlier update");
+        const QByteArray list = "changes.txt@4@\\download@" +
+                                QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex() +
+                                "\r\n";
+        m_server->route("/download/jlo_7dmv_up/readme.txt", answer(200, list));
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
+                        answer(200, UpdateSignature::sign(m_versionText + list, m_key)));
+    } else if (fault == u"untrusted https") {
+        https.useTls(TestTls::serverConfiguration());
+        QVERIFY(https.listen());
+        UpdateSite::load(m_updates->path())->install(https);
+        QVERIFY(settings.setValue(u"UpdateServer"_s, https.baseUrl()));
+    } else if (fault == u"changed version text") {
+        QByteArray text = m_versionText;
+        text[text.size() - 3] = 'X'; // in the installed version's notes
+        m_server->route("/jlo_7dmv_UP.txt", answer(200, text));
+    } else if (fault == u"changed list") {
+        QByteArray list = m_list;
+        list.replace("@app@", "@\\styles@");
+        m_server->route("/download/jlo_7dmv_up/readme.txt", answer(200, list));
+    } else if (fault == u"other key") {
+        m_server->route("/jlo_7dmv_UP.txt.sig",
+                        answer(200, UpdateSignature::sign(m_versionText, other)));
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
+                        answer(200, UpdateSignature::sign(m_versionText + m_list, other)));
+    } else if (fault == u"no version signature") {
+        m_server->route("/jlo_7dmv_UP.txt.sig", answer(404, "not found"));
+    } else if (fault == u"no list signature") {
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig", answer(404, "not found"));
+    } else if (fault == u"list of another version") {
+        // A list signed for the installed version's own text, served with a newer one.
+        const QByteArray older = "jlo_7dmv-1.0.0.0\r\n";
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
+                        answer(200, UpdateSignature::sign(older + m_list, m_key)));
+    } else if (fault == u"no checksums") {
+        QByteArray list;
+        for (const QByteArray &line : m_list.split('\n')) {
+            if (!line.isEmpty())
+                list += line.left(line.lastIndexOf('@')) + "\r\n";
+        }
+        m_server->route("/download/jlo_7dmv_up/readme.txt", answer(200, list));
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
+                        answer(200, UpdateSignature::sign(m_versionText + list, m_key)));
+    } else if (fault == u"bad key") {
+        QVERIFY(settings.setValue(u"UpdateKey"_s, base64(m_key.publicKey).left(43)));
+    } else if (fault == u"user data") {
+        write(QDir(m_updates->path()).filePath(u"files/db.sqlite3"_s), "no draws");
+        serve();
     } else if (fault == u"linked styles") {
         QVERIFY(QDir(path(u"styles"_s)).removeRecursively());
         QVERIFY(QFile::link(outside.path(), path(u"styles"_s)));
@@ -275,6 +526,14 @@ void TestUnattended::failureChangesNothing()
     QVERIFY2(run.err.startsWith(u"Rellix --unattended: "_s + message), qPrintable(run.err));
     QCOMPARE(run.err.count(u'\n'), 1);
     QVERIFY(run.err.endsWith(u'\n'));
+    if (fault == u"untrusted https")
+        QVERIFY2(run.err.contains(u"SSL"_s), qPrintable(run.err));
+    // Refused before a single file was fetched, unless the fault lies in a file itself.
+    if (m_server && fault != u"missing file" && fault != u"wrong bytes") {
+        for (const HttpServer::Request &r : m_server->requests())
+            QVERIFY2(!r.path.startsWith("/download/jlo_7dmv_up/") || r.path.contains("readme.txt"),
+                     r.path.constData());
+    }
     // Nothing installed, info.ini as it was.
     QCOMPARE(read(settings.iniPath()), ini);
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");

@@ -1,5 +1,6 @@
 #include "HttpServer.h"
 
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -21,6 +22,17 @@ HttpServer::HttpServer(QObject *parent) : QObject(parent), m_server(new QTcpServ
 
 HttpServer::~HttpServer() = default;
 
+void HttpServer::useTls(const QSslConfiguration &configuration)
+{
+    delete m_server;
+    auto *server = new QSslServer(this);
+    server->setSslConfiguration(configuration);
+    // Handed over only once the handshake is done.
+    connect(server, &QTcpServer::pendingConnectionAvailable, this, &HttpServer::onNewConnection);
+    m_server = server;
+    m_tls = true;
+}
+
 bool HttpServer::listen(quint16 port)
 {
     return m_server->listen(QHostAddress::LocalHost, port);
@@ -33,7 +45,7 @@ quint16 HttpServer::port() const
 
 QString HttpServer::baseUrl() const
 {
-    return u"http://127.0.0.1:%1"_s.arg(port());
+    return (m_tls ? u"https://127.0.0.1:%1"_s : u"http://127.0.0.1:%1"_s).arg(port());
 }
 
 void HttpServer::route(const QByteArray &path, Handler handler)

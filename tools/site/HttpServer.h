@@ -8,6 +8,7 @@
 #include <QPair>
 #include <functional>
 
+class QSslConfiguration;
 class QTcpServer;
 class QTcpSocket;
 
@@ -44,8 +45,10 @@ public:
 
     // Port 0 takes any free port; only the loopback address is ever used.
     bool listen(quint16 port = 0);
+    // Answers over TLS with this certificate and key (call before listen): an https site.
+    void useTls(const QSslConfiguration &configuration);
     quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>", or https with TLS
     QString baseUrl() const;
 
     void route(const QByteArray &path, Handler handler);
@@ -59,6 +62,7 @@ private:
     void answer(QTcpSocket *socket, const Request &request);
 
     QTcpServer *m_server;
+    bool m_tls = false;
     QHash<QByteArray, Handler> m_routes;
     QHash<QByteArray, int> m_counts;
     QList<Request> m_requests;

@@ -96,8 +96,17 @@ void UpdateSite::install(HttpServer &server) const
             return HttpServer::Response{200, "text/plain; charset=gb2312", body};
         };
     };
+    const QByteArray list = fileList();
     server.route(UpdateText::versionTextPath().toLatin1(), text(m_versionText));
-    server.route(UpdateText::fileListPath().toLatin1(), text(fileList()));
+    server.route(UpdateText::fileListPath().toLatin1(), text(list));
+    if (m_key) {
+        const QByteArray suffix = UpdateSignature::suffix().toLatin1();
+        server.route(UpdateText::versionTextPath().toLatin1() + suffix,
+                     text(UpdateSignature::sign(m_versionText, *m_key)));
+        // The list's signature covers the version text it belongs to, then the list.
+        server.route(UpdateText::fileListPath().toLatin1() + suffix,
+                     text(UpdateSignature::sign(m_versionText + list, *m_key)));
+    }
     for (const File &f : m_files) {
         // The updater asks for the name percent-encoded.
         const QByteArray path =

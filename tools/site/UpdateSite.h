@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Result.h"
+#include "UpdateSignature.h"
 
 #include <QByteArray>
 #include <QList>
@@ -34,7 +35,11 @@ public:
     // The 7-character version after `version`: its last digit counted up, with carry.
     static QString nextVersion(const QString &version);
 
-    // Registers the version text, the file list and every file.
+    // With a key, the version text and the file list are served with their signatures
+    // (jlo_7dmv_UP.txt.sig, readme.txt.sig).
+    void setSigningKey(const UpdateSignature::KeyPair &key) { m_key = key; }
+    bool isSigned() const { return m_key.has_value(); }
+    // Registers the version text, the file list and every file, and the signatures when signed.
     void install(HttpServer &server) const;
 
     QByteArray versionText() const { return m_versionText; }
@@ -44,4 +49,5 @@ public:
 private:
     QByteArray m_versionText;
     QList<File> m_files;
+    std::optional<UpdateSignature::KeyPair> m_key;
 };

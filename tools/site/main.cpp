@@ -4,6 +4,7 @@
 #include "ProgramCommandLine.h"
 #include "ResultsSite.h"
 #include "Settings.h"
+#include "UpdateSignature.h"
 #include "UpdateSite.h"
 #include "UpdateText.h"
 
@@ -59,6 +60,7 @@ struct SiteOptions
     QString home;    // absolute, or empty
     QString updates; // absolute, or empty
     QString start;   // empty: yesterday-120
+    QString signKey; // absolute, or empty
     bool configure = false;
 };
 
@@ -84,6 +86,15 @@ void addOptions(QCommandLineParser &parser)
          u"Also be the update server, serving the update kept in this folder; with --home and no "
          "version text there, a demo update of that installation is written into it first."_s,
          u"DIR"_s},
+        {u"sign-key"_s,
+         u"With --updates: sign the version text and the file list with the secret key in this "
+         "file (served as .sig beside them); with --configure, its public half becomes the "
+         "installation's UpdateKey."_s,
+         u"FILE"_s},
+        {u"make-key"_s,
+         u"Make a signing key pair and exit: the secret key into this file (a new file, readable "
+         "by you only), the public half into the file with .pub appended and on standard output."_s,
+         u"FILE"_s},
     });
 }
 
@@ -113,6 +124,9 @@ std::optional<QString> readOptions(const QCommandLineParser &parser, SiteOptions
     };
     o.home = absolute(u"home"_s);
     o.updates = absolute(u"updates"_s);
+    o.signKey = absolute(u"sign-key"_s);
+    if (!o.signKey.isEmpty() && o.updates.isEmpty())
+        return u"选项 --sign-key 只能与 --updates 一起使用。"_s;
     o.start = parser.value(u"start"_s);
     if (!o.start.isEmpty() && DrawStream::periodAfter(o.start).isEmpty())
         return u"选项 --start 的值必须是期号 yyyymmdd-nnn。"_s;
@@ -138,6 +152,42 @@ std::optional<QString> prepareStream(const SiteOptions &o, DrawStream &stream)
     return std::nullopt;
 }
 
+// A new key pair: the secret half only its owner may read, never over an existing file.
+int makeKey(const QString &path)
+{
+    const UpdateSignature::KeyPair key = UpdateSignature::makeKeyPair();
+    QFile secret(path);
+    if (!secret.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return fail(u"cannot make %1: %2"_s.arg(QDir::toNativeSeparators(path),
+                                                secret.exists() ? u"it exists already"_s
+                                                                : secret.errorString()));
+    secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray publicKey = key.publicKey.toBase64();
+    QFile pub(path + u".pub"_s);
+    if (secret.write(key.seed.toBase64() + '\n') < 0 || !secret.flush() ||
+        !pub.open(QIODevice::WriteOnly | QIODevice::Truncate) || pub.write(publicKey + '\n') < 0) {
+        secret.remove();
+        return fail(u"无法写入 %1"_s.arg(QDir::toNativeSeparators(path)));
+    }
+    out() << "secret key " << QDir::toNativeSeparators(path) << " (keep it to yourself)" << Qt::endl
+          << "public key " << QDir::toNativeSeparators(pub.fileName()) << Qt::endl
+          << "UpdateKey=" << publicKey << Qt::endl;
+    return 0;
+}
+
+Result<UpdateSignature::KeyPair> readSignKey(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Result<UpdateSignature::KeyPair>::failure(
+            u"cannot read %1"_s.arg(QDir::toNativeSeparators(path)));
+    const auto key = UpdateSignature::keyPairFromSecretFile(f.read(1024));
+    if (!key)
+        return Result<UpdateSignature::KeyPair>::failure(
+            u"%1: %2"_s.arg(QDir::toNativeSeparators(path), key.error()));
+    return key;
+}
+
 std::optional<QString> serveUpdates(const SiteOptions &o, HttpServer &server)
 {
     if (!o.home.isEmpty() && !QFile::exists(QDir(o.updates).filePath(u"jlo_7dmv_UP.txt"_s))) {
@@ -147,9 +197,15 @@ std::optional<QString> serveUpdates(const SiteOptions &o, HttpServer &server)
         out() << "wrote a demo update to version " << *demo << " into "
               << QDir::toNativeSeparators(o.updates) << Qt::endl;
     }
-    const auto site = UpdateSite::load(o.updates);
+    auto site = UpdateSite::load(o.updates);
     if (!site)
         return site.error();
+    if (!o.signKey.isEmpty()) {
+        const auto key = readSignKey(o.signKey);
+        if (!key)
+            return key.error();
+        site->setSigningKey(*key);
+    }
     site->install(server);
     return std::nullopt;
 }
@@ -161,6 +217,13 @@ std::optional<QString> configureHome(const SiteOptions &o, const HttpServer &ser
         !settings.setValue(u"ResultsSite"_s, server.baseUrl()) ||
         (!o.updates.isEmpty() && !settings.setValue(u"UpdateServer"_s, server.baseUrl())))
         return u"无法写入 %1"_s.arg(QDir::toNativeSeparators(settings.iniPath()));
+    // The installation trusts what this site signs; its UpdateKey stays otherwise.
+    if (!o.signKey.isEmpty()) {
+        const auto key = readSignKey(o.signKey);
+        if (!key ||
+            !settings.setValue(u"UpdateKey"_s, QString::fromLatin1(key->publicKey.toBase64())))
+            return u"无法写入 %1"_s.arg(QDir::toNativeSeparators(settings.iniPath()));
+    }
     out() << "configured " << QDir::toNativeSeparators(settings.iniPath()) << Qt::endl;
     return std::nullopt;
 }
@@ -172,6 +235,8 @@ void printServing(const SiteOptions &o, const HttpServer &server, const DrawStre
     if (!o.updates.isEmpty())
         out() << "serving " << server.baseUrl() << UpdateText::versionTextPath() << Qt::endl
               << "serving " << server.baseUrl() << UpdateText::fileListPath() << Qt::endl;
+    if (!o.signKey.isEmpty())
+        out() << "signing with " << QDir::toNativeSeparators(o.signKey) << Qt::endl;
     out() << "newest draw " << stream.lastPeriod();
     if (!stream.draws().isEmpty())
         out() << "  " << stream.draws().last().digits;
@@ -191,6 +256,8 @@ int main(int argc, char *argv[])
             return ProgramCommandLine::versionText(QCoreApplication::applicationName());
         }))
         return *status;
+    if (parser.isSet(u"make-key"_s))
+        return makeKey(QDir(parser.value(u"make-key"_s)).absolutePath());
     SiteOptions options;
     if (const auto error = readOptions(parser, options))
         return usageError(*error);

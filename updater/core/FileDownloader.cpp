@@ -9,11 +9,21 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString tooLargeText(qint64 limit)
+{
+    return u"超过 %1 字节，已放弃"_s.arg(limit);
+}
+
+} // namespace
+
 FileDownloader::FileDownloader(QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_deadline(new QTimer(this))
 {
     m_deadline->setSingleShot(true);
-    connect(m_deadline, &QTimer::timeout, this, &FileDownloader::giveUp);
+    connect(m_deadline, &QTimer::timeout, this,
+            [this] { giveUp(u"%1 秒内没有下载完"_s.arg(m_timeoutMs / 1000.0)); });
 }
 
 FileDownloader::~FileDownloader()
@@ -28,6 +38,7 @@ void FileDownloader::start(const QString &baseUrl, const QList<FileEntry> &entri
     m_baseUrl = baseUrl;
     m_entries = entries;
     m_folder = folder;
+    m_reasons.clear();
     startRow(0);
 }
 
@@ -56,8 +67,11 @@ void FileDownloader::startRow(int row)
     }
     m_row = row;
     m_transfer = Transfer();
+    m_reason.clear();
     m_hash.reset();
-    m_limit = DownloadCheck::listedBytes(m_entries[row].sizeText).value_or(m_maxFileBytes);
+    // The list may lower the cap for its file, never raise it.
+    m_limit = qMin(DownloadCheck::listedBytes(m_entries[row].sizeText).value_or(m_maxFileBytes),
+                   m_maxFileBytes);
     emit fileStarted(row);
 
     // Names are sent percent-encoded, so that "#", "?" or blanks stay part of the name.
@@ -76,10 +90,12 @@ void FileDownloader::startRow(int row)
     m_deadline->start(m_timeoutMs);
 }
 
-void FileDownloader::giveUp()
+void FileDownloader::giveUp(const QString &why)
 {
     if (!m_reply)
         return;
+    if (m_reason.isEmpty())
+        m_reason = why;
     m_transfer.transferError = true;
     m_reply->abort();
 }
@@ -110,7 +126,7 @@ void FileDownloader::onReadyRead()
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_transfer.contentLength = length.isValid() ? length.toLongLong() : -1;
     if (m_transfer.contentLength > m_limit) {
-        giveUp();
+        giveUp(tooLargeText(m_limit));
         return;
     }
     if (!openTarget()) {
@@ -121,7 +137,7 @@ void FileDownloader::onReadyRead()
         const QByteArray chunk = m_reply->read(64 * 1024);
         // Too big for the list's byte count or any sane update: given up as it arrives.
         if (m_transfer.bytesWritten + chunk.size() > m_limit) {
-            giveUp();
+            giveUp(tooLargeText(m_limit));
             return;
         }
         if (m_file.write(chunk) != chunk.size()) {
@@ -155,13 +171,27 @@ void FileDownloader::onFinished()
             m_transfer.writeError = true;
     }
     m_transfer.sha256 = QString::fromLatin1(m_hash.result().toHex());
+    const bool complete =
+        DownloadCheck::isComplete(m_transfer, m_entries[m_row].sizeText, m_entries[m_row].sha256);
+    if (!complete) {
+        // A refused certificate, like any other failure, is said with its reason.
+        QString why = m_reason;
+        if (why.isEmpty() && status != 0 && (status < 200 || status >= 300))
+            why = u"HTTP %1"_s.arg(status);
+        else if (why.isEmpty() && reply->error() != QNetworkReply::NoError)
+            why = reply->errorString();
+        else if (why.isEmpty() && m_transfer.writeError)
+            why = m_file.errorString();
+        else if (why.isEmpty())
+            why = u"大小或 SHA-256 与列表不符"_s;
+        m_reasons.insert(m_row, why);
+    }
     m_reply = nullptr;
     reply->deleteLater();
 
     const int row = m_row;
     const int run = m_run;
-    emit fileFinished(
-        row, DownloadCheck::isComplete(m_transfer, m_entries[row].sizeText, m_entries[row].sha256));
+    emit fileFinished(row, complete);
     // The next transfer starts from the event loop, after the handlers of this one have run.
     QTimer::singleShot(0, this, [this, row, run] {
         if (m_run == run && m_row == row)

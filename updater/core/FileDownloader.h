@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -24,7 +25,8 @@ public:
     explicit FileDownloader(QObject *parent = nullptr);
     ~FileDownloader() override;
 
-    // A file past this size is given up while it arrives, unless the list names its byte count.
+    // A file past this size is given up while it arrives, whatever the list says; a smaller byte
+    // count in the list is the file's own cap.
     static constexpr qint64 DefaultMaxFileBytes = 256 * 1024 * 1024;
 
     // Longest time one file's request may take, from asking to the last byte.
@@ -34,6 +36,9 @@ public:
     void start(const QString &baseUrl, const QList<FileEntry> &entries, const QString &folder);
     void cancel();
     bool isRunning() const { return m_row >= 0; }
+    // Why a row of the last run did not complete (a certificate error, a status, a time-out, a
+    // checksum); empty for a complete row.
+    QString failureReason(int row) const { return m_reasons.value(row); }
 
 signals:
     void fileStarted(int row);
@@ -47,7 +52,7 @@ private:
     void startRow(int row);
     void onReadyRead();
     void onFinished();
-    void giveUp();
+    void giveUp(const QString &why);
     bool openTarget();
 
     QNetworkAccessManager *m_manager;
@@ -64,4 +69,6 @@ private:
     QFile m_file;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     Transfer m_transfer;
+    QString m_reason; // why the current transfer was given up
+    QHash<int, QString> m_reasons;
 };

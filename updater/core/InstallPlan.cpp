@@ -1,11 +1,14 @@
 #include "InstallPlan.h"
 
 #include "FileC.h"
+#include "InstallJournal.h"
 #include "InstallationFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QSet>
 
 #include <algorithm>
@@ -65,12 +68,6 @@ void carryPermissions(const InstallPlan::Move &move)
     QFile::setPermissions(move.source, p);
 }
 
-struct Applied
-{
-    const InstallPlan::Move *move;
-    QString backup; // where the replaced file waits until the whole run has succeeded
-};
-
 QString backupPath(const QString &target, const QList<InstallPlan::Move> &moves)
 {
     for (int n = 0;; ++n) {
@@ -83,18 +80,26 @@ QString backupPath(const QString &target, const QList<InstallPlan::Move> &moves)
     }
 }
 
-// Undoes the moves in reverse order; the names that could not be put back.
-QStringList putBack(const FileC &files, const QList<Applied> &applied)
+// A program that does not start is not left in place: run with --version, it has to end well
+// within the time.
+QString programFailure(const QString &path)
 {
-    QStringList stuck;
-    for (auto it = applied.crbegin(); it != applied.crend(); ++it) {
-        const bool back =
-            files.FEH_MoveFile(it->move->target, it->move->source, 1) == 1 &&
-            (it->backup.isEmpty() || files.FEH_MoveFile(it->backup, it->move->target, 1) == 1);
-        if (!back)
-            stuck.prepend(it->move->name);
+    QProcess p;
+    p.setWorkingDirectory(QFileInfo(path).absolutePath());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(path, {u"--version"_s});
+    if (!p.waitForStarted(10000))
+        return p.errorString();
+    if (!p.waitForFinished(InstallPlan::ProgramCheckMs)) {
+        p.kill();
+        p.waitForFinished();
+        return u"%1 秒内没有结束"_s.arg(InstallPlan::ProgramCheckMs / 1000);
     }
-    return stuck;
+    if (p.exitStatus() != QProcess::NormalExit)
+        return u"异常结束"_s;
+    if (p.exitCode() != 0)
+        return u"退出码 %1"_s.arg(p.exitCode());
+    return {};
 }
 
 } // namespace
@@ -138,10 +143,21 @@ std::optional<QString> InstallPlan::relativeFolder(const QString &folder)
     return path;
 }
 
+QString InstallPlan::userDataText(const QString &name)
+{
+    return u"升级文件列表要替换用户数据 %1，已拒绝，没有下载任何文件。"_s.arg(name);
+}
+
 Status InstallPlan::checkEntries(const QList<FileEntry> &entries)
 {
+    // Compared without case: on Windows INFO.INI is info.ini.
+    static const QStringList userData{u"db.sqlite3"_s, InstallationFiles::accessDatabase(),
+                                      InstallationFiles::settings(),
+                                      InstallationFiles::refreshInterval()};
     QSet<QString> names;
     for (const FileEntry &entry : entries) {
+        if (userData.contains(entry.name.trimmed(), Qt::CaseInsensitive))
+            return Status::failure(userDataText(entry.name));
         if (!isSafeName(entry.name) || !relativeFolder(entry.folder) || names.contains(entry.name))
             return Status::failure(damagedText());
         names.insert(entry.name);
@@ -171,16 +187,42 @@ Result<InstallPlan> InstallPlan::make(const QList<FileEntry> &entries,
     return plan;
 }
 
+Status InstallPlan::checkBeforeDownload(const QList<FileEntry> &entries, const QString &home)
+{
+    if (const Status safe = checkEntries(entries); !safe)
+        return safe;
+    QStringList names;
+    for (const FileEntry &entry : entries)
+        names << entry.name;
+    const Result<InstallPlan> plan = make(entries, names, home);
+    if (!plan)
+        return Status::failure(plan.error());
+    return plan->checkDestinations();
+}
+
 Status InstallPlan::checkTargets() const
+{
+    for (const Move &move : m_moves) {
+        const QFileInfo source(move.source);
+        if (source.isSymLink() || !source.isFile())
+            return Status::failure(damagedText());
+    }
+    return checkDestinations();
+}
+
+Status InstallPlan::checkDestinations() const
 {
     const QString home = QFileInfo(m_home).canonicalFilePath();
     const QString download = QFileInfo(m_download).canonicalFilePath();
     if (!isInside(download, home) || download == home)
         return Status::failure(damagedText());
     for (const Move &move : m_moves) {
-        const QFileInfo source(move.source);
-        if (source.isSymLink() || !source.isFile())
-            return Status::failure(damagedText());
+        // A file cannot take a folder's place; found now, not after the program was ended.
+        const QFileInfo target(move.target);
+        if (target.isDir() && !target.isSymLink())
+            return Status::failure(
+                u"升级文件 %1 的安装位置 %2 是一个目录，没有安装任何文件，版本号未更新。"_s.arg(
+                    move.name, QDir::toNativeSeparators(move.target)));
         const QString folder = QFileInfo(move.target).absolutePath();
         if (!QFileInfo(folder).isDir())
             return Status::failure(u"安装目录不存在：%1\r\n没有移动任何文件，版本号未更新。"_s.arg(
@@ -193,42 +235,134 @@ Status InstallPlan::checkTargets() const
     return success();
 }
 
-InstallPlan::Outcome InstallPlan::run(const FileC &files) const
+void InstallPlan::step(const QString &what) const
+{
+    if (m_stepHook)
+        m_stepHook(what);
+}
+
+QStringList InstallPlan::rollBack(const FileC &files, const QList<Applied> &applied) const
+{
+    QStringList stuck;
+    for (auto it = applied.crbegin(); it != applied.crend(); ++it) {
+        const Move &move = *it->move;
+        bool back;
+        if (it->backup.isEmpty()) {
+            back = files.FEH_MoveFile(move.target, move.source, 1) == 1;
+        } else {
+            // The new file back into download/, the old one over it in one step: the target is
+            // never missing.
+            InstallJournal::keepCopy(move.target, move.source);
+            back = InstallJournal::restore(it->backup, move.target);
+        }
+        if (!back)
+            stuck.prepend(move.name);
+    }
+    return stuck;
+}
+
+InstallPlan::Outcome InstallPlan::run(const FileC &files, const QString &newVersion,
+                                      const std::function<Status()> &finish) const
 {
     Outcome outcome;
     if (const Status checked = checkTargets(); !checked) {
         outcome.message = checked.error();
         return outcome;
     }
-    QList<Applied> applied;
+    // One install at a time, and none undone by a start of either program meanwhile.
+    QLockFile lock(InstallJournal::lockPath(m_home));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        outcome.message = u"另一个升级正在安装，没有移动任何文件，版本号未更新。"_s;
+        return outcome;
+    }
+    const QDir root(m_home);
+    QList<Applied> planned;
+    QList<InstallJournal::Step> journal;
     for (const Move &move : m_moves) {
-        carryPermissions(move);
-        Applied step{&move, {}};
         const QFileInfo old(move.target);
-        bool ok = true;
-        if (old.exists() || old.isSymLink()) {
-            step.backup = backupPath(move.target, m_moves);
-            ok = files.FEH_MoveFile(move.target, step.backup, 1) == 1;
+        Applied a{&move, {}};
+        if (old.exists() || old.isSymLink())
+            a.backup = backupPath(move.target, m_moves);
+        planned.append(a);
+        journal.append({root.relativeFilePath(move.target), root.relativeFilePath(move.source),
+                        a.backup.isEmpty() ? QString() : root.relativeFilePath(a.backup)});
+    }
+    step(u"journal"_s);
+    if (!InstallJournal::write(m_home, newVersion, journal)) {
+        outcome.message = u"无法写入升级记录 %1，没有移动任何文件，版本号未更新。"_s.arg(
+            QDir::toNativeSeparators(InstallJournal::journalPath(m_home)));
+        return outcome;
+    }
+    // The old files are kept beside themselves first; each target stays in place meanwhile.
+    for (const Applied &a : std::as_const(planned)) {
+        if (a.backup.isEmpty())
+            continue;
+        step(u"backup "_s + a.move->name);
+        if (!InstallJournal::keepCopy(a.move->target, a.backup)) {
+            for (const Applied &b : std::as_const(planned)) {
+                if (!b.backup.isEmpty())
+                    QFile::remove(b.backup);
+            }
+            InstallJournal::remove(m_home);
+            outcome.message = u"无法保留 %1 的旧文件，没有移动任何文件，版本号未更新。"_s.arg(
+                QDir::toNativeSeparators(a.move->target));
+            return outcome;
         }
-        if (ok && files.FEH_MoveFile(move.source, move.target, 1) == 0) {
-            ok = false;
-            if (!step.backup.isEmpty())
-                files.FEH_MoveFile(step.backup, move.target, 1);
-        }
-        if (!ok) {
-            outcome.moved = putBack(files, applied);
+    }
+    const auto undo = [&](const QList<Applied> &applied, const QString &message) {
+        outcome.moved = rollBack(files, applied);
+        if (outcome.moved.isEmpty())
+            InstallJournal::remove(m_home);
+        outcome.message = message;
+        return outcome;
+    };
+    QList<Applied> applied;
+    for (const Applied &a : std::as_const(planned)) {
+        const Move &move = *a.move;
+        carryPermissions(move);
+        step(u"move "_s + move.name);
+        // One rename over the old file: the target is there at every moment.
+        if (files.FEH_MoveFile(move.source, move.target, 1) == 0) {
+            if (!a.backup.isEmpty())
+                QFile::remove(a.backup);
+            undo(applied, {});
             outcome.message =
                 u"无法将 %1 移动到 %2，安装已停止。\r\n已移入的文件：%3\r\n版本号未更新。"_s.arg(
                     move.name, QDir::toNativeSeparators(move.target), nameList(outcome.moved));
+            for (const Applied &b : std::as_const(planned)) {
+                if (!applied.contains(b) && !b.backup.isEmpty())
+                    QFile::remove(b.backup);
+            }
             return outcome;
         }
-        applied.append(step);
+        applied.append(a);
         outcome.moved.append(move.name);
     }
-    for (const Applied &step : std::as_const(applied)) {
-        if (!step.backup.isEmpty())
-            files.FEH_DeleteFile(step.backup);
+    step(u"check"_s);
+    for (const Applied &a : std::as_const(applied)) {
+        if (!isProgramName(a.move->name))
+            continue;
+        if (const QString why = programFailure(a.move->target); !why.isEmpty())
+            return undo(applied, u"新的 %1 无法运行（%2），已放回原来的文件，版本号未更新。"_s.arg(
+                                     a.move->name, why));
     }
+    step(u"version"_s);
+    if (finish) {
+        if (const Status done = finish(); !done)
+            return undo(applied, done.error());
+    }
+    for (const Applied &a : std::as_const(applied)) {
+        if (a.backup.isEmpty())
+            continue;
+        step(u"cleanup "_s + a.move->name);
+        files.FEH_DeleteFile(a.backup);
+    }
+    step(u"done"_s);
+    InstallJournal::remove(m_home);
+    outcome.moved.clear();
+    for (const Applied &a : std::as_const(applied))
+        outcome.moved.append(a.move->name);
     outcome.ok = true;
     return outcome;
 }

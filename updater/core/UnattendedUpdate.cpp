@@ -4,9 +4,8 @@
 #include "InstallPlan.h"
 #include "InstallationFolder.h"
 #include "InstallationLock.h"
-#include "NetC.h"
-#include "TextCodec.h"
 #include "UpdateInstaller.h"
+#include "UpdateQuery.h"
 #include "UpdateText.h"
 
 #include <QDir>
@@ -31,45 +30,45 @@ int UnattendedUpdate::run(QTextStream &out, QTextStream &err)
     if (!m_programFolder.isEmpty() && InstallationFolder::isInstalledPrefix(m_programFolder))
         return fail(InstallationFolder::installedCopyText(m_programFolder));
     m_server = m_settings.updateServer();
-    if (m_server.isEmpty())
-        return fail(UpdateInstaller::noServerText());
-    const Result<QString> text = fetchText(UpdateText::versionTextPath());
-    if (!text)
-        return fail(text.error());
-    const std::optional<UpdateText::Offer> offer =
-        UpdateText::newerVersion(*text, m_settings.version());
-    if (!offer) {
+    UpdateQuery query(m_settings);
+    QEventLoop loop;
+    QObject::connect(&query, &UpdateQuery::versionFound, &loop, [&] {
+        if (!query.update().isSigned)
+            out << UpdateQuery::notSignedText() << Qt::endl;
+    });
+    QObject::connect(&query, &UpdateQuery::finished, &loop, &QEventLoop::quit);
+    query.start(m_settings.version());
+    if (query.isRunning())
+        loop.exec();
+    switch (query.outcome()) {
+    case UpdateQuery::Outcome::NoUpdate:
         out << u"软件无更新"_s << Qt::endl;
         return 0;
+    case UpdateQuery::Outcome::Unreachable:
+    case UpdateQuery::Outcome::Failed:
+        return fail(query.message());
+    case UpdateQuery::Outcome::Found:
+        break;
     }
-    const Result<QString> list = fetchText(UpdateText::fileListPath());
-    if (!list)
-        return fail(list.error());
-    const QList<FileEntry> entries = FileList::parse(*list);
+    const QList<FileEntry> &entries = query.update().entries;
     if (entries.isEmpty())
-        return fail(UpdateInstaller::noFileListText());
+        return fail(query.message().isEmpty() ? UpdateInstaller::noFileListText()
+                                              : query.message());
     // Unsafe names and folders are refused before anything is fetched, as in the window.
     if (const Status safe = InstallPlan::checkEntries(entries); !safe)
         return fail(safe.error());
     if (const Status folder = UpdateInstaller::prepareDownloadFolder(m_settings); !folder)
         return fail(folder.error());
-    if (const Status done = downloadAndInstall(entries, offer->newVersion, out); !done)
+    // Every target, before anything is fetched or ended.
+    if (const Status targets = InstallPlan::checkBeforeDownload(entries, m_settings.home());
+        !targets)
+        return fail(targets.error());
+    if (const Status done = downloadAndInstall(entries, query.update().newVersion, out); !done)
         return fail(done.error());
     return 0;
 }
 
-Result<QString> UnattendedUpdate::fetchText(const QString &path) const
-{
-    const QString url = UpdateText::url(m_server, path);
-    NetC net;
-    net.setTimeoutMs(m_settings.networkTimeoutMs());
-    const FetchResult fetched = net.fetchBlocking(url);
-    if (!fetched.ok)
-        return Result<QString>::failure(u"无法读取 %1：%2"_s.arg(url, fetched.error));
-    return TextCodec::decode(fetched.body, u"GB2312"_s);
-}
-
-QList<bool> UnattendedUpdate::download(const QList<FileEntry> &entries) const
+QList<bool> UnattendedUpdate::download(const QList<FileEntry> &entries, QStringList *reasons) const
 {
     QList<bool> complete(entries.size(), false);
     FileDownloader downloader;
@@ -87,20 +86,24 @@ QList<bool> UnattendedUpdate::download(const QList<FileEntry> &entries) const
     // Every file ends by its time-out at the latest.
     if (!finished)
         loop.exec();
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        reasons->append(downloader.failureReason(int(i)));
     return complete;
 }
 
 Status UnattendedUpdate::downloadAndInstall(const QList<FileEntry> &entries,
                                             const QString &newVersion, QTextStream &out) const
 {
-    const QList<bool> complete = download(entries);
+    QStringList reasons;
+    const QList<bool> complete = download(entries, &reasons);
     std::optional<InstallPlan> plan;
     UpdateInstaller::Report report = UpdateInstaller::check(entries, complete, m_settings, &plan);
     if (report.kind == UpdateInstaller::Report::Kind::Incomplete) {
         QStringList names;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             if (!complete[i])
-                names << entries[i].name;
+                names << (reasons[i].isEmpty() ? entries[i].name
+                                               : u"%1（%2）"_s.arg(entries[i].name, reasons[i]));
         }
         return Status::failure(report.message + u"："_s + names.join(u"、"_s));
     }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QTextStream;
 
@@ -26,9 +27,8 @@ public:
     int run(QTextStream &out, QTextStream &err);
 
 private:
-    Result<QString> fetchText(const QString &path) const;
-    // Whether each file arrived complete, in list order.
-    QList<bool> download(const QList<FileEntry> &entries) const;
+    // Whether each file arrived complete, in list order; `reasons` gets why each one did not.
+    QList<bool> download(const QList<FileEntry> &entries, QStringList *reasons) const;
     Status downloadAndInstall(const QList<FileEntry> &entries, const QString &newVersion,
                               QTextStream &out) const;
 

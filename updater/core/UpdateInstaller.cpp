@@ -2,6 +2,7 @@
 
 #include "FileC.h"
 #include "Settings.h"
+#include "UpdateText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,9 +37,22 @@ Status prepareDownloadFolder(const Settings &settings)
     // A link to elsewhere would have downloads written, and installed from, outside.
     const QString home = QFileInfo(settings.home()).canonicalFilePath();
     const QString real = QFileInfo(folder).canonicalFilePath();
-    if (home.isEmpty() || real == home || !real.startsWith(home + u'/'))
+    if (home.isEmpty() || real == home || !real.startsWith(home + u'/') ||
+        QFileInfo(folder).isSymLink())
         return Status::failure(
             u"下载目录指向安装目录之外：%1"_s.arg(QDir::toNativeSeparators(folder)));
+    // Each update starts empty: what a failed or ended run left would block every later one.
+    // Links inside are removed as links, never followed.
+    const QDir dir(folder);
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const bool removed = entry.isDir() && !entry.isSymLink()
+                                 ? QDir(entry.filePath()).removeRecursively()
+                                 : QFile::remove(entry.filePath());
+        if (!removed)
+            return Status::failure(
+                u"无法清空下载目录：%1"_s.arg(QDir::toNativeSeparators(entry.filePath())));
+    }
     return success();
 }
 
@@ -80,17 +94,22 @@ Report install(const QList<FileEntry> &entries, const QList<bool> &complete,
     Report report = check(entries, complete, settings, &plan);
     if (report.kind != Report::Kind::Ready)
         return report;
-    const InstallPlan::Outcome outcome = plan->run(FileC());
+    // Only a version goes into info.ini; what is none is refused before a file moves.
+    if (!UpdateText::isVersion(newVersion)) {
+        report.kind = Report::Kind::Failed;
+        report.message = UpdateText::notAVersionText();
+        return report;
+    }
+    const InstallPlan::Outcome outcome = plan->run(FileC(), newVersion, [&]() -> Status {
+        if (!settings.setValue(u"version"_s, newVersion))
+            return Status::failure(
+                u"无法把新版本号 %1 写入 info.ini，已放回原来的文件。"_s.arg(newVersion));
+        return success();
+    });
     report.moved = outcome.moved;
     if (!outcome.ok) {
         report.kind = Report::Kind::Failed;
         report.message = outcome.message;
-        return report;
-    }
-    if (!settings.setValue(u"version"_s, newVersion)) {
-        report.kind = Report::Kind::Failed;
-        report.message =
-            u"升级文件已全部安装，但无法把新版本号 %1 写入 info.ini。"_s.arg(newVersion);
         return report;
     }
     report.kind = Report::Kind::Installed;

@@ -8,9 +8,9 @@
 #include "InstallationFiles.h"
 #include "InstallationFolder.h"
 #include "InstallationLock.h"
-#include "NetC.h"
 #include "QtMessageSeam.h"
 #include "Twips.h"
+#include "UpdateQuery.h"
 #include "UpdateText.h"
 
 #include <QCloseEvent>
@@ -36,7 +36,7 @@ const QString crlf = u"\r\n"_s;
 } // namespace
 
 Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
-    : QWidget(parent), m_settings(home), m_net(new NetC(this)),
+    : QWidget(parent), m_settings(home), m_query(new UpdateQuery(m_settings, this)),
       m_downloader(new FileDownloader(this)), m_rows(new DownloadListModel(this)),
       m_endMainProgram([this] { InstallationLock::endHolder(m_settings.home()); })
 {
@@ -51,6 +51,8 @@ Form1::Form1(const QString &home, MessageSeam *messages, QWidget *parent)
     connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
     connect(PushButton2, &QPushButton::clicked, this, &QWidget::close);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(m_query, &UpdateQuery::versionFound, this, &Form1::onVersionFound);
+    connect(m_query, &UpdateQuery::finished, this, &Form1::onQueryFinished);
     connect(m_downloader, &FileDownloader::fileStarted, this, &Form1::onFileStarted);
     connect(m_downloader, &FileDownloader::progress, this, &Form1::onProgress);
     connect(m_downloader, &FileDownloader::fileFinished, this, &Form1::onFileFinished);
@@ -167,42 +169,49 @@ void Form1::PushButton3_Click()
 {
     if (m_checking || isDownloading() || InstallationFolder::isInstalledPrefix(m_programFolder))
         return;
-    m_server = m_settings.updateServer();
-    if (m_server.isEmpty()) {
-        setFeText(UpdateInstaller::noServerText());
-        emit checkFinished();
-        return;
-    }
     m_checking = true;
     PushButton3->setEnabled(false);
-    m_net->setTimeoutMs(m_settings.networkTimeoutMs());
-    m_net->GetBodyFormUrl(UpdateText::url(m_server, UpdateText::versionTextPath()), u"GB2312"_s,
-                          this, [this](const QString &text) { onVersionText(text); });
+    m_query->start(m_installedVersion);
 }
 
-void Form1::onVersionText(const QString &text)
+void Form1::onVersionFound()
 {
-    const std::optional<UpdateText::Offer> offer =
-        UpdateText::newerVersion(text, m_installedVersion);
-    if (!offer) {
+    const UpdateQuery::Update &update = m_query->update();
+    QString text = u"发现新版本，版本号为："_s + update.newVersion + crlf + crlf + update.notes +
+                   crlf + crlf + u"点击【开始下载】更新软件"_s;
+    // Said once, with the notes: nothing vouches for where an unsigned update comes from.
+    if (!update.isSigned)
+        text += crlf + crlf + UpdateQuery::notSignedText();
+    setFeText(text);
+}
+
+void Form1::onQueryFinished()
+{
+    const UpdateQuery::Update &update = m_query->update();
+    switch (m_query->outcome()) {
+    case UpdateQuery::Outcome::NoUpdate:
         setFeText(u"软件无更新"_s);
-        endCheck();
-        return;
+        break;
+    case UpdateQuery::Outcome::Unreachable:
+        setFeText(u"软件无更新"_s + crlf + m_query->message());
+        break;
+    case UpdateQuery::Outcome::Failed:
+        // Nothing of a refused update may be started: not this list, nor one an earlier check
+        // found.
+        m_newVersion.clear();
+        m_entries.clear();
+        PushButton1->setEnabled(false);
+        setFeText(m_query->message());
+        break;
+    case UpdateQuery::Outcome::Found:
+        m_newVersion = update.newVersion;
+        m_server = m_query->server();
+        // An empty or unreachable unsigned list keeps what an earlier check found.
+        if (!update.entries.isEmpty() || update.isSigned)
+            m_entries = update.entries;
+        PushButton1->setEnabled(true);
+        break;
     }
-    m_newVersion = offer->newVersion;
-    setFeText(u"发现新版本，版本号为："_s + m_newVersion + crlf + crlf + offer->notes + crlf +
-              crlf + u"点击【开始下载】更新软件"_s);
-    m_net->GetBodyFormUrl(UpdateText::url(m_server, UpdateText::fileListPath()), u"GB2312"_s, this,
-                          [this](const QString &text) { onFileList(text); });
-}
-
-void Form1::onFileList(const QString &text)
-{
-    // An empty or unreachable list keeps what an earlier check found.
-    const QList<FileEntry> entries = FileList::parse(text);
-    if (!entries.isEmpty())
-        m_entries = entries;
-    PushButton1->setEnabled(true);
     endCheck();
 }
 
@@ -223,12 +232,18 @@ void Form1::PushButton1_Click()
         return;
     }
     // Names and folders come from the server: refused before anything is fetched.
-    if (!InstallPlan::checkEntries(m_entries)) {
-        m_messages->show(MessageSeam::Icon::Information, InstallPlan::damagedText());
+    if (const Status safe = InstallPlan::checkEntries(m_entries); !safe) {
+        m_messages->show(MessageSeam::Icon::Information, safe.error());
         return;
     }
     if (const Status folder = UpdateInstaller::prepareDownloadFolder(m_settings); !folder) {
         m_messages->show(MessageSeam::Icon::Warning, folder.error());
+        return;
+    }
+    // Every target, before anything is fetched or the main program ended.
+    if (const Status targets = InstallPlan::checkBeforeDownload(m_entries, m_settings.home());
+        !targets) {
+        m_messages->show(MessageSeam::Icon::Information, targets.error());
         return;
     }
 

@@ -11,7 +11,7 @@
 class DownloadListModel;
 class FileDownloader;
 class MessageSeam;
-class NetC;
+class UpdateQuery;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -78,8 +78,8 @@ private:
     void createControls();
     void Form_Load();
     void Form_Unload();
-    void onVersionText(const QString &text);
-    void onFileList(const QString &text);
+    void onVersionFound();
+    void onQueryFinished();
     void endCheck();
     void onFileStarted(int row);
     void onProgress(int row, qint64 written, qint64 total);
@@ -91,7 +91,7 @@ private:
     Settings m_settings;
     std::unique_ptr<MessageSeam> m_ownMessages;
     MessageSeam *m_messages;
-    NetC *m_net;
+    UpdateQuery *m_query;
     FileDownloader *m_downloader;
     DownloadListModel *m_rows;
     std::function<void()> m_endMainProgram;

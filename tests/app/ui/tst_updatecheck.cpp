@@ -7,6 +7,7 @@
 #include "TestInstallation.h"
 #include "TextCodec.h"
 #include "UpdateCheck.h"
+#include "UpdateSignature.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,8 @@ private slots:
     void init();
     void outcomes_data();
     void outcomes();
+    void signedAndNewerOnly_data();
+    void signedAndNewerOnly();
     void boundedAnswersEndTheCheckQuietly_data();
     void boundedAnswersEndTheCheckQuietly();
     void otherHomeIsHandedOn();
@@ -140,6 +143,82 @@ void TestUpdateCheck::outcomes()
     QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt"), configured ? 1 : 0);
     if (outcome == UpdateCheck::Outcome::UpdaterStarted) {
         // Run beside the program, without arguments.
+        QTRY_COMPARE(startedWith(m_home->path()), u"started\n"_s);
+    } else {
+        QTest::qWait(100);
+        QVERIFY(startedWith(m_home->path()).isEmpty());
+    }
+}
+
+void TestUpdateCheck::signedAndNewerOnly_data()
+{
+    using O = UpdateCheck::Outcome;
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("versionText");
+    QTest::addColumn<O>("outcome");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList offer{u"软件有更新，新版本为：2.00.00"_s};
+    QTest::newRow("signed") << QString() << VersionText << O::UpdaterStarted << offer;
+    QTest::newRow("signature missing")
+        << u"no signature"_s << VersionText << O::NotSigned << QStringList{};
+    QTest::newRow("another key") << u"other key"_s << VersionText << O::NotSigned << QStringList{};
+    QTest::newRow("text changed after signing")
+        << u"changed"_s << VersionText << O::NotSigned << QStringList{};
+    QTest::newRow("signature not base64")
+        << u"garbage signature"_s << VersionText << O::NotSigned << QStringList{};
+    QTest::newRow("bad key")
+        << u"bad key"_s << VersionText << O::BadKey
+        << QStringList{u"info.ini 中的升级公钥 UpdateKey 无效（应为 32 字节公钥的 base64 文本，44 "
+                       u"个字符），无法确认更新的来源，不检查更新。"_s};
+    QTest::newRow("signed downgrade")
+        << QString() << u"jlo_7dmv-0.90.00\r\n旧\r\njlo_7dmv-1.00.00\r\n"_s << O::NotNewer
+        << QStringList{};
+    QTest::newRow("unsigned downgrade")
+        << u"no key"_s << u"jlo_7dmv-0.90.00\r\n旧\r\njlo_7dmv-1.00.00\r\n"_s << O::NotNewer
+        << QStringList{};
+    QTest::newRow("unsigned markup for a version")
+        << u"no key"_s << u"jlo_7dmv-<b>x=[y\r\njlo_7dmv-1.00.00\r\n"_s << O::NotNewer
+        << QStringList{};
+}
+
+void TestUpdateCheck::signedAndNewerOnly()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, versionText);
+    QFETCH(UpdateCheck::Outcome, outcome);
+    QFETCH(QStringList, messages);
+    const UpdateSignature::KeyPair key = UpdateSignature::makeKeyPair();
+    const Settings settings(m_home->path());
+    QString keyText = QString::fromLatin1(key.publicKey.toBase64());
+    if (fault == u"bad key")
+        keyText = keyText.left(43);
+    if (fault != u"no key")
+        QVERIFY(settings.setValue(u"UpdateKey"_s, keyText));
+    const QByteArray body = TextCodec::toGbk(versionText);
+    QByteArray served = body;
+    if (fault == u"changed")
+        served.replace("1.00.00\r\n", "1.00.00 \r\n");
+    QByteArray signature =
+        UpdateSignature::sign(body, fault == u"other key" ? UpdateSignature::makeKeyPair() : key);
+    if (fault == u"garbage signature")
+        signature = "signed by me\n";
+    m_server->route("/jlo_7dmv_UP.txt", [served](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", served};
+    });
+    if (fault != u"no signature")
+        m_server->route("/jlo_7dmv_UP.txt.sig", [signature](const HttpServer::Request &) {
+            return HttpServer::Response{200, "text/plain", signature};
+        });
+    writeFakeUpdater(m_home->path());
+    if (outcome == UpdateCheck::Outcome::UpdaterStarted)
+        m_seam.setNextAnswer(true);
+
+    UpdateCheck check(settings, m_seam);
+    check.setProgramFolder(m_home->path());
+    QCOMPARE(runCheck(check, u"1.00.00"_s), outcome);
+    QCOMPARE(m_seam.texts(), messages);
+    QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt"), fault == u"bad key" ? 0 : 1);
+    if (outcome == UpdateCheck::Outcome::UpdaterStarted) {
         QTRY_COMPARE(startedWith(m_home->path()), u"started\n"_s);
     } else {
         QTest::qWait(100);

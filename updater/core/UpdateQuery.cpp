@@ -1,0 +1,202 @@
+#include "UpdateQuery.h"
+
+#include "TextCodec.h"
+#include "UpdateInstaller.h"
+#include "UpdateText.h"
+
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString versionTextName()
+{
+    return u"版本文本 jlo_7dmv_UP.txt"_s;
+}
+
+QString fileListName()
+{
+    return u"文件列表 readme.txt"_s;
+}
+
+} // namespace
+
+UpdateQuery::UpdateQuery(const Settings &settings, QObject *parent)
+    : QObject(parent), m_settings(settings), m_net(new NetC(this))
+{
+}
+
+QString UpdateQuery::notSignedText()
+{
+    return u"注意：此更新没有签名（没有设置升级公钥 UpdateKey），无法确认它来自发布者。"_s;
+}
+
+QString UpdateQuery::badSignatureText(const QString &what)
+{
+    return u"升级签名无效：%1 与其签名不符（内容被改动，或不是用本安装的公钥签名的），"
+           u"没有安装任何文件。"_s.arg(what);
+}
+
+QString UpdateQuery::missingSignatureText(const QString &what, const QString &why)
+{
+    return u"升级签名无效：没有取得%1的签名（%2），没有安装任何文件。"_s.arg(what, why);
+}
+
+QString UpdateQuery::missingChecksumText(const QString &name)
+{
+    return u"升级签名无效：文件列表中的 %1 没有 SHA-256 校验值，没有安装任何文件。"_s.arg(name);
+}
+
+QString UpdateQuery::unreadableText(const QString &url, const QString &why)
+{
+    return u"无法读取 %1：%2"_s.arg(url, why);
+}
+
+void UpdateQuery::start(const QString &installedVersion)
+{
+    if (m_running)
+        return;
+    m_installed = installedVersion;
+    m_update = Update();
+    m_versionText.clear();
+    m_list.clear();
+    m_server = m_settings.updateServer();
+    m_running = true;
+    if (m_server.isEmpty()) {
+        finish(Outcome::Failed, UpdateInstaller::noServerText());
+        return;
+    }
+    // A key that cannot be read is an error, never a reason to take unsigned updates.
+    m_trust = m_settings.updateTrust();
+    if (m_trust.kind == UpdateSignature::Trust::Kind::BadKey) {
+        finish(Outcome::Failed, m_trust.error);
+        return;
+    }
+    m_update.isSigned = m_trust.kind == UpdateSignature::Trust::Kind::Key;
+    m_net->setTimeoutMs(m_settings.networkTimeoutMs());
+    fetch(UpdateText::versionTextPath(), &UpdateQuery::onVersionText);
+}
+
+void UpdateQuery::fetch(const QString &path, void (UpdateQuery::*next)(const FetchResult &))
+{
+    m_net->fetch(UpdateText::url(m_server, path), this,
+                 [this, next](const FetchResult &r) { (this->*next)(r); });
+}
+
+void UpdateQuery::onVersionText(const FetchResult &r)
+{
+    if (!r.ok) {
+        finish(Outcome::Unreachable,
+               unreadableText(UpdateText::url(m_server, UpdateText::versionTextPath()), r.error));
+        return;
+    }
+    m_versionText = r.body;
+    const auto offer =
+        UpdateText::newerVersion(TextCodec::decode(m_versionText, u"GB2312"_s), m_installed);
+    if (!offer) {
+        finish(Outcome::NoUpdate);
+        return;
+    }
+    // Never a version that cannot be written into info.ini, and never back to an older one.
+    if (!UpdateText::isVersion(offer->newVersion)) {
+        finish(Outcome::Failed, UpdateText::notAVersionText());
+        return;
+    }
+    if (!UpdateText::isNewer(offer->newVersion, m_installed)) {
+        finish(Outcome::Failed, UpdateText::notNewerText(offer->newVersion, m_installed));
+        return;
+    }
+    m_update.newVersion = offer->newVersion;
+    m_update.notes = offer->notes;
+    if (m_update.isSigned) {
+        fetch(UpdateText::versionTextPath() + UpdateSignature::suffix(),
+              &UpdateQuery::onVersionSignature);
+        return;
+    }
+    readList();
+}
+
+void UpdateQuery::onVersionSignature(const FetchResult &r)
+{
+    if (!r.ok) {
+        finish(Outcome::Failed, missingSignatureText(versionTextName(), r.error));
+        return;
+    }
+    if (!UpdateSignature::verify(m_versionText, r.body, m_trust.publicKey)) {
+        finish(Outcome::Failed, badSignatureText(versionTextName()));
+        return;
+    }
+    readList();
+}
+
+void UpdateQuery::readList()
+{
+    emit versionFound();
+    fetch(UpdateText::fileListPath(), &UpdateQuery::onList);
+}
+
+void UpdateQuery::onList(const FetchResult &r)
+{
+    const QString why =
+        unreadableText(UpdateText::url(m_server, UpdateText::fileListPath()), r.error);
+    if (!r.ok && m_update.isSigned) {
+        finish(Outcome::Failed, why);
+        return;
+    }
+    if (!r.ok) {
+        // Unsigned, as before: the window may still start with the list of an earlier check.
+        finish(Outcome::Found, why);
+        return;
+    }
+    m_list = r.body;
+    if (m_update.isSigned) {
+        fetch(UpdateText::fileListPath() + UpdateSignature::suffix(),
+              &UpdateQuery::onListSignature);
+        return;
+    }
+    acceptList();
+}
+
+void UpdateQuery::onListSignature(const FetchResult &r)
+{
+    if (!r.ok) {
+        finish(Outcome::Failed, missingSignatureText(fileListName(), r.error));
+        return;
+    }
+    // The list is signed together with the version text it belongs to.
+    if (!UpdateSignature::verify(m_versionText + m_list, r.body, m_trust.publicKey)) {
+        finish(Outcome::Failed, badSignatureText(fileListName()));
+        return;
+    }
+    acceptList();
+}
+
+void UpdateQuery::acceptList()
+{
+    m_update.entries = FileList::parse(TextCodec::decode(m_list, u"GB2312"_s));
+    if (m_update.isSigned) {
+        if (m_update.entries.isEmpty()) {
+            finish(Outcome::Failed, UpdateInstaller::noFileListText());
+            return;
+        }
+        // The signed checksums are what binds the files to the signature.
+        for (const FileEntry &entry : std::as_const(m_update.entries)) {
+            if (entry.sha256.size() != 64) {
+                finish(Outcome::Failed, missingChecksumText(entry.name));
+                return;
+            }
+        }
+    }
+    finish(Outcome::Found);
+}
+
+void UpdateQuery::finish(Outcome outcome, const QString &message)
+{
+    m_outcome = outcome;
+    m_message = message;
+    if (outcome == Outcome::Failed)
+        m_update.entries.clear();
+    m_running = false;
+    emit finished();
+}
