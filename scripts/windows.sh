@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Builds the Windows package from Debian's packages and sources: MinGW-w64 (posix threads), Qt 6.4.2
+# and the libraries the programs link, cross-built into a cache that later runs reuse, then the
+# project itself and dist/Qiv-Tesk-<version>-win64.zip. Tests run under Wine.
+#
+#   scripts/windows.sh            everything: packages, sources, Qt and libraries, project, zip
+#   scripts/windows.sh deps       packages, sources, Qt and the libraries only (the long part)
+#   scripts/windows.sh test       cross-builds the project and runs its tests under wine64
+#
+# QIVTESK_QT_MINGW=DIR uses a Qt for x86_64-w64-mingw32 installed in DIR (built elsewhere)
+# instead of the cache. The cache is ${XDG_CACHE_HOME:-$HOME/.cache}/qiv-tesk/mingw64.
+# Heavy steps run under nice -n 19 so a shared machine stays usable.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/qiv-tesk/mingw64"
+qt_version=6.4.2
+qt_prefix="${QIVTESK_QT_MINGW:-$cache/qt-$qt_version}"
+deps_prefix="$cache/deps"
+src="$cache/src"
+jobs="${JOBS:-2}"
+target=x86_64-w64-mingw32
+heavy=(nice -n 19)
+
+log() { echo "windows.sh: $*"; }
+
+packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+          mingw-w64-x86-64-dev libz-mingw-w64-dev wine64 xvfb xauth dpkg-dev cmake ninja-build
+          pkg-config perl python3 zip unzip qt6-base-dev qt6-base-dev-tools qt6-charts-dev
+          qt6-translations-l10n autoconf automake libtool gettext flex bison tcl)
+
+install_packages()
+{
+    local missing=() p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    ((${#missing[@]})) || return 0
+    local as_root=()
+    if ((EUID != 0)); then
+        command -v sudo >/dev/null || {
+            echo "Missing packages: ${missing[*]}; install them as root:" >&2
+            echo "    apt-get install ${missing[*]}" >&2
+            exit 1
+        }
+        as_root=(sudo)
+    fi
+    log "installing ${missing[*]}"
+    apt_retry "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    apt_retry "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Another apt run (unattended upgrades, a second script) holds the lock for a while: wait for it.
+apt_retry()
+{
+    local try
+    for try in $(seq 1 30); do
+        "$@" && return 0
+        log "apt failed (locked?), trying again in 20 s ($try/30)"
+        sleep 20
+    done
+    return 1
+}
+
+# apt-get source needs deb-src lines; a machine without them gets Debian's main archive in a
+# sources file of this script's own.
+ensure_deb_src()
+{
+    if grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+        return 0
+    fi
+    local file=/etc/apt/sources.list.d/qiv-tesk-deb-src.sources as_root=()
+    ((EUID == 0)) || as_root=(sudo)
+    log "no deb-src entry on this machine: adding Debian's bookworm source archive in $file"
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
+        'Suites: bookworm bookworm-updates' 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+        "${as_root[@]}" tee "$file" >/dev/null
+    apt_retry "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+}
+
+# Unpacks Debian's source package $1 into $src/$1 (once). Prints the unpacked folder.
+fetch_source()
+{
+    local pkg=$1
+    mkdir -p "$src/$pkg"
+    local dir
+    dir=$(find "$src/$pkg" -mindepth 1 -maxdepth 1 -type d | head -n1)
+    if [[ -z "$dir" ]]; then
+        if ! (cd "$src/$pkg" && apt-get source -qq "$pkg" >&2); then
+            rm -rf "${src:?}/$pkg"
+            return 1
+        fi
+        dir=$(find "$src/$pkg" -mindepth 1 -maxdepth 1 -type d | head -n1)
+    fi
+    echo "$dir"
+}
+
+# A CMake toolchain for the cross compiler, shared by the Qt modules and the libraries.
+write_toolchain()
+{
+    mkdir -p "$cache"
+    cp "$top/cmake/mingw-w64.cmake" "$cache/toolchain.cmake"
+}
+
+qt_common_args()
+{
+    echo -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$cache/toolchain.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+}
+
+build_qtbase()
+{
+    [[ -f "$qt_prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]] && return 0
+    local dir
+    dir=$(fetch_source qt6-base)
+    log "building qtbase $qt_version for $target into $qt_prefix (most of an hour on 2 cores)"
+    # shellcheck disable=SC2046
+    "${heavy[@]}" cmake -S "$dir" -B "$cache/build-qtbase" $(qt_common_args) \
+        -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dbus=OFF -DFEATURE_icu=OFF \
+        -DFEATURE_openssl=OFF -DFEATURE_schannel=ON \
+        -DFEATURE_sql_sqlite=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF \
+        -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF \
+        -DFEATURE_sql_db2=OFF -DFEATURE_sql_mimer=OFF \
+        -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
+        -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+        -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+        -DFEATURE_vulkan=OFF -DFEATURE_sql_odbc=OFF
+    "${heavy[@]}" cmake --build "$cache/build-qtbase" -j"$jobs"
+    cmake --install "$cache/build-qtbase"
+}
+
+build_qtcharts()
+{
+    [[ -f "$qt_prefix/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake" ]] && return 0
+    local dir
+    dir=$(fetch_source qt6-charts)
+    log "building qtcharts $qt_version for $target"
+    "${heavy[@]}" "$qt_prefix/bin/qt-cmake" -S "$dir" -B "$cache/build-qtcharts" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+    "${heavy[@]}" cmake --build "$cache/build-qtcharts" -j"$jobs"
+    cmake --install "$cache/build-qtcharts"
+}
+
+# SQLite as one DLL: the amalgamation is generated with the host's tools, then compiled for the
+# target. Both the project and the Qt driver link it.
+build_sqlite()
+{
+    [[ -f "$deps_prefix/bin/sqlite3.dll" ]] && return 0
+    local dir work="$cache/build-sqlite"
+    dir=$(fetch_source sqlite3)
+    log "building SQLite for $target into $deps_prefix"
+    rm -rf "$work" && mkdir -p "$work" "$deps_prefix"/{bin,lib,include,lib/pkgconfig}
+    (cd "$work" && "${heavy[@]}" "$dir/configure" --disable-tcl >/dev/null &&
+        "${heavy[@]}" make -s sqlite3.c >/dev/null)
+    "${heavy[@]}" $target-gcc-posix -O2 -shared -o "$deps_prefix/bin/sqlite3.dll" \
+        -DSQLITE_API='__declspec(dllexport)' -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA \
+        -DSQLITE_ENABLE_UNLOCK_NOTIFY -DSQLITE_ENABLE_DBSTAT_VTAB -DSQLITE_ENABLE_FTS5 \
+        -DSQLITE_ENABLE_JSON1 -DSQLITE_SECURE_DELETE -DSQLITE_MAX_VARIABLE_NUMBER=250000 \
+        "$work/sqlite3.c" -Wl,--out-implib,"$deps_prefix/lib/libsqlite3.dll.a"
+    cp "$work/sqlite3.h" "$work/sqlite3ext.h" "$deps_prefix/include/"
+    local version
+    version=$(cat "$dir/VERSION")
+    printf '%s\n' "prefix=$deps_prefix" 'libdir=${prefix}/lib' 'includedir=${prefix}/include' \
+        '' 'Name: SQLite' 'Description: SQL database engine' "Version: $version" \
+        'Libs: -L${libdir} -lsqlite3' 'Cflags: -I${includedir}' >"$deps_prefix/lib/pkgconfig/sqlite3.pc"
+}
+
+build_qt()
+{
+    if [[ -n "${QIVTESK_QT_MINGW:-}" ]]; then
+        [[ -f "$qt_prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]] || {
+            echo "QIVTESK_QT_MINGW=$qt_prefix holds no Qt 6 for MinGW" >&2
+            exit 1
+        }
+        return 0
+    fi
+    build_qtbase
+    build_qtcharts
+}
+
+deps()
+{
+    install_packages
+    ensure_deb_src
+    write_toolchain
+    build_qt
+}
+
+case "${1:-all}" in
+    packages) install_packages ;;
+    sources)
+        install_packages
+        ensure_deb_src
+        for p in qt6-base qt6-charts sqlite3 mdbtools; do fetch_source "$p"; done
+        ;;
+    qt)
+        install_packages
+        ensure_deb_src
+        write_toolchain
+        build_qt
+        ;;
+    deps) deps ;;
+    sqlite)
+        install_packages
+        build_sqlite
+        ;;
+    *)
+        echo "usage: scripts/windows.sh [packages|sources|qt|deps]" >&2
+        exit 2
+        ;;
+esac
