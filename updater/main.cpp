@@ -1,6 +1,8 @@
 #include "Form1.h"
 #include "InstallationFolder.h"
+#include "ProgramCommandLine.h"
 #include "QtTranslation.h"
+#include "ReplacedFiles.h"
 #include "Settings.h"
 #include "UnattendedUpdate.h"
 
@@ -26,9 +28,8 @@ int usageError(const QString &message)
 // --unattended never need a display.
 int main(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    ProgramCommandLine::prepareStandardStreams();
+    const QStringList arguments = ProgramCommandLine::arguments(argc, argv);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Downloads and installs an update of Qiv-Tesk."_s);
@@ -70,12 +71,19 @@ int main(int argc, char *argv[])
             return 0;
         }
         QTextStream err(stderr);
+#ifdef Q_OS_WIN
+        ReplacedFiles::tidy(*folder);
+#endif
         return UnattendedUpdate(*folder).run(out, err);
     }
 
     const auto folder = installation();
     if (!folder)
         return usageError(folder.error());
+#ifdef Q_OS_WIN
+    // A copy of this updater that replaced itself last time is no longer running now.
+    ReplacedFiles::tidy(*folder);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Rellix"_s);
     QGuiApplication::setDesktopFileName(u"rellix"_s);
