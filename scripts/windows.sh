@@ -5,7 +5,9 @@
 #
 #   scripts/windows.sh            everything: packages, sources, Qt and libraries, project, zip
 #   scripts/windows.sh deps       packages, sources, Qt and the libraries only (the long part)
-#   scripts/windows.sh test       cross-builds the project and runs its tests under wine64
+#   scripts/windows.sh test [ARGS] cross-builds the project and runs its tests under wine64
+#                                 (ARGS go to ctest, e.g. -R tst_textcodec)
+#   scripts/windows.sh compare    the command lines under Wine against the Linux build's
 #
 # QIVTESK_QT_MINGW=DIR uses a Qt for x86_64-w64-mingw32 installed in DIR (built elsewhere)
 # instead of the cache. The cache is ${XDG_CACHE_HOME:-$HOME/.cache}/qiv-tesk/mingw64.
@@ -136,11 +138,15 @@ build_qtbase()
     cmake --install "$cache/build-qtbase"
 }
 
+# Optional: the window goes without its chart when Debian's qt6-charts source cannot be fetched.
 build_qtcharts()
 {
     [[ -f "$qt_prefix/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake" ]] && return 0
     local dir
-    dir=$(fetch_source qt6-charts)
+    if ! dir=$(fetch_source qt6-charts); then
+        log "the qt6-charts source cannot be fetched: building without Qt Charts (no chart window)"
+        return 0
+    fi
     log "building qtcharts $qt_version for $target"
     "${heavy[@]}" "$qt_prefix/bin/qt-cmake" -S "$dir" -B "$cache/build-qtcharts" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
@@ -172,6 +178,23 @@ build_sqlite()
         'Libs: -L${libdir} -lsqlite3' 'Cflags: -I${includedir}' >"$deps_prefix/lib/pkgconfig/sqlite3.pc"
 }
 
+# The Qt SQLite driver, built on its own against the SQLite above (Debian's qtbase has no copy).
+build_sqldriver()
+{
+    [[ -f "$qt_prefix/plugins/sqldrivers/qsqlite.dll" ]] && return 0
+    local dir
+    dir=$(fetch_source qt6-base)
+    log "building the Qt SQLite driver for $target"
+    QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" "${heavy[@]}" cmake \
+        -S "$dir/src/plugins/sqldrivers" -B "$cache/build-sqldrivers" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" -DCMAKE_PREFIX_PATH="$deps_prefix" \
+        -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON \
+        -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF
+    "${heavy[@]}" cmake --build "$cache/build-sqldrivers" -j"$jobs"
+    cmake --install "$cache/build-sqldrivers"
+}
+
 build_qt()
 {
     if [[ -n "${QIVTESK_QT_MINGW:-}" ]]; then
@@ -185,12 +208,127 @@ build_qt()
     build_qtcharts
 }
 
+# libmdb needs mdbtools' source; without it the Windows build refuses db.mdb files with a message.
+check_mdbtools()
+{
+    if ! fetch_source mdbtools >/dev/null; then
+        log "the mdbtools source cannot be fetched: the Windows build reads no db.mdb"
+        return 0
+    fi
+    log "mdbtools' source is there, but its cross-build is not scripted yet: no db.mdb on Windows"
+}
+
 deps()
 {
     install_packages
     ensure_deb_src
     write_toolchain
+    build_sqlite
     build_qt
+    build_sqldriver
+    check_mdbtools
+}
+
+build_dir="${WIN_BUILD_DIR:-build-win}"
+wine_bin=$(command -v wine64 || echo /usr/lib/wine/wine64)
+
+# Everything the cross-built programs run with, as Windows paths through Wine's Z: drive.
+wine_env()
+{
+    export WINEPREFIX="${WINEPREFIX:-$cache/wineprefix}" WINEDEBUG="${WINEDEBUG:--all}"
+    export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+    WINEPATH="Z:$(tr / '\\' <<<"$top/$build_dir/bin")"
+    export WINEPATH
+    if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+        log "making the Wine prefix $WINEPREFIX"
+        "$wine_bin" wineboot --init >/dev/null 2>&1 || true
+        wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+        "$wineserver_bin" -w 2>/dev/null || true
+    fi
+}
+
+# Wine opens windows of its own (message windows) even for offscreen Qt: an X server to hold them.
+start_xvfb()
+{
+    [[ -n "${DISPLAY:-}" ]] && return 0
+    local n
+    for n in $(seq 90 99); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=":$n"
+        trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+        sleep 1
+        return 0
+    done
+    echo "no free X display for Xvfb" >&2
+    exit 1
+}
+
+build_project()
+{
+    log "cross-building the project into $build_dir"
+    QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" cmake -S . -B "$build_dir" -G Ninja \
+        -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
+        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+        -DCMAKE_PREFIX_PATH="$qt_prefix;$deps_prefix" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_bin" \
+        -DQIVTESK_BENCH=OFF ${CMAKE_ARGS:-}
+    QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" "${heavy[@]}" cmake --build "$build_dir" -j"$jobs"
+    deploy "$top/$build_dir/bin"
+}
+
+# The DLLs, plugins and translation beside the programs, as a user's folder holds them.
+deploy()
+{
+    local to=$1 gcc_dir dll
+    mkdir -p "$to"/{platforms,styles,sqldrivers,tls,translations}
+    for dll in Core Gui Widgets Network Sql Charts; do
+        [[ -f "$qt_prefix/bin/Qt6$dll.dll" ]] && cp -u "$qt_prefix/bin/Qt6$dll.dll" "$to/"
+    done
+    cp -u "$deps_prefix/bin/sqlite3.dll" "$to/"
+    gcc_dir=$(dirname "$($target-g++-posix -print-libgcc-file-name)")
+    cp -u "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" "$to/"
+    cp -u "/usr/$target/lib/libwinpthread-1.dll" "$to/"
+    cp -u "$qt_prefix/plugins/platforms/"{qwindows,qoffscreen}.dll "$to/platforms/"
+    cp -u "$qt_prefix/plugins/styles/"*.dll "$to/styles/"
+    cp -u "$qt_prefix/plugins/sqldrivers/qsqlite.dll" "$to/sqldrivers/"
+    cp -u "$qt_prefix/plugins/tls/qschannelbackend.dll" "$to/tls/" 2>/dev/null || true
+    # Qt's Chinese texts do not depend on the platform: Debian's file serves.
+    cp -u /usr/share/qt6/translations/qtbase_zh_CN.qm "$to/translations/"
+    # Qt finds its translations and plugins beside the programs.
+    printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$to/qt.conf"
+}
+
+project_version()
+{
+    sed -n 's/^project(QivTesk VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
+}
+
+make_zip()
+{
+    local version name stage
+    version=$(project_version)
+    name="Qiv-Tesk-$version-win64"
+    stage="$top/$build_dir/zip/$name"
+    rm -rf "$top/$build_dir/zip" && mkdir -p "$stage"
+    cp "$top/$build_dir/bin/"{Qiv-Tesk,Rellix}.exe "$stage/"
+    deploy "$stage"
+    mkdir -p dist
+    rm -f "dist/$name.zip"
+    (cd "$top/$build_dir/zip" && zip -qr "$top/dist/$name.zip" "$name")
+    log "made dist/$name.zip"
+    unzip -l "dist/$name.zip"
+}
+
+run_tests()
+{
+    wine_env
+    start_xvfb
+    log "running the tests under $wine_bin"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure \
+        -j"${TEST_JOBS:-2}" ${CTEST_ARGS:-} "$@"
 }
 
 case "${1:-all}" in
@@ -207,12 +345,35 @@ case "${1:-all}" in
         build_qt
         ;;
     deps) deps ;;
+    all)
+        deps
+        build_project
+        make_zip
+        ;;
+    build)
+        build_project
+        ;;
+    zip)
+        make_zip
+        ;;
+    test)
+        shift
+        deps
+        build_project
+        run_tests "$@"
+        ;;
+    compare)
+        shift
+        wine_env
+        start_xvfb
+        QIVTESK_WINE="$wine_bin" QIVTESK_WIN_BIN="$top/$build_dir/bin" scripts/compare-windows.sh "$@"
+        ;;
     sqlite)
         install_packages
         build_sqlite
         ;;
     *)
-        echo "usage: scripts/windows.sh [packages|sources|qt|deps]" >&2
+        echo "usage: scripts/windows.sh [all|deps|build|zip|test [ctest args]|compare]" >&2
         exit 2
         ;;
 esac
