@@ -268,13 +268,18 @@ start_xvfb()
 build_project()
 {
     log "cross-building the project into $build_dir"
+    local launcher=()
+    command -v ccache >/dev/null &&
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    local werror=()
+    [[ "${QIVTESK_WERROR:-0}" == 1 ]] && werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
     QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" cmake -S . -B "$build_dir" -G Ninja \
         -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
         -DCMAKE_PREFIX_PATH="$qt_prefix;$deps_prefix" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_bin" \
-        -DQIVTESK_BENCH=OFF ${CMAKE_ARGS:-}
+        -DQIVTESK_BENCH=OFF "${launcher[@]}" "${werror[@]}" ${CMAKE_ARGS:-}
     QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" "${heavy[@]}" cmake --build "$build_dir" -j"$jobs"
     deploy "$top/$build_dir/bin"
 }
