@@ -33,12 +33,12 @@ done
 grep -q '^newest draw' "$work/site.log" || { cat "$work/site.log" >&2; exit 1; }
 cp -a "$work/linux" "$work/wine"
 
-# Each copy's folder as the programs may print it: as given, or as Wine shows it (Z:\...).
+# Each copy's folder as the programs may print it: as given, or as Wine shows it (Z:\..., Z:/...).
 normalise()
 {
-    local home=$1
-    local dos="Z:${home//\//\\}"
-    sed -e "s#$home#HOME#g" -e "s#${dos//\\/\\\\}#HOME#g" -e "s#${home//\//\\\\}#HOME#g"
+    HOME_DIR=$1 perl -pe '
+        BEGIN { $h = $ENV{HOME_DIR}; ($b = $h) =~ s{/}{\\}g; }
+        s/\QZ:$b\E/HOME/gi; s/\QZ:$h\E/HOME/gi; s/\Q$b\E/HOME/g; s/\Q$h\E/HOME/g;'
 }
 
 failed=0
