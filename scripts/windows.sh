@@ -158,7 +158,7 @@ build_qtcharts()
 # target. Both the project and the Qt driver link it.
 build_sqlite()
 {
-    [[ -f "$deps_prefix/bin/sqlite3.dll" ]] && return 0
+    [[ -f "$deps_prefix/bin/sqlite3.dll" && -f "$deps_prefix/lib/pkgconfig/sqlite3.pc" ]] && return 0
     local dir work="$cache/build-sqlite"
     dir=$(fetch_source sqlite3)
     log "building SQLite for $target into $deps_prefix"
@@ -336,49 +336,58 @@ run_tests()
         -j"${TEST_JOBS:-2}" ${CTEST_ARGS:-} "$@"
 }
 
-case "${1:-all}" in
-    packages) install_packages ;;
-    sources)
-        install_packages
-        ensure_deb_src
-        for p in qt6-base qt6-charts sqlite3 mdbtools; do fetch_source "$p"; done
-        ;;
-    qt)
-        install_packages
-        ensure_deb_src
-        write_toolchain
-        build_qt
-        ;;
-    deps) deps ;;
-    all)
-        deps
-        build_project
-        make_zip
-        ;;
-    build)
-        build_project
-        ;;
-    zip)
-        make_zip
-        ;;
-    test)
-        shift
-        deps
-        build_project
-        run_tests "$@"
-        ;;
-    compare)
-        shift
-        wine_env
-        start_xvfb
-        QIVTESK_WINE="$wine_bin" QIVTESK_WIN_BIN="$top/$build_dir/bin" scripts/compare-windows.sh "$@"
-        ;;
-    sqlite)
-        install_packages
-        build_sqlite
-        ;;
-    *)
-        echo "usage: scripts/windows.sh [all|deps|build|zip|test [ctest args]|compare]" >&2
-        exit 2
-        ;;
-esac
+# All of it is read before anything runs, so that editing this file never changes a running build.
+main()
+{
+    case "${1:-all}" in
+        packages) install_packages ;;
+        sources)
+            install_packages
+            ensure_deb_src
+            for p in qt6-base qt6-charts sqlite3 mdbtools; do
+                fetch_source "$p" || log "the $p source cannot be fetched"
+            done
+            ;;
+        qt)
+            install_packages
+            ensure_deb_src
+            write_toolchain
+            build_qt
+            ;;
+        deps) deps ;;
+        all)
+            deps
+            build_project
+            make_zip
+            ;;
+        build)
+            build_project
+            ;;
+        zip)
+            make_zip
+            ;;
+        test)
+            shift
+            deps
+            build_project
+            run_tests "$@"
+            ;;
+        compare)
+            shift
+            wine_env
+            start_xvfb
+            QIVTESK_WINE="$wine_bin" QIVTESK_WIN_BIN="$top/$build_dir/bin" scripts/compare-windows.sh "$@"
+            ;;
+        sqlite)
+            install_packages
+            build_sqlite
+            ;;
+        *)
+            echo "usage: scripts/windows.sh [all|deps|build|zip|test [ctest args]|compare]" >&2
+            exit 2
+            ;;
+    esac
+}
+
+main "$@"
+exit
