@@ -281,15 +281,17 @@ build_project()
         -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_bin" \
         -DQIVTESK_BENCH=OFF "${launcher[@]}" "${werror[@]}" ${CMAKE_ARGS:-}
     QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" "${heavy[@]}" cmake --build "$build_dir" -j"$jobs"
-    deploy "$top/$build_dir/bin"
+    deploy "$top/$build_dir/bin" tests
 }
 
 # The DLLs, plugins and translation beside the programs, as a user's folder holds them.
 deploy()
 {
-    local to=$1 gcc_dir dll
+    local to=$1 gcc_dir dll modules=(Core Gui Widgets Network Sql Charts)
+    # The build folder also runs the tests.
+    [[ "${2:-}" == tests ]] && modules+=(Test)
     mkdir -p "$to"/{platforms,styles,sqldrivers,tls,translations}
-    for dll in Core Gui Widgets Network Sql Charts; do
+    for dll in "${modules[@]}"; do
         [[ -f "$qt_prefix/bin/Qt6$dll.dll" ]] && cp -u "$qt_prefix/bin/Qt6$dll.dll" "$to/"
     done
     cp -u "$deps_prefix/bin/sqlite3.dll" "$to/"
