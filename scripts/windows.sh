@@ -334,7 +334,9 @@ run_tests()
     wine_env
     start_xvfb
     log "running the tests under $wine_bin"
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure \
+    # A test that hangs under Wine meets its own 60 s limit; the whole run has a budget too.
+    QT_QPA_PLATFORM=offscreen timeout "${WINE_TEST_SECONDS:-1800}" \
+        ctest --test-dir "$build_dir" --output-on-failure \
         -j"${TEST_JOBS:-2}" ${CTEST_ARGS:-} "$@"
 }
 
