@@ -258,6 +258,7 @@ start_xvfb()
         xvfb_pid=$!
         export DISPLAY=":$n"
         trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+        trap 'exit 143' TERM INT
         sleep 1
         return 0
     done
