@@ -75,13 +75,13 @@ void restoreConsoleCodePage()
 
 void prepareStandardStreams()
 {
-    const bool out = hasStream(STD_OUTPUT_HANDLE);
-    const bool err = hasStream(STD_ERROR_HANDLE);
+    bool out = hasStream(STD_OUTPUT_HANDLE);
+    bool err = hasStream(STD_ERROR_HANDLE);
     if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
         if (!out)
-            std::freopen("CONOUT$", "w", stdout);
+            out = std::freopen("CONOUT$", "w", stdout) != nullptr;
         if (!err)
-            std::freopen("CONOUT$", "w", stderr);
+            err = std::freopen("CONOUT$", "w", stderr) != nullptr;
     }
     // A console shows UTF-8 only in its UTF-8 code page; the user's console gets its own back.
     if (GetConsoleWindow() && !consoleCodePage) {
@@ -91,8 +91,11 @@ void prepareStandardStreams()
         else
             consoleCodePage = 0;
     }
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
+    // Only streams that exist: a program started from the desktop has none.
+    if (out && _fileno(stdout) >= 0)
+        _setmode(_fileno(stdout), _O_BINARY);
+    if (err && _fileno(stderr) >= 0)
+        _setmode(_fileno(stderr), _O_BINARY);
 }
 
 #else
