@@ -274,6 +274,8 @@ build_project()
         launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     local werror=()
     [[ "${QIVTESK_WERROR:-0}" == 1 ]] && werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+    # pkg-config sees the target's libraries only, never the host's (the Linux libmdb).
+    export PKG_CONFIG_LIBDIR="$deps_prefix/lib/pkgconfig" PKG_CONFIG_PATH=
     QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" cmake -S . -B "$build_dir" -G Ninja \
         -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
