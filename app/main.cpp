@@ -7,6 +7,7 @@
 #include "ProgramCommandLine.h"
 #include "QtMessageSeam.h"
 #include "QtTranslation.h"
+#include "ReplacedFiles.h"
 #include "Settings.h"
 #include "StartupDuties.h"
 #include "StartupImport.h"
@@ -55,6 +56,10 @@ int startWindow(int &argc, char **argv, const QString &home)
         write(stderr, recovered + u'\n');
     if (Status s = Settings(home).checkFiles(); !s)
         return refuseStart(s.error());
+#ifdef Q_OS_WIN
+    // The updater could not delete the copies it put aside while they ran.
+    ReplacedFiles::tidy(home);
+#endif
     // The program itself needs neither the download folder nor the keys: report and go on.
     if (Status s = StartupDuties::run(home, QCoreApplication::applicationFilePath()); !s)
         write(stderr, s.error() + u'\n');
@@ -71,6 +76,7 @@ int startWindow(int &argc, char **argv, const QString &home)
 
 int main(int argc, char *argv[])
 {
+    ProgramCommandLine::prepareStandardStreams();
     // The program reads an Access file in a child of itself: a crash in libmdb ends only that.
     if (MdbWorker::requested(argc, argv))
         return MdbWorker::run(argc, argv);

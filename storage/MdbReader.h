@@ -32,6 +32,9 @@ public:
     // other than 0.
     Status readTable(const QString &table, const QList<Kind> &columns, const RowHandler &onRow);
 
+    // Given for every file by a build without libmdb.
+    static QString unavailableText();
+
 private:
     struct Private;
     std::unique_ptr<Private> d;

@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef _WIN32
+#include <iterator>
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace InstallationFolder {
@@ -21,6 +26,14 @@ QString programFolder(const char *argv0)
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
+#ifdef _WIN32
+    // The portable layout: the folder of the .exe, whatever the current folder is.
+    wchar_t module[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, module, DWORD(std::size(module)));
+    if (length > 0 && length < std::size(module))
+        return QFileInfo(QDir::fromNativeSeparators(QString::fromWCharArray(module, int(length))))
+            .absolutePath();
+#endif
     // argv[0] of a program started through PATH has no folder: never take the current one for it.
     const QFileInfo self(u"/proc/self/exe"_s);
     if (self.exists())

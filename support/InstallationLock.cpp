@@ -35,7 +35,36 @@ bool isMainProgram(const QString &executableFileName)
 
 #ifdef _WIN32
 
-Ending endProcess(qint64 pid, const QString &, int waitMs)
+// The live holder keeps its lock file open without letting others write it; a stale lock can be
+// opened for writing.
+bool heldOpen(const QString &lockFile)
+{
+    const HANDLE file =
+        CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(lockFile).utf16()),
+                    GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// A process that started after the lock file was written cannot have written it: it only reuses
+// the id of a stale lock.
+bool startedBefore(HANDLE process, const QString &lockFile)
+{
+    FILETIME created, exited, kernel, user;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user) ||
+        !GetFileAttributesExW(
+            reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(lockFile).utf16()),
+            GetFileExInfoStandard, &data))
+        return false;
+    return CompareFileTime(&created, &data.ftLastWriteTime) <= 0;
+}
+
+Ending endProcess(qint64 pid, const QString &lockFile, int waitMs)
 {
     Ending ending{Ending::NoneRunning, pid};
     HANDLE process = OpenProcess(
@@ -47,7 +76,8 @@ Ending endProcess(qint64 pid, const QString &, int waitMs)
     DWORD code = 0;
     const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
     if (running && QueryFullProcessImageNameW(process, 0, image, &size) &&
-        isMainProgram(QFileInfo(QString::fromWCharArray(image, int(size))).fileName())) {
+        isMainProgram(QFileInfo(QString::fromWCharArray(image, int(size))).fileName()) &&
+        startedBefore(process, lockFile) && heldOpen(lockFile)) {
         TerminateProcess(process, 0);
         ending.kind = WaitForSingleObject(process, DWORD(qMax(0, waitMs))) == WAIT_OBJECT_0
                           ? Ending::Ended

@@ -15,6 +15,15 @@
 #include <cstdlib>
 #include <utility>
 
+#ifdef _WIN32
+#include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -106,8 +115,83 @@ void holdWindowStartMessage(QtMsgType type, const QMessageLogContext &context, c
 
 namespace ProgramCommandLine {
 
+#ifdef _WIN32
+
+namespace {
+
+// The wide command line, when it is the one argv was made from (a test passes its own argv).
+std::optional<QStringList> wideArguments(int argc, const char *const *argv)
+{
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide)
+        return std::nullopt;
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QString::fromWCharArray(wide[i]);
+    LocalFree(wide);
+    if (count != argc)
+        return std::nullopt;
+    for (int i = 0; i < argc; ++i) {
+        if (list[i].toLocal8Bit() != QByteArray(argv[i]))
+            return std::nullopt;
+    }
+    return list;
+}
+
+bool hasStream(DWORD which)
+{
+    const HANDLE handle = GetStdHandle(which);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+UINT consoleCodePage = 0;
+
+void restoreConsoleCodePage()
+{
+    if (consoleCodePage)
+        SetConsoleOutputCP(consoleCodePage);
+}
+
+} // namespace
+
+void prepareStandardStreams()
+{
+    bool out = hasStream(STD_OUTPUT_HANDLE);
+    bool err = hasStream(STD_ERROR_HANDLE);
+    if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (!out)
+            out = std::freopen("CONOUT$", "w", stdout) != nullptr;
+        if (!err)
+            err = std::freopen("CONOUT$", "w", stderr) != nullptr;
+    }
+    // A console shows UTF-8 only in its UTF-8 code page; the user's console gets its own back.
+    if (GetConsoleWindow() && !consoleCodePage) {
+        consoleCodePage = GetConsoleOutputCP();
+        if (consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+            std::atexit(restoreConsoleCodePage);
+        else
+            consoleCodePage = 0;
+    }
+    // Only streams that exist: a program started from the desktop has none.
+    if (out && _fileno(stdout) >= 0)
+        _setmode(_fileno(stdout), _O_BINARY);
+    if (err && _fileno(stderr) >= 0)
+        _setmode(_fileno(stderr), _O_BINARY);
+}
+
+#else
+
+void prepareStandardStreams() {}
+
+#endif
+
 QStringList arguments(int argc, const char *const *argv)
 {
+#ifdef _WIN32
+    if (auto wide = wideArguments(argc, argv))
+        return *wide;
+#endif
     QStringList list;
     for (int i = 0; i < argc; ++i)
         list << QString::fromLocal8Bit(argv[i]);

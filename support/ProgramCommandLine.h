@@ -15,8 +15,15 @@ namespace ProgramCommandLine {
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 2; // a usage error or a failure
 
-// The arguments as the system gave them, the program first; needs no application object.
+// The arguments as the system gave them, the program first; needs no application object. On
+// Windows they come from the wide command line, so names outside the ANSI code page survive.
 QStringList arguments(int argc, const char *const *argv);
+
+// Called first in main(). On Windows a program of the window subsystem started from a console has
+// no standard streams: they go to that console then, as UTF-8. Standard output and error are
+// switched to binary so that the programs print the same bytes as on Linux (lines end in LF).
+// Does nothing elsewhere.
+void prepareStandardStreams();
 
 // Writes the text as UTF-8 at once, also before any application object exists.
 void write(FILE *stream, const QString &text);

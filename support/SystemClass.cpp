@@ -10,8 +10,9 @@
 #include <QStringList>
 
 #ifdef _WIN32
-#include <tlhelp32.h>
 #include <windows.h>
+
+#include <tlhelp32.h>
 #else
 #include <csignal>
 #include <sys/types.h>

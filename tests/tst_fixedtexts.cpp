@@ -1,6 +1,7 @@
 #include "GridBuilder.h"
 #include "InstallPlan.h"
 #include "ManualEntry.h"
+#include "MdbReader.h"
 #include "NumberFiles.h"
 #include "RefreshInterval.h"
 #include "UpdateInstaller.h"
@@ -56,6 +57,10 @@ private slots:
             << RefreshInterval::savedMessage() << u"时间设置完毕，下次启动系统时自动生效！"_s;
         QTest::newRow("interval: not saved")
             << RefreshInterval::notSavedMessage() << u"无法写入 xdt.txt，时间间隔没有保存。"_s;
+
+        QTest::newRow("db.mdb: no reader in this build")
+            << MdbReader::unavailableText()
+            << u"这个版本不能读取 Access 数据库（db.mdb），请在能读取它的版本中导入一次。"_s;
 
         QTest::newRow("grid: no draws")
             << GridBuilder::noDrawsMessage() << u"数据库中没有开奖数据。"_s;

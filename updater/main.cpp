@@ -3,6 +3,7 @@
 #include "InstallationFolder.h"
 #include "ProgramCommandLine.h"
 #include "QtTranslation.h"
+#include "ReplacedFiles.h"
 #include "Settings.h"
 #include "UnattendedUpdate.h"
 
@@ -29,6 +30,7 @@ int usageError(const QString &message)
 // --unattended never need a display.
 int main(int argc, char *argv[])
 {
+    ProgramCommandLine::prepareStandardStreams();
     const QStringList given = ProgramCommandLine::arguments(argc, argv);
     // Qt's own options (-platform, -style …) are the window's; QApplication reads them from argv.
     QStringList arguments = given;
@@ -82,6 +84,9 @@ int main(int argc, char *argv[])
             return ProgramCommandLine::ExitOk;
         }
         QTextStream err(stderr);
+#ifdef Q_OS_WIN
+        ReplacedFiles::tidy(*folder);
+#endif
         // An install a killed run left half done is put back (or finished) first.
         if (const QString recovered = InstallJournal::recover(*folder); !recovered.isEmpty())
             out << recovered << Qt::endl;
@@ -93,6 +98,10 @@ int main(int argc, char *argv[])
         return ProgramCommandLine::fail(Program, folder.error());
     // Without a display: one line and status 2, not Qt's abort.
     ProgramCommandLine::WindowStart starting(Program);
+#ifdef Q_OS_WIN
+    // A copy of this updater that replaced itself last time is no longer running now.
+    ReplacedFiles::tidy(*folder);
+#endif
     QApplication app(argc, argv);
     starting.release();
     QApplication::setApplicationName(Program);

@@ -7,7 +7,9 @@
 #include "GridCopy.h"
 #include "GridExport.h"
 #include "OmissionAlert.h"
+#ifdef QIVTESK_CHARTS
 #include "OmissionChart.h"
+#endif
 #include "OmissionModel.h"
 
 #include <QAction>
@@ -29,18 +31,26 @@ AnalysisController::AnalysisController(const QString &home, MessageSeam &message
     connect(&grid, &GridController::gridShown, m_alert, &OmissionAlert::gridShown);
     connect(&grid, &GridController::gridShown, m_gaps, &GapsReport::gridShown);
     connect(m_c.exportButton, &QPushButton::clicked, m_export, &GridExport::exportTables);
+#ifdef QIVTESK_CHARTS
     connect(m_c.chartthis, &QAction::triggered, this,
             [this] { openChart(m_c.fg->currentIndex().column()); });
     connect(m_c.fg->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             &AnalysisController::openChart);
+#else
+    m_c.chartthis->setVisible(false);
+#endif
     GridCopy::install(m_c.fg);
 }
 
 void AnalysisController::openChart(int column)
 {
+#ifndef QIVTESK_CHARTS
+    Q_UNUSED(column);
+#else
     const OmissionGrid &grid = m_grid.grid();
     if (!grid.isFileColumn(column))
         return;
     auto *chart = new OmissionChart(grid, column, m_grid.model()->threshold(), m_window);
     chart->show();
+#endif
 }

@@ -24,7 +24,15 @@ using LockHolder = std::unique_ptr<QProcess, EndLockHolder>;
 inline LockHolder startLockHolder(const QString &binFolder, const QString &programName,
                                   const QString &home, const QStringList &more = {})
 {
-    const QString copy = QDir(binFolder).filePath(programName);
+#ifdef Q_OS_WIN
+    // Windows starts only a file whose name ends in .exe.
+    const QString file = programName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)
+                             ? programName
+                             : programName + QStringLiteral(".exe");
+#else
+    const QString &file = programName;
+#endif
+    const QString copy = QDir(binFolder).filePath(file);
     if (!QFile::exists(copy) && !QFile::copy(QStringLiteral(QIVTESK_LOCKHOLDER), copy))
         return {};
     LockHolder p(new QProcess);

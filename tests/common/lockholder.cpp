@@ -13,6 +13,9 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2)
         return 2;
+    // "--wait": no lock, only a process that runs until it is ended (where there is no sleep).
+    if (args.at(1) == QStringLiteral("--wait"))
+        return app.exec();
     // "stubborn": a copy that does not end on a polite request.
     if (args.contains(QStringLiteral("stubborn")))
         std::signal(SIGTERM, SIG_IGN);

@@ -7,7 +7,9 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -143,8 +145,12 @@ void TestInstallationFolder::programFolder()
 
 void TestInstallationFolder::readOnlyFolderUsesUserFolder()
 {
+#ifdef Q_OS_UNIX
     if (::geteuid() == 0)
         QSKIP("root may write into any folder");
+#else
+    QSKIP("a folder's write permission is not a file attribute on Windows");
+#endif
     const QString program = m_dir->filePath(u"portable"_s);
     QVERIFY(QDir().mkpath(program));
     QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));

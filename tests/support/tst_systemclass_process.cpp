@@ -29,6 +29,20 @@ using Child = std::unique_ptr<QProcess, EndChild>;
 
 } // namespace
 
+namespace {
+
+// Windows runs only files that end in .exe, and has no sleep: the lock-holding helper waits there.
+QString programFile(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return name.endsWith(u".exe"_s, Qt::CaseInsensitive) ? name : name + u".exe"_s;
+#else
+    return name;
+#endif
+}
+
+} // namespace
+
 // Ends only processes this test starts: copies of sleep under the names of the two programs.
 // Every call names the started processes explicitly, except one that uses a name nobody else has.
 class TestSystemClassProcess : public QObject
@@ -53,18 +67,26 @@ private:
 
 void TestSystemClassProcess::initTestCase()
 {
+#ifdef Q_OS_WIN
+    m_sleep = QStringLiteral(QIVTESK_LOCKHOLDER);
+#else
     m_sleep = QStandardPaths::findExecutable(u"sleep"_s);
+#endif
     QVERIFY(!m_sleep.isEmpty());
     QVERIFY(m_dir.isValid());
 }
 
 Child TestSystemClassProcess::start(const QString &name)
 {
-    const QString path = m_dir.filePath(name);
+    const QString path = m_dir.filePath(programFile(name));
     if (!QFile::exists(path))
         QFile::copy(m_sleep, path);
     Child p(new QProcess);
+#ifdef Q_OS_WIN
+    p->start(path, {u"--wait"_s});
+#else
     p->start(path, {u"300"_s});
+#endif
     if (!p->waitForStarted())
         return {};
     return p;
@@ -144,6 +166,10 @@ void TestSystemClassProcess::endsByNameAcrossTheSystem()
     QVERIFY(p->waitForFinished(10000));
     QVERIFY(!SystemClass::TerminateProcessByName(name));
 
+#ifdef Q_OS_WIN
+    // Windows keeps a running program's file: it cannot be removed under it.
+    return;
+#endif
     // A program whose file was replaced while it ran keeps its match name, padding included.
     auto again = start(name);
     QVERIFY(again);
@@ -158,7 +184,12 @@ void TestSystemClassProcess::killProcess()
     QVERIFY(p);
     QVERIFY(SystemClass::KillProcess(p->processId()));
     QVERIFY(p->waitForFinished(10000));
+#ifdef Q_OS_WIN
+    // TerminateProcess with exit code 0 reads as a normal exit there.
+    QCOMPARE(p->exitCode(), 0);
+#else
     QCOMPARE(p->exitStatus(), QProcess::CrashExit);
+#endif
 
     // Never this process, never a group or every process.
     QVERIFY(!SystemClass::KillProcess(QCoreApplication::applicationPid()));

@@ -1,6 +1,8 @@
 #include "FileC.h"
 #include "InstallJournal.h"
 #include "InstallPlan.h"
+#include "LockHolder.h"
+#include "ReplacedFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +52,7 @@ private slots:
     void oneInstallAtATime();
     void unreadableJournalIsLeftAlone();
     void missingFolderMovesNothing();
+    void replacesRunningProgram();
     void permissions_data();
     void permissions();
     void realPathsStayInside_data();
@@ -171,6 +174,36 @@ void TestInstallPlan::movesByNameIntoFolders()
     QCOMPARE(read(dir.filePath(u"a.exe"_s)), "new a");
     QCOMPARE(read(dir.filePath(u"styles/b.qss"_s)), "new b");
     QVERIFY(QDir(dir.filePath(u"download"_s)).isEmpty());
+}
+
+// Windows refuses to overwrite or delete a running program but lets it be renamed: the updater
+// replacing itself puts the running copy aside, and the next start removes it.
+void TestInstallPlan::replacesRunningProgram()
+{
+#ifdef Q_OS_WIN
+    const QString program = u"Rellix.exe"_s;
+#else
+    const QString program = u"Rellix"_s;
+#endif
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    QVERIFY(dir.mkpath(u"download"_s));
+    LockHolder running = startLockHolder(home.path(), program, home.path());
+    QVERIFY(running);
+    write(dir.filePath(u"download/"_s + program), "new updater");
+
+    const auto plan = InstallPlan::make({entry(program, u"app"_s)}, {program}, home.path());
+    QVERIFY(plan);
+    const InstallPlan::Outcome outcome = plan->run(FileC());
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(read(dir.filePath(program)), "new updater");
+    QCOMPARE(running->state(), QProcess::Running);
+
+    running.reset();
+    const ReplacedFiles::Tidied tidied = ReplacedFiles::tidy(home.path());
+    QCOMPARE(tidied.kept, QStringList());
+    QCOMPARE(dir.entryList({u"*.rellix-old*"_s}, QDir::Files), QStringList());
+    QCOMPARE(read(dir.filePath(program)), "new updater");
 }
 
 void TestInstallPlan::failedMoveStopsAndPutsBack()

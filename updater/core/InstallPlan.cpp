@@ -3,6 +3,7 @@
 #include "FileC.h"
 #include "InstallJournal.h"
 #include "InstallationFiles.h"
+#include "ReplacedFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +72,8 @@ void carryPermissions(const InstallPlan::Move &move)
 QString backupPath(const QString &target, const QList<InstallPlan::Move> &moves)
 {
     for (int n = 0;; ++n) {
-        const QString path = target + u".rellix-old"_s + (n ? QString::number(n) : QString());
+        const QString path =
+            target + ReplacedFiles::suffix() + (n ? QString::number(n) : QString());
         const bool planned = std::any_of(moves.cbegin(), moves.cend(), [&](const auto &m) {
             return m.target.compare(path, Qt::CaseInsensitive) == 0;
         });

@@ -95,6 +95,27 @@ private slots:
         QCOMPARE(entries(home.path()), before);
     }
 
+    // A folder with Chinese characters and a blank, given with the system's separators (on
+    // Windows with its drive letter and backslashes): its GBK info.ini is read, and the output is
+    // UTF-8 with LF, the same bytes everywhere.
+    void folderNames()
+    {
+        QTemporaryDir root;
+        const QString home = root.filePath(u"彩票 数据/七星"_s);
+        QVERIFY(QDir().mkpath(home));
+        QFile file(QDir(home).filePath(u"info.ini"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // "[sys]", version=2.3 测试版, in GBK with CR LF.
+        file.write(QByteArray("[sys]\r\nversion=2.3 ") + QByteArray::fromHex("b2e2cad4b0e6") +
+                   "\r\n");
+        file.close();
+        const QString given = QDir::toNativeSeparators(QDir(home).absolutePath());
+        const ProgramRun r = runQivTesk({u"--home"_s, given, u"--version"_s}, noDisplay());
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, u"Qiv-Tesk 2.3 测试版\n"_s);
+    }
+
     // One line on standard error, nothing else, and nothing made in the folder.
     void usageErrors_data()
     {

@@ -1,0 +1,38 @@
+// The Access reader of a build without libmdb (Windows builds made where its source is missing):
+// every file is refused with one message, and the program goes on with db.sqlite3 alone.
+#include "MdbReader.h"
+
+using namespace Qt::StringLiterals;
+
+struct MdbReader::Private
+{
+};
+
+MdbReader::MdbReader() : d(std::make_unique<Private>()) {}
+
+MdbReader::~MdbReader() = default;
+
+QString MdbReader::unavailableText()
+{
+    return u"这个版本不能读取 Access 数据库（db.mdb），请在能读取它的版本中导入一次。"_s;
+}
+
+Status MdbReader::open(const QString &)
+{
+    return Status::failure(unavailableText());
+}
+
+Status MdbReader::checkTable(const QString &, const QList<Kind> &)
+{
+    return Status::failure(unavailableText());
+}
+
+qint64 MdbReader::declaredRows(const QString &)
+{
+    return 0;
+}
+
+Status MdbReader::readTable(const QString &, const QList<Kind> &, const RowHandler &)
+{
+    return Status::failure(unavailableText());
+}
