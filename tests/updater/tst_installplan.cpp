@@ -190,20 +190,22 @@ void TestInstallPlan::replacesRunningProgram()
     QVERIFY(dir.mkpath(u"download"_s));
     LockHolder running = startLockHolder(home.path(), program, home.path());
     QVERIFY(running);
-    write(dir.filePath(u"download/"_s + program), "new updater");
+    // The new program must answer --version before it is kept.
+    const QByteArray updater = "#!/bin/sh\nexit 0\n";
+    write(dir.filePath(u"download/"_s + program), updater);
 
     const auto plan = InstallPlan::make({entry(program, u"app"_s)}, {program}, home.path());
     QVERIFY(plan);
     const InstallPlan::Outcome outcome = plan->run(FileC());
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
-    QCOMPARE(read(dir.filePath(program)), "new updater");
+    QCOMPARE(read(dir.filePath(program)), updater);
     QCOMPARE(running->state(), QProcess::Running);
 
     running.reset();
     const ReplacedFiles::Tidied tidied = ReplacedFiles::tidy(home.path());
     QCOMPARE(tidied.kept, QStringList());
     QCOMPARE(dir.entryList({u"*.rellix-old*"_s}, QDir::Files), QStringList());
-    QCOMPARE(read(dir.filePath(program)), "new updater");
+    QCOMPARE(read(dir.filePath(program)), updater);
 }
 
 void TestInstallPlan::failedMoveStopsAndPutsBack()
