@@ -178,6 +178,21 @@ build_sqlite()
         'Libs: -L${libdir} -lsqlite3' 'Cflags: -I${includedir}' >"$deps_prefix/lib/pkgconfig/sqlite3.pc"
 }
 
+# libsodium checks update signatures; Debian's source builds for the target with its own configure.
+build_sodium()
+{
+    [[ -f "$deps_prefix/bin/libsodium-23.dll" && -f "$deps_prefix/lib/pkgconfig/libsodium.pc" ]] && return 0
+    local dir work="$cache/build-sodium"
+    dir=$(fetch_source libsodium)
+    log "building libsodium for $target into $deps_prefix"
+    rm -rf "$work" && mkdir -p "$work"
+    # Debian's source leaves configure to be generated.
+    [[ -x "$dir/configure" ]] || (cd "$dir" && autoreconf -fi >/dev/null 2>&1)
+    (cd "$work" && "${heavy[@]}" "$dir/configure" --host=$target --prefix="$deps_prefix" \
+        --disable-static --enable-shared CC=$target-gcc-posix >/dev/null &&
+        "${heavy[@]}" make -s -j"$jobs" >/dev/null && make -s install >/dev/null)
+}
+
 # The Qt SQLite driver, built on its own against the SQLite above (Debian's qtbase has no copy).
 build_sqldriver()
 {
@@ -224,6 +239,7 @@ deps()
     ensure_deb_src
     write_toolchain
     build_sqlite
+    build_sodium
     build_qt
     build_sqldriver
     check_mdbtools
@@ -297,7 +313,7 @@ deploy()
     for dll in "${modules[@]}"; do
         [[ -f "$qt_prefix/bin/Qt6$dll.dll" ]] && cp -u "$qt_prefix/bin/Qt6$dll.dll" "$to/"
     done
-    cp -u "$deps_prefix/bin/sqlite3.dll" "$to/"
+    cp -u "$deps_prefix/bin/sqlite3.dll" "$deps_prefix/bin/libsodium-23.dll" "$to/"
     gcc_dir=$(dirname "$($target-g++-posix -print-libgcc-file-name)")
     cp -u "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" "$to/"
     cp -u "/usr/$target/lib/libwinpthread-1.dll" "$to/"
@@ -351,7 +367,7 @@ main()
         sources)
             install_packages
             ensure_deb_src
-            for p in qt6-base qt6-charts sqlite3 mdbtools; do
+            for p in qt6-base qt6-charts sqlite3 libsodium mdbtools; do
                 fetch_source "$p" || log "the $p source cannot be fetched"
             done
             ;;
@@ -388,6 +404,7 @@ main()
         sqlite)
             install_packages
             build_sqlite
+            build_sodium
             ;;
         *)
             echo "usage: scripts/windows.sh [all|deps|build|zip|test [ctest args]|compare]" >&2
