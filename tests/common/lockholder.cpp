@@ -13,6 +13,11 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2)
         return 2;
+    // A program an update installs must answer this before it is kept.
+    if (args.at(1) == QStringLiteral("--version")) {
+        std::puts("lockholder");
+        return 0;
+    }
     // "--wait": no lock, only a process that runs until it is ended (where there is no sleep).
     if (args.at(1) == QStringLiteral("--wait"))
         return app.exec();

@@ -190,8 +190,11 @@ void TestInstallPlan::replacesRunningProgram()
     QVERIFY(dir.mkpath(u"download"_s));
     LockHolder running = startLockHolder(home.path(), program, home.path());
     QVERIFY(running);
-    // The new program must answer --version before it is kept.
-    const QByteArray updater = "#!/bin/sh\nexit 0\n";
+    // The new program must answer --version before it is kept: the helper again, with bytes
+    // added at its end so that it differs from the running copy.
+    QFile helper(QStringLiteral(QIVTESK_LOCKHOLDER));
+    QVERIFY(helper.open(QIODevice::ReadOnly));
+    const QByteArray updater = helper.readAll() + "new copy";
     write(dir.filePath(u"download/"_s + program), updater);
 
     const auto plan = InstallPlan::make({entry(program, u"app"_s)}, {program}, home.path());

@@ -82,6 +82,29 @@ QString backupPath(const QString &target, const QList<InstallPlan::Move> &moves)
     }
 }
 
+// One rename over the old file, so the target is there at every moment. Windows refuses that
+// for a running program (the updater replacing itself) but lets it be renamed: the running copy
+// goes aside under a name the next start tidies away, and the new file takes its place.
+bool moveIntoPlace(const FileC &files, const InstallPlan::Move &move,
+                   const QList<InstallPlan::Move> &moves)
+{
+    if (files.FEH_MoveFile(move.source, move.target, 1) == 1)
+        return true;
+#ifdef _WIN32
+    if (!QFileInfo::exists(move.target))
+        return false;
+    const QString aside = backupPath(move.target, moves);
+    if (files.FEH_MoveFile(move.target, aside, 0) == 0)
+        return false;
+    if (files.FEH_MoveFile(move.source, move.target, 0) == 1)
+        return true;
+    files.FEH_MoveFile(aside, move.target, 0);
+#else
+    Q_UNUSED(moves);
+#endif
+    return false;
+}
+
 // A program that does not start is not left in place: run with --version, it has to end well
 // within the time.
 QString programFailure(const QString &path)
@@ -324,8 +347,7 @@ InstallPlan::Outcome InstallPlan::run(const FileC &files, const QString &newVers
         const Move &move = *a.move;
         carryPermissions(move);
         step(u"move "_s + move.name);
-        // One rename over the old file: the target is there at every moment.
-        if (files.FEH_MoveFile(move.source, move.target, 1) == 0) {
+        if (!moveIntoPlace(files, move, m_moves)) {
             if (!a.backup.isEmpty())
                 QFile::remove(a.backup);
             undo(applied, {});
