@@ -31,7 +31,11 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 grep -q '^newest draw' "$work/site.log" || { cat "$work/site.log" >&2; exit 1; }
-cp -a "$work/linux" "$work/wine"
+# The Windows copy sits in a folder with Chinese characters and a blank, and is named to the
+# programs as Windows names it: drive letter and backslashes.
+wine_home="$work/彩票 七星"
+cp -a "$work/linux" "$wine_home"
+wine_arg="Z:$(tr / '\\' <<<"$wine_home")"
 
 # Each copy's folder as the programs may print it: as given, or as Wine shows it (Z:\..., Z:/...).
 normalise()
@@ -49,11 +53,11 @@ compare()
     shift 2
     local l=0 w=0
     "$lin/$program" --home "$work/linux" "$@" >"$work/l.out" 2>"$work/l.err" || l=$?
-    "$wine" "$win/$program.exe" --home "$work/wine" "$@" >"$work/w.out" 2>"$work/w.err" || w=$?
+    "$wine" "$win/$program.exe" --home "$wine_arg" "$@" >"$work/w.out" 2>"$work/w.err" || w=$?
     normalise "$work/linux" <"$work/l.out" >"$work/l.norm"
-    normalise "$work/wine" <"$work/w.out" >"$work/w.norm"
+    normalise "$wine_home" <"$work/w.out" >"$work/w.norm"
     normalise "$work/linux" <"$work/l.err" >"$work/l.enorm"
-    normalise "$work/wine" <"$work/w.err" >"$work/w.enorm"
+    normalise "$wine_home" <"$work/w.err" >"$work/w.enorm"
     if [[ $l == "$w" ]] && cmp -s "$work/l.norm" "$work/w.norm" &&
         cmp -s "$work/l.enorm" "$work/w.enorm"; then
         echo "same: $label ($(wc -c <"$work/l.out") bytes, exit $l)"
