@@ -8,6 +8,7 @@
 #   scripts/windows.sh test [ARGS] cross-builds the project and runs its tests under wine64
 #                                 (ARGS go to ctest, e.g. -R tst_textcodec)
 #   scripts/windows.sh compare    the command lines under Wine against the Linux build's
+#   scripts/windows.sh screenshot the window under Wine on a demo installation: docs/windows-wine.png
 #
 # QIVTESK_QT_MINGW=DIR uses a Qt for x86_64-w64-mingw32 installed in DIR (built elsewhere)
 # instead of the cache. The cache is ${XDG_CACHE_HOME:-$HOME/.cache}/qiv-tesk/mingw64.
@@ -31,11 +32,15 @@ packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w
           mingw-w64-x86-64-dev libz-mingw-w64-dev wine64 xvfb xauth dpkg-dev cmake ninja-build
           pkg-config perl python3 zip unzip qt6-base-dev qt6-base-dev-tools qt6-charts-dev
           qt6-translations-l10n autoconf automake libtool gettext flex bison tcl)
+# Only for the screenshot: a Chinese font for Wine's windows, and the X tools that take the picture.
+screenshot_packages=(x11-apps imagemagick fonts-wqy-microhei)
 
+# Installs the given packages (by default the build's) that are missing.
 install_packages()
 {
-    local missing=() p
-    for p in "${packages[@]}"; do
+    local missing=() p wanted=("$@")
+    ((${#wanted[@]})) || wanted=("${packages[@]}")
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     ((${#missing[@]})) || return 0
@@ -359,6 +364,37 @@ run_tests()
         -j"${TEST_JOBS:-2}" ${CTEST_ARGS:-} "$@"
 }
 
+# The window under Wine on a demo installation, beside the local site on 127.0.0.1, as a user sees
+# it after the update offer: docs/windows-wine.png. Needs the Windows build and the Linux tools.
+screenshot()
+{
+    install_packages "${screenshot_packages[@]}"
+    wine_env
+    start_xvfb
+    scripts/setup.sh qivtesk-make-demo qivtesk-site >/dev/null
+    local lin="$top/${BUILD_DIR:-build}/bin" work home site_pid app_pid
+    work=$(mktemp -d)
+    home="$work/彩票 七星"
+    "$lin/qivtesk-make-demo" "$home" >/dev/null
+    "$lin/qivtesk-site" --make-key "$work/signing.key" >/dev/null
+    "$lin/qivtesk-site" --home "$home" --configure --port 0 --backlog 5 --interval 10 \
+        --updates "$work/updates" --sign-key "$work/signing.key" >"$work/site.log" 2>&1 &
+    site_pid=$!
+    for _ in $(seq 100); do grep -q '^serving' "$work/site.log" && break; sleep 0.1; done
+    # The windows platform, as on a desktop: Wine draws through the X server.
+    QT_QPA_PLATFORM= "$wine_bin" "$top/$build_dir/bin/Qiv-Tesk.exe" \
+        --home "Z:$(tr / '\\' <<<"$home")" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    sleep "${SHOT_SECONDS:-30}"
+    mkdir -p docs
+    xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop "${SHOT_GEOMETRY:-1280x1024+0+0}" \
+        docs/windows-wine.png
+    kill "$app_pid" "$site_pid" 2>/dev/null || true
+    wait "$app_pid" "$site_pid" 2>/dev/null || true
+    rm -rf "$work"
+    log "made docs/windows-wine.png"
+}
+
 # All of it is read before anything runs, so that editing this file never changes a running build.
 main()
 {
@@ -401,13 +437,16 @@ main()
             start_xvfb
             QIVTESK_WINE="$wine_bin" QIVTESK_WIN_BIN="$top/$build_dir/bin" scripts/compare-windows.sh "$@"
             ;;
+        screenshot)
+            screenshot
+            ;;
         sqlite)
             install_packages
             build_sqlite
             build_sodium
             ;;
         *)
-            echo "usage: scripts/windows.sh [all|deps|build|zip|test [ctest args]|compare]" >&2
+            echo "usage: scripts/windows.sh [all|deps|build|zip|test [ctest args]|compare|screenshot]" >&2
             exit 2
             ;;
     esac
