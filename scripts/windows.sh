@@ -364,6 +364,15 @@ run_tests()
         -j"${TEST_JOBS:-2}" ${CTEST_ARGS:-} "$@"
 }
 
+# The black-box command lines under Wine against the Linux build's, on copies of one installation.
+compare()
+{
+    scripts/setup.sh Qiv-Tesk Rellix qivtesk-make-demo qivtesk-site >/dev/null
+    wine_env
+    start_xvfb
+    QIVTESK_WINE="$wine_bin" QIVTESK_WIN_BIN="$top/$build_dir/bin" scripts/compare-windows.sh "$@"
+}
+
 # The window under Wine on a demo installation, beside the local site on 127.0.0.1, as a user sees
 # it after the update offer: docs/windows-wine.png. Needs the Windows build and the Linux tools.
 screenshot()
@@ -429,13 +438,17 @@ main()
             shift
             deps
             build_project
-            run_tests "$@"
+            local status=0
+            run_tests "$@" || status=$?
+            # Only for the whole run: a chosen test (ctest arguments) is all that was asked.
+            if (($# == 0)); then
+                compare || status=$?
+            fi
+            return "$status"
             ;;
         compare)
             shift
-            wine_env
-            start_xvfb
-            QIVTESK_WINE="$wine_bin" QIVTESK_WIN_BIN="$top/$build_dir/bin" scripts/compare-windows.sh "$@"
+            compare "$@"
             ;;
         screenshot)
             screenshot
