@@ -122,11 +122,25 @@ qt_common_args()
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
 }
 
+# Debian's qtbase source leaves out the Wintab headers (their licence forbids changes), so the
+# Windows platform plugin is built without Wintab tablets; pens still work through Windows' own
+# pointer messages. Idempotent.
+patch_wintab()
+{
+    local win="$1/src/plugins/platforms/windows"
+    [[ -e "$1/src/3rdparty/wintab/wintab.h" ]] && return 0
+    sed -i 's/CONDITION QT_FEATURE_tabletevent$/CONDITION OFF/' "$win/CMakeLists.txt" \
+        "$win/../direct2d/CMakeLists.txt"
+    sed -i 's|^#if QT_CONFIG(tabletevent)$|#if 0 // no Wintab|' "$win/qwindowscontext.cpp"
+    sed -i 's|^#  include "qwindowstabletsupport.h"$|// no Wintab|' "$win/qwindowspointerhandler.cpp"
+}
+
 build_qtbase()
 {
     [[ -f "$qt_prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]] && return 0
     local dir
     dir=$(fetch_source qt6-base)
+    patch_wintab "$dir"
     log "building qtbase $qt_version for $target into $qt_prefix (most of an hour on 2 cores)"
     # shellcheck disable=SC2046
     "${heavy[@]}" cmake -S "$dir" -B "$cache/build-qtbase" $(qt_common_args) \
