@@ -170,7 +170,9 @@ Status InstallPlan::checkEntries(const QList<FileEntry> &entries)
 Result<InstallPlan> InstallPlan::make(const QList<FileEntry> &entries,
                                       const QStringList &downloaded, const QString &home)
 {
-    if (!checkEntries(entries) || downloaded.size() != entries.size())
+    if (const Status safe = checkEntries(entries); !safe)
+        return Result<InstallPlan>::failure(safe.error());
+    if (downloaded.size() != entries.size())
         return Result<InstallPlan>::failure(damagedText());
     const QSet<QString> present(downloaded.cbegin(), downloaded.cend());
     const QDir root(home);
@@ -191,8 +193,6 @@ Result<InstallPlan> InstallPlan::make(const QList<FileEntry> &entries,
 
 Status InstallPlan::checkBeforeDownload(const QList<FileEntry> &entries, const QString &home)
 {
-    if (const Status safe = checkEntries(entries); !safe)
-        return safe;
     QStringList names;
     for (const FileEntry &entry : entries)
         names << entry.name;
