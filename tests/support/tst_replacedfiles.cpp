@@ -1,4 +1,5 @@
 #include "ReplacedFiles.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,23 +7,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-} // namespace
+using TestFiles::read;
+using TestFiles::write;
 
 class TestReplacedFiles : public QObject
 {

@@ -2,6 +2,7 @@
 #include "HttpServer.h"
 #include "ScriptedMessageSeam.h"
 #include "Settings.h"
+#include "TestFiles.h"
 #include "TextCodec.h"
 #include "UpdateSignature.h"
 
@@ -21,6 +22,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using TestFiles::read;
+using TestFiles::write;
 
 namespace {
 
@@ -46,19 +49,6 @@ struct Served
     Sum sum = NoSum;
     QString size = u"1KB"_s; // the list's size field
 };
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QList<Served> threeFiles()
 {

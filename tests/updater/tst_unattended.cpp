@@ -2,6 +2,7 @@
 #include "InstallJournal.h"
 #include "LockHolder.h"
 #include "Settings.h"
+#include "TestFiles.h"
 #include "TestTls.h"
 #include "TextCodec.h"
 #include "UpdateSignature.h"
@@ -19,22 +20,10 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using TestFiles::read;
+using TestFiles::write;
 
 namespace {
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 struct Run
 {
