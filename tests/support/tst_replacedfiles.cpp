@@ -63,6 +63,14 @@ void TestReplacedFiles::tidy_data()
         << QStringList{u"Qiv-Tesk.exe=new"_s}
         << QStringList{u"Qiv-Tesk.exe.rellix-old"_s, u"Qiv-Tesk.exe.rellix-old1"_s}
         << QStringList();
+    // Killed half way: the old program waits beside the new one until the next start puts it
+    // back, which it cannot once the copy is gone.
+    QTest::newRow("an install's backups")
+        << QStringList{u"Qiv-Tesk.exe=new"_s, u"Qiv-Tesk.exe.rellix-old=old"_s,
+                       u"rellix-install.journal=version"_s}
+        << QStringList{u"Qiv-Tesk.exe=new"_s, u"Qiv-Tesk.exe.rellix-old=old"_s,
+                       u"rellix-install.journal=version"_s}
+        << QStringList() << QStringList();
     QTest::newRow("other names stay") << QStringList{u"notes.rellix-old.txt=x"_s, u"info.ini=y"_s}
                                       << QStringList{u"info.ini=y"_s, u"notes.rellix-old.txt=x"_s}
                                       << QStringList() << QStringList();
