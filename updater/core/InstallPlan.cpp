@@ -326,12 +326,11 @@ InstallPlan::Outcome InstallPlan::run(const FileC &files, const QString &newVers
         step(u"move "_s + move.name);
         // One rename over the old file: the target is there at every moment.
         if (files.FEH_MoveFile(move.source, move.target, 1) == 0) {
-            if (!a.backup.isEmpty())
-                QFile::remove(a.backup);
             undo(applied, {});
             outcome.message =
                 u"无法将 %1 移动到 %2，安装已停止。\r\n已移入的文件：%3\r\n版本号未更新。"_s.arg(
                     move.name, QDir::toNativeSeparators(move.target), nameList(outcome.moved));
+            // The kept copies of this file and of those after it are no longer needed.
             for (const Applied &b : std::as_const(planned)) {
                 if (!applied.contains(b) && !b.backup.isEmpty())
                     QFile::remove(b.backup);
@@ -362,9 +361,6 @@ InstallPlan::Outcome InstallPlan::run(const FileC &files, const QString &newVers
     }
     step(u"done"_s);
     InstallJournal::remove(m_home);
-    outcome.moved.clear();
-    for (const Applied &a : std::as_const(applied))
-        outcome.moved.append(a.move->name);
     outcome.ok = true;
     return outcome;
 }
