@@ -38,14 +38,18 @@ bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values, QString 
 }
 
 // A failed write names the file: a read-only or damaged file is no fault of the draw or the
-// number file. Refusals of the data itself pass unchanged.
-QString writeFailure(const QString &path, QString error)
+// number file.
+QString writeError(const QString &path, const QString &reason)
+{
+    return u"无法写入数据库 %1：%2"_s.arg(QDir::toNativeSeparators(path), reason);
+}
+
+// What a statement of a write left in `error`: a failure of the database (queryError) names the
+// file; refusals of the data itself pass unchanged.
+QString writeFailure(const QString &path, const QString &error)
 {
     const QString generic = u"数据库操作失败："_s;
-    if (!error.startsWith(generic))
-        return error;
-    error.remove(0, generic.size());
-    return u"无法写入数据库 %1：%2"_s.arg(QDir::toNativeSeparators(path), error);
+    return error.startsWith(generic) ? writeError(path, error.mid(generic.size())) : error;
 }
 
 Draw drawFromRow(const QSqlQuery &q)
@@ -227,8 +231,7 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
         return Result<QList<Draw>>::failure(c.error());
     QString error;
     if (!c.beginWrite(&error))
-        return Result<QList<Draw>>::failure(
-            writeFailure(m_path, u"数据库操作失败：%1"_s.arg(error)));
+        return Result<QList<Draw>>::failure(writeError(m_path, error));
     QList<Draw> stored;
     {
         QSqlQuery q(c.db());
@@ -267,8 +270,7 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
         return Result<QList<Draw>>::failure(writeFailure(m_path, error));
     }
     if (!c.db().commit())
-        return Result<QList<Draw>>::failure(
-            writeFailure(m_path, u"数据库操作失败：%1"_s.arg(c.db().lastError().text())));
+        return Result<QList<Draw>>::failure(writeError(m_path, c.db().lastError().text()));
     return stored;
 }
 
@@ -279,7 +281,7 @@ Result<Draw> Database::removeDraw(const QString &period) const
         return Result<Draw>::failure(c.error());
     QString error;
     if (!c.beginWrite(&error))
-        return Result<Draw>::failure(writeFailure(m_path, u"数据库操作失败：%1"_s.arg(error)));
+        return Result<Draw>::failure(writeError(m_path, error));
     std::optional<Draw> found;
     ErrorCode code = ErrorCode::Failed;
     {
@@ -298,8 +300,7 @@ Result<Draw> Database::removeDraw(const QString &period) const
         return Result<Draw>::failure(writeFailure(m_path, error), code);
     }
     if (!c.db().commit())
-        return Result<Draw>::failure(
-            writeFailure(m_path, u"数据库操作失败：%1"_s.arg(c.db().lastError().text())));
+        return Result<Draw>::failure(writeError(m_path, c.db().lastError().text()));
     return *found;
 }
 
@@ -355,7 +356,7 @@ Status Database::deleteFile(int id) const
         return Status::failure(c.error());
     QString error;
     if (!c.beginWrite(&error))
-        return Status::failure(writeFailure(m_path, u"数据库操作失败：%1"_s.arg(error)));
+        return Status::failure(writeError(m_path, error));
     {
         QSqlQuery q(c.db());
         bool ok = exec(q, u"delete from dd where id=?"_s, {id}, &error);
@@ -384,7 +385,6 @@ Status Database::deleteFile(int id) const
         return Status::failure(writeFailure(m_path, error));
     }
     if (!c.db().commit())
-        return Status::failure(
-            writeFailure(m_path, u"数据库操作失败：%1"_s.arg(c.db().lastError().text())));
+        return Status::failure(writeError(m_path, c.db().lastError().text()));
     return success();
 }

@@ -222,11 +222,6 @@ struct MdbReader::Private
 
 MdbReader::MdbReader() : d(std::make_unique<Private>()) {}
 
-QString MdbReader::unavailableText()
-{
-    return u"这个版本不能读取 Access 数据库（db.mdb），请在能读取它的版本中导入一次。"_s;
-}
-
 MdbReader::~MdbReader() = default;
 
 Status MdbReader::open(const QString &path)

@@ -33,7 +33,11 @@ public:
     Status readTable(const QString &table, const QList<Kind> &columns, const RowHandler &onRow);
 
     // Given for every file by a build without libmdb.
-    static QString unavailableText();
+    static QString unavailableText()
+    {
+        return QStringLiteral(
+            "这个版本不能读取 Access 数据库（db.mdb），请在能读取它的版本中导入一次。");
+    }
 
 private:
     struct Private;

@@ -2,8 +2,6 @@
 // every file is refused with one message, and the program goes on with db.sqlite3 alone.
 #include "MdbReader.h"
 
-using namespace Qt::StringLiterals;
-
 struct MdbReader::Private
 {
 };
@@ -11,11 +9,6 @@ struct MdbReader::Private
 MdbReader::MdbReader() : d(std::make_unique<Private>()) {}
 
 MdbReader::~MdbReader() = default;
-
-QString MdbReader::unavailableText()
-{
-    return u"这个版本不能读取 Access 数据库（db.mdb），请在能读取它的版本中导入一次。"_s;
-}
 
 Status MdbReader::open(const QString &)
 {

@@ -16,7 +16,6 @@
 #include <utility>
 
 #ifdef _WIN32
-#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>

@@ -1,6 +1,7 @@
 #include "ReplacedFiles.h"
 
 #include "FileC.h"
+#include "InstallJournal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +30,10 @@ QString originalName(const QString &fileName)
 Tidied tidy(const QString &folder)
 {
     Tidied tidied;
+    // While an install's journal is there, the copies beside the files are its backups: the
+    // install is under way or waits to be put back, and needs them.
+    if (QFileInfo::exists(InstallJournal::journalPath(folder)))
+        return tidied;
     const QDir dir(folder);
     const FileC files;
     const QStringList names =

@@ -21,7 +21,8 @@ struct Tidied
 };
 
 // Tidies the aside copies of one folder (not its subfolders). A copy whose original is missing
-// goes back under its name, so the folder never stays without its program.
+// goes back under its name, so the folder never stays without its program. Nothing while the
+// folder holds an install's journal (InstallJournal): those copies are its backups.
 Tidied tidy(const QString &folder);
 
 } // namespace ReplacedFiles

@@ -21,18 +21,22 @@ struct EndLockHolder
 };
 using LockHolder = std::unique_ptr<QProcess, EndLockHolder>;
 
+// The file name a copy of a program needs: Windows starts only a file whose name ends in .exe.
+inline QString programFile(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)
+               ? name
+               : name + QStringLiteral(".exe");
+#else
+    return name;
+#endif
+}
+
 inline LockHolder startLockHolder(const QString &binFolder, const QString &programName,
                                   const QString &home, const QStringList &more = {})
 {
-#ifdef Q_OS_WIN
-    // Windows starts only a file whose name ends in .exe.
-    const QString file = programName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)
-                             ? programName
-                             : programName + QStringLiteral(".exe");
-#else
-    const QString &file = programName;
-#endif
-    const QString copy = QDir(binFolder).filePath(file);
+    const QString copy = QDir(binFolder).filePath(programFile(programName));
     if (!QFile::exists(copy) && !QFile::copy(QStringLiteral(QIVTESK_LOCKHOLDER), copy))
         return {};
     LockHolder p(new QProcess);

@@ -1,4 +1,5 @@
 #include "ReplacedFiles.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,23 +7,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-} // namespace
+using TestFiles::read;
+using TestFiles::write;
 
 class TestReplacedFiles : public QObject
 {
@@ -77,6 +63,14 @@ void TestReplacedFiles::tidy_data()
         << QStringList{u"Qiv-Tesk.exe=new"_s}
         << QStringList{u"Qiv-Tesk.exe.rellix-old"_s, u"Qiv-Tesk.exe.rellix-old1"_s}
         << QStringList();
+    // Killed half way: the old program waits beside the new one until the next start puts it
+    // back, which it cannot once the copy is gone.
+    QTest::newRow("an install's backups")
+        << QStringList{u"Qiv-Tesk.exe=new"_s, u"Qiv-Tesk.exe.rellix-old=old"_s,
+                       u"rellix-install.journal=version"_s}
+        << QStringList{u"Qiv-Tesk.exe=new"_s, u"Qiv-Tesk.exe.rellix-old=old"_s,
+                       u"rellix-install.journal=version"_s}
+        << QStringList() << QStringList();
     QTest::newRow("other names stay") << QStringList{u"notes.rellix-old.txt=x"_s, u"info.ini=y"_s}
                                       << QStringList{u"info.ini=y"_s, u"notes.rellix-old.txt=x"_s}
                                       << QStringList() << QStringList();

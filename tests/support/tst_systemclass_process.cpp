@@ -1,3 +1,4 @@
+#include "LockHolder.h"
 #include "SystemClass.h"
 
 #include <QCoreApplication>
@@ -13,35 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
 // A started copy is ended, by its id, when the test is done with it.
-struct EndChild
-{
-    void operator()(QProcess *p) const
-    {
-        p->kill();
-        p->waitForFinished();
-        delete p;
-    }
-};
-using Child = std::unique_ptr<QProcess, EndChild>;
-
-} // namespace
-
-namespace {
-
-// Windows runs only files that end in .exe, and has no sleep: the lock-holding helper waits there.
-QString programFile(const QString &name)
-{
-#ifdef Q_OS_WIN
-    return name.endsWith(u".exe"_s, Qt::CaseInsensitive) ? name : name + u".exe"_s;
-#else
-    return name;
-#endif
-}
-
-} // namespace
+using Child = LockHolder;
 
 // Ends only processes this test starts: copies of sleep under the names of the two programs.
 // Every call names the started processes explicitly, except one that uses a name nobody else has.
@@ -68,6 +42,7 @@ private:
 void TestSystemClassProcess::initTestCase()
 {
 #ifdef Q_OS_WIN
+    // Windows has no sleep: the lock-holding helper waits there (--wait).
     m_sleep = QStringLiteral(QIVTESK_LOCKHOLDER);
 #else
     m_sleep = QStandardPaths::findExecutable(u"sleep"_s);

@@ -4,6 +4,7 @@
 #include "NetC.h"
 #include "ScriptedMessageSeam.h"
 #include "Settings.h"
+#include "TestFiles.h"
 #include "TextCodec.h"
 #include "UpdateSite.h"
 
@@ -18,24 +19,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
+using TestFiles::read;
+using TestFiles::write;
 
 class TestUpdateSite : public QObject
 {

@@ -20,13 +20,6 @@ namespace {
 const QByteArray VersionText = "jlo_7dmv-1.0.0.1\r\nnew\r\njlo_7dmv-1.0.0.0\r\n";
 const QByteArray Body = "the file's bytes";
 
-HttpServer::Handler answer(const QByteArray &body)
-{
-    return [body](const HttpServer::Request &) {
-        return HttpServer::Response{200, "text/plain", body};
-    };
-}
-
 } // namespace
 
 // Results sites and the update server over https: the system's authorities (here a test
@@ -59,12 +52,13 @@ void TestHttps::init()
     const QByteArray list = "a.txt@" + QByteArray::number(Body.size()) + "@app@" +
                             QCryptographicHash::hash(Body, QCryptographicHash::Sha256).toHex() +
                             "\r\n";
-    m_server->route("/jlo_7dmv_UP.txt", answer(VersionText));
-    m_server->route("/jlo_7dmv_UP.txt.sig", answer(UpdateSignature::sign(VersionText, m_key)));
-    m_server->route("/download/jlo_7dmv_up/readme.txt", answer(list));
+    m_server->route("/jlo_7dmv_UP.txt", HttpServer::always({.body = VersionText}));
+    m_server->route("/jlo_7dmv_UP.txt.sig",
+                    HttpServer::always({.body = UpdateSignature::sign(VersionText, m_key)}));
+    m_server->route("/download/jlo_7dmv_up/readme.txt", HttpServer::always({.body = list}));
     m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
-                    answer(UpdateSignature::sign(VersionText + list, m_key)));
-    m_server->route("/download/jlo_7dmv_up/a.txt", answer(Body));
+                    HttpServer::always({.body = UpdateSignature::sign(VersionText + list, m_key)}));
+    m_server->route("/download/jlo_7dmv_up/a.txt", HttpServer::always({.body = Body}));
 }
 
 void TestHttps::cleanup()

@@ -3,6 +3,7 @@
 #include "InstallPlan.h"
 #include "LockHolder.h"
 #include "ReplacedFiles.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,21 +12,10 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using TestFiles::read;
+using TestFiles::write;
 
 namespace {
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 FileEntry entry(const QString &name, const QString &folder)
 {

@@ -2,6 +2,7 @@
 #include "HttpServer.h"
 #include "ScriptedMessageSeam.h"
 #include "Settings.h"
+#include "TestFiles.h"
 #include "TextCodec.h"
 #include "UpdateSignature.h"
 
@@ -21,6 +22,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using TestFiles::read;
+using TestFiles::write;
 
 namespace {
 
@@ -46,19 +49,6 @@ struct Served
     Sum sum = NoSum;
     QString size = u"1KB"_s; // the list's size field
 };
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QList<Served> threeFiles()
 {
@@ -147,9 +137,7 @@ void TestRellixWindow::cleanup()
 void TestRellixWindow::serve(const QString &versionText, const QList<Served> &files)
 {
     const QByteArray text = TextCodec::toGbk(versionText);
-    m_server->route("/jlo_7dmv_UP.txt", [text](const HttpServer::Request &) {
-        return HttpServer::Response{200, "text/plain", text};
-    });
+    m_server->route("/jlo_7dmv_UP.txt", HttpServer::always({.body = text}));
     QStringList lines;
     for (const Served &f : files) {
         QString line = f.name + u'@' + f.size + u'@' + f.folder;
@@ -174,21 +162,16 @@ void TestRellixWindow::serve(const QString &versionText, const QList<Served> &fi
     const QByteArray list = TextCodec::toGbk(lines.join(u"\r\n"_s) + u"\r\n"_s);
     m_versionText = text;
     m_list = list;
-    m_server->route("/download/jlo_7dmv_up/readme.txt", [list](const HttpServer::Request &) {
-        return HttpServer::Response{200, "text/plain", list};
-    });
+    m_server->route("/download/jlo_7dmv_up/readme.txt", HttpServer::always({.body = list}));
 }
 
 void TestRellixWindow::sign(const UpdateSignature::KeyPair &key)
 {
-    const QByteArray text = UpdateSignature::sign(m_versionText, key);
-    const QByteArray list = UpdateSignature::sign(m_versionText + m_list, key);
-    m_server->route("/jlo_7dmv_UP.txt.sig", [text](const HttpServer::Request &) {
-        return HttpServer::Response{200, "text/plain", text};
-    });
-    m_server->route("/download/jlo_7dmv_up/readme.txt.sig", [list](const HttpServer::Request &) {
-        return HttpServer::Response{200, "text/plain", list};
-    });
+    m_server->route("/jlo_7dmv_UP.txt.sig",
+                    HttpServer::always({.body = UpdateSignature::sign(m_versionText, key)}));
+    m_server->route(
+        "/download/jlo_7dmv_up/readme.txt.sig",
+        HttpServer::always({.body = UpdateSignature::sign(m_versionText + m_list, key)}));
 }
 
 std::unique_ptr<Rellix::Form1> TestRellixWindow::openWindow()
@@ -314,14 +297,12 @@ void TestRellixWindow::checkShowsNotesAndList()
     QVERIFY(w->PushButton3->isEnabled());
 
     // A second check replaces the list; one that finds no list keeps the last one.
-    m_server->route("/download/jlo_7dmv_up/readme.txt", [](const HttpServer::Request &) {
-        return HttpServer::Response{200, "text/plain", "only.txt@1KB@app\r\n"};
-    });
+    m_server->route("/download/jlo_7dmv_up/readme.txt",
+                    HttpServer::always({.body = "only.txt@1KB@app\r\n"}));
     check(*w);
     QCOMPARE(w->fileList().size(), 1);
-    m_server->route("/download/jlo_7dmv_up/readme.txt", [](const HttpServer::Request &) {
-        return HttpServer::Response{404, "text/plain", "gone"};
-    });
+    m_server->route("/download/jlo_7dmv_up/readme.txt",
+                    HttpServer::always({.status = 404, .body = "gone"}));
     check(*w);
     QCOMPARE(w->fileList().size(), 1);
     QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt"), 3);
@@ -399,24 +380,20 @@ void TestRellixWindow::signedCheck()
         fault == u"downgrade" ? u"jlo_7dmv-0.90.00\r\n旧版\r\njlo_7dmv-1.00.00\r\n"_s : VersionText;
     serve(text, files);
     sign(fault == u"other key" ? UpdateSignature::makeKeyPair() : key);
-    const auto answer = [](const QByteArray &body) {
-        return [body](const HttpServer::Request &) {
-            return HttpServer::Response{200, "text/plain", body};
-        };
-    };
     if (fault == u"text")
-        m_server->route("/jlo_7dmv_UP.txt",
-                        answer(QByteArray(m_versionText).replace("2.00", "2.01")));
+        m_server->route(
+            "/jlo_7dmv_UP.txt",
+            HttpServer::always({.body = QByteArray(m_versionText).replace("2.00", "2.01")}));
     else if (fault == u"list")
         m_server->route("/download/jlo_7dmv_up/readme.txt",
-                        answer(QByteArray(m_list).replace("1KB", "2KB")));
+                        HttpServer::always({.body = QByteArray(m_list).replace("1KB", "2KB")}));
     else if (fault == u"other version")
         m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
-                        answer(UpdateSignature::sign("jlo_7dmv-1.00.00\r\n" + m_list, key)));
+                        HttpServer::always(
+                            {.body = UpdateSignature::sign("jlo_7dmv-1.00.00\r\n" + m_list, key)}));
     else if (fault == u"no signature")
-        m_server->route("/jlo_7dmv_UP.txt.sig", [](const HttpServer::Request &) {
-            return HttpServer::Response{404, "text/plain", "gone"};
-        });
+        m_server->route("/jlo_7dmv_UP.txt.sig",
+                        HttpServer::always({.status = 404, .body = "gone"}));
     else if (fault == u"bad key")
         QVERIFY(settings.setValue(u"UpdateKey"_s, u"bm90IGEga2V5"_s));
 

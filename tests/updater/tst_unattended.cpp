@@ -2,6 +2,7 @@
 #include "InstallJournal.h"
 #include "LockHolder.h"
 #include "Settings.h"
+#include "TestFiles.h"
 #include "TestTls.h"
 #include "TextCodec.h"
 #include "UpdateSignature.h"
@@ -19,22 +20,10 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using TestFiles::read;
+using TestFiles::write;
 
 namespace {
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 struct Run
 {
@@ -50,13 +39,6 @@ const QString NotSigned =
 QString base64(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toBase64());
-}
-
-HttpServer::Handler answer(int status, const QByteArray &body)
-{
-    return [status, body](const HttpServer::Request &) {
-        return HttpServer::Response{status, "text/plain", body};
-    };
 }
 
 } // namespace
@@ -454,20 +436,20 @@ void TestUnattended::failureChangesNothing()
     } else if (fault == u"down") {
         m_server.reset();
     } else if (fault == u"missing file") {
-        m_server->route("/download/jlo_7dmv_up/changes.txt", [](const HttpServer::Request &) {
-            return HttpServer::Response{404, "text/plain", "gone"};
-        });
+        m_server->route("/download/jlo_7dmv_up/changes.txt",
+                        HttpServer::always({.status = 404, .body = "gone"}));
     } else if (fault == u"wrong bytes") {
-        m_server->route("/download/jlo_7dmv_up/Rellix", [](const HttpServer::Request &) {
-            return HttpServer::Response{200, "application/octet-stream", "#!/bin/sh\nrm -rf ~\n"};
-        });
+        m_server->route(
+            "/download/jlo_7dmv_up/Rellix",
+            HttpServer::always({200, "application/octet-stream", "#!/bin/sh\nrm -rf ~\n"}));
     } else if (fault == u"unsafe list") {
         const QByteArray list = "changes.txt@4@\\download@" +
                                 QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex() +
                                 "\r\n";
-        m_server->route("/download/jlo_7dmv_up/readme.txt", answer(200, list));
-        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
-                        answer(200, UpdateSignature::sign(m_versionText + list, m_key)));
+        m_server->route("/download/jlo_7dmv_up/readme.txt", HttpServer::always({.body = list}));
+        m_server->route(
+            "/download/jlo_7dmv_up/readme.txt.sig",
+            HttpServer::always({.body = UpdateSignature::sign(m_versionText + list, m_key)}));
     } else if (fault == u"untrusted https") {
         https.useTls(TestTls::serverConfiguration());
         QVERIFY(https.listen());
@@ -476,34 +458,38 @@ void TestUnattended::failureChangesNothing()
     } else if (fault == u"changed version text") {
         QByteArray text = m_versionText;
         text[text.size() - 3] = 'X'; // in the installed version's notes
-        m_server->route("/jlo_7dmv_UP.txt", answer(200, text));
+        m_server->route("/jlo_7dmv_UP.txt", HttpServer::always({.body = text}));
     } else if (fault == u"changed list") {
         QByteArray list = m_list;
         list.replace("@app@", "@\\styles@");
-        m_server->route("/download/jlo_7dmv_up/readme.txt", answer(200, list));
+        m_server->route("/download/jlo_7dmv_up/readme.txt", HttpServer::always({.body = list}));
     } else if (fault == u"other key") {
         m_server->route("/jlo_7dmv_UP.txt.sig",
-                        answer(200, UpdateSignature::sign(m_versionText, other)));
-        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
-                        answer(200, UpdateSignature::sign(m_versionText + m_list, other)));
+                        HttpServer::always({.body = UpdateSignature::sign(m_versionText, other)}));
+        m_server->route(
+            "/download/jlo_7dmv_up/readme.txt.sig",
+            HttpServer::always({.body = UpdateSignature::sign(m_versionText + m_list, other)}));
     } else if (fault == u"no version signature") {
-        m_server->route("/jlo_7dmv_UP.txt.sig", answer(404, "not found"));
+        m_server->route("/jlo_7dmv_UP.txt.sig",
+                        HttpServer::always({.status = 404, .body = "not found"}));
     } else if (fault == u"no list signature") {
-        m_server->route("/download/jlo_7dmv_up/readme.txt.sig", answer(404, "not found"));
+        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
+                        HttpServer::always({.status = 404, .body = "not found"}));
     } else if (fault == u"list of another version") {
         // A list signed for the installed version's own text, served with a newer one.
         const QByteArray older = "jlo_7dmv-1.0.0.0\r\n";
         m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
-                        answer(200, UpdateSignature::sign(older + m_list, m_key)));
+                        HttpServer::always({.body = UpdateSignature::sign(older + m_list, m_key)}));
     } else if (fault == u"no checksums") {
         QByteArray list;
         for (const QByteArray &line : m_list.split('\n')) {
             if (!line.isEmpty())
                 list += line.left(line.lastIndexOf('@')) + "\r\n";
         }
-        m_server->route("/download/jlo_7dmv_up/readme.txt", answer(200, list));
-        m_server->route("/download/jlo_7dmv_up/readme.txt.sig",
-                        answer(200, UpdateSignature::sign(m_versionText + list, m_key)));
+        m_server->route("/download/jlo_7dmv_up/readme.txt", HttpServer::always({.body = list}));
+        m_server->route(
+            "/download/jlo_7dmv_up/readme.txt.sig",
+            HttpServer::always({.body = UpdateSignature::sign(m_versionText + list, m_key)}));
     } else if (fault == u"bad key") {
         QVERIFY(settings.setValue(u"UpdateKey"_s, base64(m_key.publicKey).left(43)));
     } else if (fault == u"user data") {

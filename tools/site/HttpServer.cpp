@@ -48,6 +48,11 @@ QString HttpServer::baseUrl() const
     return (m_tls ? u"https://127.0.0.1:%1"_s : u"http://127.0.0.1:%1"_s).arg(port());
 }
 
+HttpServer::Handler HttpServer::always(const Response &response)
+{
+    return [response](const Request &) { return response; };
+}
+
 void HttpServer::route(const QByteArray &path, Handler handler)
 {
     m_routes.insert(path, std::move(handler));

@@ -52,6 +52,8 @@ public:
     QString baseUrl() const;
 
     void route(const QByteArray &path, Handler handler);
+    // A handler that gives every request the same answer.
+    static Handler always(const Response &response);
     // Paths without a handler answer 404.
     int requestCount(const QByteArray &path) const { return m_counts.value(path); }
     const QList<Request> &requests() const { return m_requests; }

@@ -92,9 +92,7 @@ QByteArray UpdateSite::fileList() const
 void UpdateSite::install(HttpServer &server) const
 {
     const auto text = [](const QByteArray &body) {
-        return [body](const HttpServer::Request &) {
-            return HttpServer::Response{200, "text/plain; charset=gb2312", body};
-        };
+        return HttpServer::always({200, "text/plain; charset=gb2312", body});
     };
     const QByteArray list = fileList();
     server.route(UpdateText::versionTextPath().toLatin1(), text(m_versionText));
@@ -111,10 +109,7 @@ void UpdateSite::install(HttpServer &server) const
         // The updater asks for the name percent-encoded.
         const QByteArray path =
             UpdateText::filesPath().toLatin1() + QUrl::toPercentEncoding(f.name);
-        const QByteArray body = f.body;
-        server.route(path, [body](const HttpServer::Request &) {
-            return HttpServer::Response{200, "application/octet-stream", body};
-        });
+        server.route(path, HttpServer::always({200, "application/octet-stream", f.body}));
     }
 }
 

@@ -144,8 +144,6 @@ std::optional<QString> prepareStream(const SiteOptions &o, DrawStream &stream)
             !o.start.isEmpty()
                 ? o.start
                 : QDate::currentDate().addDays(-1).toString(u"yyyyMMdd"_s) + u"-120"_s;
-        if (DrawStream::periodAfter(after).isEmpty())
-            return u"选项 --start 的值必须是期号 yyyymmdd-nnn。"_s;
         stream.setStartAfter(after);
     }
     stream.publish(o.backlog);
@@ -188,7 +186,9 @@ Result<UpdateSignature::KeyPair> readSignKey(const QString &path)
     return key;
 }
 
-std::optional<QString> serveUpdates(const SiteOptions &o, HttpServer &server)
+// With --sign-key, `key` gets the key the site signs with.
+std::optional<QString> serveUpdates(const SiteOptions &o, HttpServer &server,
+                                    std::optional<UpdateSignature::KeyPair> &key)
 {
     if (!o.home.isEmpty() && !QFile::exists(QDir(o.updates).filePath(u"jlo_7dmv_UP.txt"_s))) {
         const auto demo = UpdateSite::writeDemo(o.updates, o.home);
@@ -201,16 +201,18 @@ std::optional<QString> serveUpdates(const SiteOptions &o, HttpServer &server)
     if (!site)
         return site.error();
     if (!o.signKey.isEmpty()) {
-        const auto key = readSignKey(o.signKey);
-        if (!key)
-            return key.error();
+        const auto read = readSignKey(o.signKey);
+        if (!read)
+            return read.error();
+        key = *read;
         site->setSigningKey(*key);
     }
     site->install(server);
     return std::nullopt;
 }
 
-std::optional<QString> configureHome(const SiteOptions &o, const HttpServer &server)
+std::optional<QString> configureHome(const SiteOptions &o, const HttpServer &server,
+                                     const std::optional<UpdateSignature::KeyPair> &key)
 {
     const Settings settings(o.home);
     if (!settings.setValue(u"DrawListSite"_s, server.baseUrl()) ||
@@ -218,12 +220,8 @@ std::optional<QString> configureHome(const SiteOptions &o, const HttpServer &ser
         (!o.updates.isEmpty() && !settings.setValue(u"UpdateServer"_s, server.baseUrl())))
         return u"无法写入 %1"_s.arg(QDir::toNativeSeparators(settings.iniPath()));
     // The installation trusts what this site signs; its UpdateKey stays otherwise.
-    if (!o.signKey.isEmpty()) {
-        const auto key = readSignKey(o.signKey);
-        if (!key ||
-            !settings.setValue(u"UpdateKey"_s, QString::fromLatin1(key->publicKey.toBase64())))
-            return u"无法写入 %1"_s.arg(QDir::toNativeSeparators(settings.iniPath()));
-    }
+    if (key && !settings.setValue(u"UpdateKey"_s, QString::fromLatin1(key->publicKey.toBase64())))
+        return u"无法写入 %1"_s.arg(QDir::toNativeSeparators(settings.iniPath()));
     out() << "configured " << QDir::toNativeSeparators(settings.iniPath()) << Qt::endl;
     return std::nullopt;
 }
@@ -269,12 +267,13 @@ int main(int argc, char *argv[])
     if (!server.listen(quint16(options.port)))
         return fail(u"无法在 127.0.0.1:%1 上监听（端口已被占用？）"_s.arg(options.port));
     results.install(server);
+    std::optional<UpdateSignature::KeyPair> key;
     if (!options.updates.isEmpty()) {
-        if (const auto error = serveUpdates(options, server))
+        if (const auto error = serveUpdates(options, server, key))
             return fail(*error);
     }
     if (options.configure) {
-        if (const auto error = configureHome(options, server))
+        if (const auto error = configureHome(options, server, key))
             return fail(*error);
     }
     printServing(options, server, results.stream());

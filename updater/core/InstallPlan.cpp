@@ -193,7 +193,9 @@ Status InstallPlan::checkEntries(const QList<FileEntry> &entries)
 Result<InstallPlan> InstallPlan::make(const QList<FileEntry> &entries,
                                       const QStringList &downloaded, const QString &home)
 {
-    if (!checkEntries(entries) || downloaded.size() != entries.size())
+    if (const Status safe = checkEntries(entries); !safe)
+        return Result<InstallPlan>::failure(safe.error());
+    if (downloaded.size() != entries.size())
         return Result<InstallPlan>::failure(damagedText());
     const QSet<QString> present(downloaded.cbegin(), downloaded.cend());
     const QDir root(home);
@@ -214,8 +216,6 @@ Result<InstallPlan> InstallPlan::make(const QList<FileEntry> &entries,
 
 Status InstallPlan::checkBeforeDownload(const QList<FileEntry> &entries, const QString &home)
 {
-    if (const Status safe = checkEntries(entries); !safe)
-        return safe;
     QStringList names;
     for (const FileEntry &entry : entries)
         names << entry.name;
@@ -348,12 +348,11 @@ InstallPlan::Outcome InstallPlan::run(const FileC &files, const QString &newVers
         carryPermissions(move);
         step(u"move "_s + move.name);
         if (!moveIntoPlace(files, move, m_moves)) {
-            if (!a.backup.isEmpty())
-                QFile::remove(a.backup);
             undo(applied, {});
             outcome.message =
                 u"无法将 %1 移动到 %2，安装已停止。\r\n已移入的文件：%3\r\n版本号未更新。"_s.arg(
                     move.name, QDir::toNativeSeparators(move.target), nameList(outcome.moved));
+            // The kept copies of this file and of those after it are no longer needed.
             for (const Applied &b : std::as_const(planned)) {
                 if (!applied.contains(b) && !b.backup.isEmpty())
                     QFile::remove(b.backup);
@@ -384,9 +383,6 @@ InstallPlan::Outcome InstallPlan::run(const FileC &files, const QString &newVers
     }
     step(u"done"_s);
     InstallJournal::remove(m_home);
-    outcome.moved.clear();
-    for (const Applied &a : std::as_const(applied))
-        outcome.moved.append(a.move->name);
     outcome.ok = true;
     return outcome;
 }

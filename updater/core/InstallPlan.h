@@ -41,12 +41,12 @@ public:
     // info.ini, xdt.txt), which an update may never replace.
     static Status checkEntries(const QList<FileEntry> &entries);
     static QString userDataText(const QString &name);
-    // All that can be known before anything is downloaded or ended: checkEntries, then
-    // checkDestinations for every listed file.
+    // All that can be known before anything is downloaded or ended: make() as if every listed
+    // file were downloaded, then checkDestinations.
     static Status checkBeforeDownload(const QList<FileEntry> &entries, const QString &home);
 
-    // Refused with damagedText() for an unsafe line, a listed file that was not downloaded or a
-    // stray file in download/.
+    // Refused as checkEntries refuses the list, and with damagedText() for a listed file that was
+    // not downloaded or a stray file in download/.
     static Result<InstallPlan> make(const QList<FileEntry> &entries, const QStringList &downloaded,
                                     const QString &home);
 

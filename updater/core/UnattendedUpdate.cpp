@@ -29,7 +29,6 @@ int UnattendedUpdate::run(QTextStream &out, QTextStream &err)
     };
     if (!m_programFolder.isEmpty() && InstallationFolder::isInstalledPrefix(m_programFolder))
         return fail(InstallationFolder::installedCopyText(m_programFolder));
-    m_server = m_settings.updateServer();
     UpdateQuery query(m_settings);
     QEventLoop loop;
     QObject::connect(&query, &UpdateQuery::versionFound, &loop, [&] {
@@ -50,6 +49,8 @@ int UnattendedUpdate::run(QTextStream &out, QTextStream &err)
     case UpdateQuery::Outcome::Found:
         break;
     }
+    // The files come from the server that listed them.
+    m_server = query.server();
     const QList<FileEntry> &entries = query.update().entries;
     if (entries.isEmpty())
         return fail(query.message().isEmpty() ? UpdateInstaller::noFileListText()

@@ -117,17 +117,24 @@ void UpdateQuery::onVersionText(const FetchResult &r)
     readList();
 }
 
-void UpdateQuery::onVersionSignature(const FetchResult &r)
+bool UpdateQuery::signatureHolds(const FetchResult &r, const QByteArray &message,
+                                 const QString &what)
 {
     if (!r.ok) {
-        finish(Outcome::Failed, missingSignatureText(versionTextName(), r.error));
-        return;
+        finish(Outcome::Failed, missingSignatureText(what, r.error));
+        return false;
     }
-    if (!UpdateSignature::verify(m_versionText, r.body, m_trust.publicKey)) {
-        finish(Outcome::Failed, badSignatureText(versionTextName()));
-        return;
+    if (!UpdateSignature::verify(message, r.body, m_trust.publicKey)) {
+        finish(Outcome::Failed, badSignatureText(what));
+        return false;
     }
-    readList();
+    return true;
+}
+
+void UpdateQuery::onVersionSignature(const FetchResult &r)
+{
+    if (signatureHolds(r, m_versionText, versionTextName()))
+        readList();
 }
 
 void UpdateQuery::readList()
@@ -160,16 +167,9 @@ void UpdateQuery::onList(const FetchResult &r)
 
 void UpdateQuery::onListSignature(const FetchResult &r)
 {
-    if (!r.ok) {
-        finish(Outcome::Failed, missingSignatureText(fileListName(), r.error));
-        return;
-    }
     // The list is signed together with the version text it belongs to.
-    if (!UpdateSignature::verify(m_versionText + m_list, r.body, m_trust.publicKey)) {
-        finish(Outcome::Failed, badSignatureText(fileListName()));
-        return;
-    }
-    acceptList();
+    if (signatureHolds(r, m_versionText + m_list, fileListName()))
+        acceptList();
 }
 
 void UpdateQuery::acceptList()

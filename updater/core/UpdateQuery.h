@@ -58,6 +58,9 @@ signals:
 
 private:
     void onVersionText(const FetchResult &r);
+    // False, and the query finished as refused, when the signature of `message` (`what`, for the
+    // user) is missing or does not hold.
+    bool signatureHolds(const FetchResult &r, const QByteArray &message, const QString &what);
     void onVersionSignature(const FetchResult &r);
     void readList();
     void onList(const FetchResult &r);

@@ -267,7 +267,6 @@ void Form1::onFileStarted(int row)
     m_currentItem = row + 1;
     pBar->setRange(0, 100);
     pBar->setValue(0);
-    pBar->setAccessibleName(u"下载进度"_s);
     lbl->setText(DownloadCheck::percentText(0, 0));
 }
 
