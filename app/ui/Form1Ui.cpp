@@ -4,7 +4,6 @@
 #include "FrozenTableView.h"
 #include "GridDelegate.h"
 #include "OmissionGrid.h"
-#include "OnlineController.h"
 #include "RefreshInterval.h"
 #include "Twips.h"
 
@@ -53,11 +52,10 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, i
     return place(new QPushButton(text, parent), name, left, top, width, height);
 }
 
-QTimer *timer(QWidget *parent, const QString &name, int intervalMs)
+QTimer *timer(QWidget *parent, const QString &name)
 {
     auto *t = new QTimer(parent);
     t->setObjectName(name);
-    t->setInterval(intervalMs);
     return t;
 }
 
@@ -153,10 +151,10 @@ void Form1Ui::setupStatusLine(QWidget *window)
 
 void Form1Ui::setupTimersAndMenu(QWidget *window)
 {
-    Timer1 = timer(window, u"Timer1"_s, RefreshInterval::DefaultSeconds * 1000);
-    Timer2 = timer(window, u"Timer2"_s, OnlineController::PollingIntervalMs);
-    Timer3 = timer(window, u"Timer3"_s, 15000);
-    Timer3->setSingleShot(true);
+    // Their rhythms are their controllers'.
+    Timer1 = timer(window, u"Timer1"_s);
+    Timer2 = timer(window, u"Timer2"_s);
+    Timer3 = timer(window, u"Timer3"_s);
 
     menuoffg = new QMenu(u"menuoffg"_s, window);
     menuoffg->setObjectName(u"menuoffg"_s);
