@@ -1,7 +1,7 @@
 #include "FixtureCheck.h"
 #include "Form1.h"
 #include "Form1Parts.h"
-#include "Form3.h"
+#include "Form3Parts.h"
 #include "GridBuilder.h"
 #include "GridClicks.h"
 #include "ModalDialog.h"
@@ -393,12 +393,12 @@ private slots:
             QTRY_VERIFY(!seen->isMaximized());
             QCOMPARE(seen->size(), size);
             QCOMPARE(seen->parentWidget(), &f);
-            QCOMPARE(seen->PushButton1->text(), u"添加"_s);
-            QCOMPARE(seen->PushButton2->text(), u"清空"_s);
-            QCOMPARE(seen->PushButton3->text(), u"关闭"_s);
-            QVERIFY(seen->fe->toPlainText().isEmpty());
-            seen->fe->setPlainText(u"01,02;03.04\n05"_s);
-            QTest::mouseClick(seen->PushButton1, Qt::LeftButton);
+            QCOMPARE(Form3Parts(*seen).PushButton1->text(), u"添加"_s);
+            QCOMPARE(Form3Parts(*seen).PushButton2->text(), u"清空"_s);
+            QCOMPARE(Form3Parts(*seen).PushButton3->text(), u"关闭"_s);
+            QVERIFY(Form3Parts(*seen).fe->toPlainText().isEmpty());
+            Form3Parts(*seen).fe->setPlainText(u"01,02;03.04\n05"_s);
+            QTest::mouseClick(Form3Parts(*seen).PushButton1, Qt::LeftButton);
         });
         QTest::mouseClick(ui.PushButton2, Qt::LeftButton);
         QVERIFY(!seen); // closed and gone after the add
@@ -441,8 +441,9 @@ private slots:
         QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         ui.fe2[3]->setText(box);
         whenModal<Form3>(this, [&](Form3 *dialog) {
-            dialog->fe->setPlainText(u"45"_s);
-            dialog->addFile();
+            const Form3Parts d(*dialog);
+            d.fe->setPlainText(u"45"_s);
+            d.PushButton1->click();
         });
         QTest::mouseClick(ui.PushButton2, Qt::LeftButton);
         QCOMPARE(w.inst.db().countFiles().value(), 13);
@@ -464,20 +465,21 @@ private slots:
         Window w(numberedFiles(3));
         const Form1Parts &ui = *w.ui;
         whenModal<Form3>(this, [&](Form3 *dialog) {
+            const Form3Parts d(*dialog);
             for (const QString &text : {u"5"_s, u",,;"_s, u"ab"_s}) {
-                dialog->fe->setPlainText(text);
-                QTest::mouseClick(dialog->PushButton1, Qt::LeftButton);
+                d.fe->setPlainText(text);
+                QTest::mouseClick(d.PushButton1, Qt::LeftButton);
                 QVERIFY(dialog->isVisible());
-                QCOMPARE(dialog->fe->toPlainText(), text);
+                QCOMPARE(d.fe->toPlainText(), text);
             }
-            dialog->fe->setPlainText(u"12 34"_s);
+            d.fe->setPlainText(u"12 34"_s);
             w.messages.setNextAnswer(false);
-            QTest::mouseClick(dialog->PushButton1, Qt::LeftButton);
+            QTest::mouseClick(d.PushButton1, Qt::LeftButton);
             QVERIFY(dialog->isVisible());
-            QCOMPARE(dialog->fe->toPlainText(), u"12 34"_s);
-            QTest::mouseClick(dialog->PushButton2, Qt::LeftButton);
-            QVERIFY(dialog->fe->toPlainText().isEmpty());
-            QTest::mouseClick(dialog->PushButton3, Qt::LeftButton);
+            QCOMPARE(d.fe->toPlainText(), u"12 34"_s);
+            QTest::mouseClick(d.PushButton2, Qt::LeftButton);
+            QVERIFY(d.fe->toPlainText().isEmpty());
+            QTest::mouseClick(d.PushButton3, Qt::LeftButton);
         });
         QTest::mouseClick(ui.PushButton2, Qt::LeftButton);
         QCOMPARE(w.messages.texts(),
@@ -496,8 +498,9 @@ private slots:
         const Form1Parts ui(f);
         ui.fe2[3]->setText(u"none"_s);
         whenModal<Form3>(this, [&](Form3 *dialog) {
-            dialog->fe->setPlainText(u"00 11"_s);
-            dialog->addFile();
+            const Form3Parts d(*dialog);
+            d.fe->setPlainText(u"00 11"_s);
+            d.PushButton1->click();
         });
         ui.PushButton2->click();
         QCOMPARE(inst.db().allFiles().value(), (QList<NumberFile>{{1, u"00 11"_s}}));
