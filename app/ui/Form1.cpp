@@ -54,33 +54,19 @@ Form1::~Form1() = default;
 void Form1::createControllers(MessageSeam *dialogMessages)
 {
     const Form1Ui &ui = *m_ui;
-    m_grid = new GridController(
-        m_home, *m_messages,
-        {ui.fg, ui.fe2[4], ui.cbx2, ui.menuoffg, ui.delthis, ui.menuofqihao, ui.delqihao}, this);
-    m_files = new FilesController(m_home, *m_messages, dialogMessages, *m_grid,
-                                  {ui.fe2[2], ui.fe2[3], ui.cbx1, ui.PushButton3, ui.PushButton2,
-                                   ui.fe, ui.Label6, ui.Label7},
-                                  this);
-    m_entry = new DrawEntryController(
-        m_home, *m_messages, *m_grid,
-        {{ui.fe3[0], ui.fe3[1]}, ui.PushButton7, ui.fe2[5], ui.PushButton5}, this);
-    m_online = new OnlineController(
-        m_home, *m_messages,
-        OnlineController::Controls{ui.Timer1, ui.Timer2, ui.web1, ui.Label5, ui.pbar}, this);
+    m_grid = new GridController(m_home, *m_messages, ui.grid, this);
+    m_files = new FilesController(m_home, *m_messages, dialogMessages, *m_grid, ui.files, this);
+    m_entry = new DrawEntryController(m_home, *m_messages, *m_grid, ui.entry, this);
+    m_online = new OnlineController(m_home, *m_messages, ui.online, this);
     // The offer waits for the window's open question (the catch-up, say) to be answered.
-    m_services =
-        new WindowServices(m_home, *m_messages, *this, {ui.Label2, ui.web, ui.Timer3}, [this] {
-            return m_messages->isOpen() || QApplication::activeModalWidget();
-        });
+    m_services = new WindowServices(m_home, *m_messages, *this, ui.services, [this] {
+        return m_messages->isOpen() || QApplication::activeModalWidget();
+    });
     // Over the empty grid of an installation without draws, in place of an error.
-    auto *note = new FirstStartNote(m_home, *ui.fg);
+    auto *note = new FirstStartNote(m_home, *ui.grid.fg);
     connect(m_grid, &GridController::gridBuilt, note,
             [this, note] { note->update(!grid().draws.isEmpty()); });
-    m_analysis =
-        new AnalysisController(m_home, *m_messages, *m_grid,
-                               {ui.fg, ui.sortBox, ui.thresholdBox, ui.soundBox, ui.exportButton,
-                                ui.alertStatus, ui.gapsStatus, ui.chartthis},
-                               this);
+    m_analysis = new AnalysisController(m_home, *m_messages, *m_grid, ui.analysis, this);
 }
 
 // Every path from one controller to another, in one place: each control is written by the
