@@ -12,15 +12,6 @@ Q_DECLARE_METATYPE(GridJob::Kind)
 
 namespace {
 
-// File i holds a code that cycling draws hit (dd for d = (i - 1) % 10) and the code 9i.
-QStringList numberedFiles(int n)
-{
-    QStringList files;
-    for (int i = 1; i <= n; ++i)
-        files << QString(2, QChar(u'0' + (i - 1) % 10)) + u" 9"_s + QString::number(i % 10);
-    return files;
-}
-
 // The planner over a grid of its own, with the queue's part played by hand: a job off the
 // thread waits until run() (a newer one takes its place, as only the newest counts), a job here
 // runs at once. 200 cycling draws, 20 files.
@@ -29,7 +20,7 @@ struct Desk
     Desk()
     {
         inst.addCyclingDraws(stored);
-        inst.addFiles(numberedFiles(20));
+        inst.addFiles(TestInstallation::numberedFiles(20));
     }
     void ask(std::optional<GridPlanner::Build> build)
     {

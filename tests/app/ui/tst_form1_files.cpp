@@ -7,6 +7,7 @@
 #include "ModalDialog.h"
 #include "NumberFiles.h"
 #include "ScriptedMessageSeam.h"
+#include "ShownWindow.h"
 #include "TestInstallation.h"
 
 #include <QAction>
@@ -25,16 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// File i holds a code that cycling draws hit (dd for d = (i - 1) % 10) and the code 9i, so
-// every file has its own column and its number can be read back from its text.
-QStringList numberedFiles(int n)
-{
-    QStringList files;
-    for (int i = 1; i <= n; ++i)
-        files << QString(2, QChar(u'0' + (i - 1) % 10)) + u" 9"_s + QString::number(i % 10);
-    return files;
-}
-
 QString fiftySixCodes()
 {
     QStringList codes;
@@ -44,24 +35,14 @@ QString fiftySixCodes()
 }
 
 // A shown window over an installation with 30 cycling draws and the given files.
-struct Window
+struct Window : ShownWindow
 {
     explicit Window(const QStringList &files)
     {
         inst.addCyclingDraws(30);
         inst.addFiles(files);
-        form = std::make_unique<Form1>(inst.path(), &messages);
-        ui = std::make_unique<Form1Parts>(*form);
-        form->setEndOtherCopies([](const QString &) {});
-        form->show();
-        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
+        open();
     }
-    const OmissionGrid &grid() const { return form->grid(); }
-
-    TestInstallation inst;
-    ScriptedMessageSeam messages;
-    std::unique_ptr<Form1> form;
-    std::unique_ptr<Form1Parts> ui;
 };
 
 } // namespace
@@ -122,7 +103,7 @@ private slots:
 
     void rangeView()
     {
-        Window w(numberedFiles(50));
+        Window w(TestInstallation::numberedFiles(50));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         f.model()->toggleMarker(7);
@@ -178,7 +159,7 @@ private slots:
         QFETCH(QString, cell);
         QFETCH(int, column);
         QFETCH(bool, menu);
-        Window w(numberedFiles(12));
+        Window w(TestInstallation::numberedFiles(12));
         const OmissionGrid &g = w.grid();
         const int row = cell == u"header"    ? 0
                         : cell == u"draw"    ? g.largestRow() - 2
@@ -195,7 +176,7 @@ private slots:
 
     void rightButtonSelectsShowsAndOpensTheMenu()
     {
-        Window w(numberedFiles(12));
+        Window w(TestInstallation::numberedFiles(12));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         const int row = w.grid().largestRow() - 2;
@@ -233,7 +214,7 @@ private slots:
 
     void doubleClickTogglesTheStar()
     {
-        Window w(numberedFiles(12));
+        Window w(TestInstallation::numberedFiles(12));
         Form1 &f = *w.form;
         const int markerRow = w.grid().markerRow();
         GridClicks::doubleClick(f, markerRow, 7);
@@ -267,7 +248,7 @@ private slots:
         QFETCH(QString, high);
         QFETCH(int, column);
         QFETCH(int, deleted);
-        Window w(numberedFiles(high.toInt()));
+        Window w(TestInstallation::numberedFiles(high.toInt()));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         ui.fe2[2]->setText(low);
@@ -314,7 +295,7 @@ private slots:
 
     void deletionCancelledOrFailed()
     {
-        Window w(numberedFiles(10));
+        Window w(TestInstallation::numberedFiles(10));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         GridClicks::rightPress(f, 2, 8);
@@ -350,7 +331,7 @@ private slots:
         QFETCH(QString, low);
         QFETCH(QString, high);
         QFETCH(QStringList, headers);
-        Window w(numberedFiles(10));
+        Window w(TestInstallation::numberedFiles(10));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         ui.fe2[2]->setText(u"5"_s);
@@ -379,7 +360,7 @@ private slots:
 
     void customFileDialog()
     {
-        Window w(numberedFiles(50));
+        Window w(TestInstallation::numberedFiles(50));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         QPointer<Form3> seen;
@@ -433,7 +414,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(int, first);
         QFETCH(int, last);
-        Window w(numberedFiles(12));
+        Window w(TestInstallation::numberedFiles(12));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         ui.fe2[2]->setText(QString::number(low));
@@ -462,7 +443,7 @@ private slots:
 
     void customFileRefusedOrCancelled()
     {
-        Window w(numberedFiles(3));
+        Window w(TestInstallation::numberedFiles(3));
         const Form1Parts &ui = *w.ui;
         whenModal<Form3>(this, [&](Form3 *dialog) {
             const Form3Parts d(*dialog);
