@@ -107,7 +107,8 @@ std::shared_ptr<quint64[]> allocateHitWords(qsizetype words)
 }
 
 std::vector<OmissionColumn> buildColumns(const std::vector<quint8> &codes,
-                                         const std::vector<CodeSet> &files)
+                                         const std::vector<CodeSet> &files,
+                                         std::shared_ptr<quint64[]> *block)
 {
     // Each column's words, rounded up to whole chunks, one after the other.
     const qsizetype stride =
@@ -126,6 +127,8 @@ std::vector<OmissionColumn> buildColumns(const std::vector<quint8> &codes,
             columns[first + j].hits = std::shared_ptr<const quint64>(words, start(first + j));
         }
     });
+    if (block)
+        *block = words;
     return columns;
 }
 

@@ -99,21 +99,17 @@ FileStatistics movedFigures(const Move &m, qsizetype draws, const FileStatistics
     return counter.result();
 }
 
-// Whether the columns alone hold their words, each its own stretch of at least `words`: then the
-// words may change in place without any other grid seeing it.
-bool soleHolder(const std::vector<OmissionColumn> &columns, qsizetype words)
+// Whether every column lies in the block `block`, each its own stretch of at least `words`: then
+// moving one column's words cannot touch another's.
+bool apart(const std::vector<OmissionColumn> &columns, const std::shared_ptr<quint64[]> &block,
+           qsizetype words)
 {
-    if (columns.empty())
-        return true;
-    const std::shared_ptr<const quint64> &first = columns.front().hits;
     std::vector<const quint64 *> starts;
     for (const OmissionColumn &c : columns) {
-        if (c.hits.owner_before(first) || first.owner_before(c.hits))
+        if (c.hits.owner_before(block) || block.owner_before(c.hits))
             return false;
         starts.push_back(c.hits.get());
     }
-    if (first.use_count() != qsizetype(columns.size()))
-        return false;
     std::sort(starts.begin(), starts.end());
     for (size_t k = 1; k < starts.size(); ++k) {
         if (starts[k] - starts[k - 1] < words)
@@ -224,20 +220,22 @@ Result<std::optional<Step>> plan(const Database &db, const Base &base)
     return R(std::optional<Step>(std::move(step)));
 }
 
-void apply(OmissionGrid &grid, const Step &step, bool mayMoveInPlace)
+void apply(OmissionGrid &grid, const Step &step, const InPlaceMove *permission)
 {
     const qsizetype kept = grid.draws.size() - step.dropped;
     const qsizetype oldWords = wordsFor(grid.draws.size());
     const qsizetype words = wordsFor(kept + step.added.size());
     const qsizetype columns = qsizetype(grid.files.size());
-    const bool inPlace = mayMoveInPlace && words <= oldWords && soleHolder(grid.files, oldWords);
+    const std::shared_ptr<quint64[]> &held = grid.hitWords.block();
+    const bool inPlace =
+        permission && held && words <= oldWords && apart(grid.files, held, oldWords);
     const std::shared_ptr<quint64[]> fresh = inPlace ? nullptr : allocateHitWords(words * columns);
     forEachOnCores(columns, qint64(words) * columns, [&](qsizetype k) {
         OmissionColumn &c = grid.files[size_t(k)];
         const Move m{
             c.hits.get(),  oldWords, step.dropped, kept, step.tails.data() + k * step.tailWords,
             step.tailWords};
-        quint64 *out = inPlace ? const_cast<quint64 *>(c.hits.get()) : fresh.get() + k * words;
+        quint64 *out = inPlace ? held.get() + (c.hits.get() - held.get()) : fresh.get() + k * words;
         m.words(0, words, out);
         for (qsizetype w = words; inPlace && w < oldWords; ++w)
             out[w] = 0;
@@ -245,6 +243,8 @@ void apply(OmissionGrid &grid, const Step &step, bool mayMoveInPlace)
         if (!inPlace)
             c.hits = std::shared_ptr<const quint64>(fresh, out);
     });
+    if (!inPlace)
+        grid.hitWords = HitWordsRight(fresh);
     grid.draws.removeFirst(step.dropped);
     grid.draws.append(step.added);
 }

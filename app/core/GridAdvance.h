@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "GridInputs.h"
+#include "InPlaceMove.h"
 #include "OmissionGrid.h"
 #include "Result.h"
 
@@ -12,7 +13,7 @@
 // A window of recent draws moving on when newer draws are stored: they come in at its end, as
 // many of its oldest go as keep it at its count, and each column's hit bits move along. Planning
 // only reads the grid on screen, so it may run on any thread while the grid is drawn; the move
-// itself happens where the grid lives, in place when no other grid holds its words. The result
+// itself happens where the grid lives, in place when it may (see apply()). The result
 // is the grid a rebuild would give, for a fraction of the work: a pass over the hit words, not
 // over every draw and code.
 namespace GridAdvance {
@@ -45,8 +46,10 @@ struct Step
 // Nothing when a step cannot stand for a rebuild: the grid on screen is gone, more draws came
 // than the window holds, or the range's files are no longer those the columns show.
 Result<std::optional<Step>> plan(const Database &db, const Base &base);
-// Moves the grid the step was planned from on by the step; its hit words in place when
-// `mayMoveInPlace` and no other grid holds them, into new words otherwise.
-void apply(OmissionGrid &grid, const Step &step, bool mayMoveInPlace = true);
+// Moves the grid the step was planned from on by the step. Its hit words move where they lie
+// when the builds' queue gave leave (`permission`), the grid holds the right to its words
+// (HitWordsRight: it was not copied since they were built) and they still fit; into new words,
+// which the grid then holds the right to, otherwise.
+void apply(OmissionGrid &grid, const Step &step, const InPlaceMove *permission);
 
 } // namespace GridAdvance

@@ -29,12 +29,13 @@ std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<Numbe
 }
 
 std::vector<OmissionColumn> fileColumns(const std::vector<quint8> &drawCodes,
-                                        const QList<NumberFile> &files)
+                                        const QList<NumberFile> &files,
+                                        std::shared_ptr<quint64[]> *block)
 {
     std::vector<CodeSet> codes;
     for (const NumberFile &file : files)
         codes.push_back(CodeSet::fromText(file.haoma));
-    std::vector<OmissionColumn> columns = buildColumns(drawCodes, codes);
+    std::vector<OmissionColumn> columns = buildColumns(drawCodes, codes, block);
     for (qsizetype k = 0; k < files.size(); ++k) {
         columns[size_t(k)].fileId = files[k].id;
         columns[size_t(k)].header = QString::number(files[k].id);
@@ -48,10 +49,9 @@ Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const DrawRo
     return fileColumns(db, twoCodes(draws, range.pair), range);
 }
 
-Result<std::vector<OmissionColumn>> fileColumns(const Database &db,
-                                                const std::vector<quint8> &codes,
-                                                const FileRangeRequest &range,
-                                                const std::vector<OmissionColumn> &built)
+Result<std::vector<OmissionColumn>>
+fileColumns(const Database &db, const std::vector<quint8> &codes, const FileRangeRequest &range,
+            const std::vector<OmissionColumn> &built, std::shared_ptr<quint64[]> *block)
 {
     const auto files = db.fileRange(range.low, range.high);
     if (!files)
@@ -66,7 +66,8 @@ Result<std::vector<OmissionColumn>> fileColumns(const Database &db,
         if (!shown.count(file.id))
             missing.append(file);
     }
-    std::vector<OmissionColumn> fresh = fileColumns(codes, missing);
+    std::vector<OmissionColumn> fresh =
+        fileColumns(codes, missing, missing.size() == files->size() ? block : nullptr);
     std::vector<OmissionColumn> columns;
     columns.reserve(size_t(files->size()));
     size_t next = 0;
@@ -89,7 +90,9 @@ Result<OmissionGrid> fullBuild(const Database &db, DrawCount count)
     grid.draws = std::move(*draws);
     // Files copied from an old installation may have gaps: the range ends at the largest number.
     grid.range = FileRangeRequest{1, files->isEmpty() ? 0 : files->back().id, PositionPair{4, 5}};
-    grid.files = fileColumns(grid.draws, *files, grid.range.pair);
+    std::shared_ptr<quint64[]> block;
+    grid.files = fileColumns(twoCodes(grid.draws, grid.range.pair), *files, &block);
+    grid.hitWords = HitWordsRight(std::move(block));
     return grid;
 }
 
@@ -99,13 +102,15 @@ Result<OmissionGrid> rebuild(const Database &db, DrawCount count, const FileRang
     auto draws = loadDraws(db, count);
     if (!draws)
         return Result<OmissionGrid>::failure(draws);
-    auto columns = fileColumns(db, *draws, range);
+    std::shared_ptr<quint64[]> block;
+    auto columns = fileColumns(db, twoCodes(*draws, range.pair), range, {}, &block);
     if (!columns)
         return Result<OmissionGrid>::failure(columns);
     OmissionGrid grid;
     grid.draws = std::move(*draws);
     grid.range = range;
     grid.files = std::move(columns.value());
+    grid.hitWords = HitWordsRight(std::move(block));
     for (int id : markedFiles) {
         if (grid.columnOf(id) >= 0)
             grid.markedFiles.insert(id);

@@ -21,18 +21,21 @@ Result<DrawRows> loadDraws(const Database &db, DrawCount count);
 // thread may call it.
 std::vector<OmissionColumn> fileColumns(const DrawRows &draws, const QList<NumberFile> &files,
                                         PositionPair pair);
-// The same over the draws' two-codes at the pair (twoCodes()).
+// The same over the draws' two-codes at the pair (twoCodes()); `block` as for buildColumns().
 std::vector<OmissionColumn> fileColumns(const std::vector<quint8> &codes,
-                                        const QList<NumberFile> &files);
+                                        const QList<NumberFile> &files,
+                                        std::shared_ptr<quint64[]> *block = nullptr);
 // The columns of the stored files of the range; `codes` are the draws' two-codes at its pair.
 Result<std::vector<OmissionColumn>> fileColumns(const Database &db, const DrawRows &draws,
                                                 const FileRangeRequest &range);
 // `built` are columns over the same codes (the grid on screen at the same pair): a file among
-// them keeps its column and shares its words instead of being counted again.
+// them keeps its column and shares its words instead of being counted again. `block` gets the
+// writable handle of the new words when every column was counted anew.
 Result<std::vector<OmissionColumn>> fileColumns(const Database &db,
                                                 const std::vector<quint8> &codes,
                                                 const FileRangeRequest &range,
-                                                const std::vector<OmissionColumn> &built = {});
+                                                const std::vector<OmissionColumn> &built = {},
+                                                std::shared_ptr<quint64[]> *block = nullptr);
 
 // All stored files at positions 4 and 5, the range 1 to the largest file number (0 without
 // files); markers dropped.

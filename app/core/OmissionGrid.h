@@ -2,6 +2,7 @@
 
 #include "DrawRows.h"
 #include "GridInputs.h"
+#include "HitWordsRight.h"
 #include "OmissionColumn.h"
 #include "PositionPair.h"
 
@@ -27,6 +28,8 @@ public:
     std::set<int> markedFiles;
     // The range and pair the file columns were built for; later automatic rebuilds reuse them.
     FileRangeRequest range;
+    // Whether a window moving on may change the columns' words where they lie (GridAdvance).
+    HitWordsRight hitWords;
 
     int rowCount() const { return int(draws.size()) + 1 + RowsBelowDraws; }
     int columnCount() const { return FixedColumns + int(files.size()); }

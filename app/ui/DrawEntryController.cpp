@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "EventHook.h"
+#include "GridController.h"
 #include "ManualEntry.h"
 #include "MessageSeam.h"
 #include "RefreshInterval.h"
@@ -13,10 +14,10 @@
 using namespace Qt::StringLiterals;
 
 DrawEntryController::DrawEntryController(const QString &home, MessageSeam &messages,
-                                         const Controls &controls,
-                                         std::function<QString()> lastStoredPeriod, QObject *parent)
+                                         const GridController &grid, const Controls &controls,
+                                         QObject *parent)
     : QObject(parent), m_home(home), m_settings(home), m_messages(messages), m_c(controls),
-      m_lastStoredPeriod(std::move(lastStoredPeriod))
+      m_grid(grid)
 {
     // Entering a box empties it, so the prompt (or an old entry) never has to be deleted by hand.
     for (QLineEdit *box : m_c.fe3) {
@@ -53,7 +54,7 @@ void DrawEntryController::storeManualDraw()
 
     // The grid's newest draw is where the entry continues from.
     const ManualEntry::Decision decision =
-        ManualEntry::decide(db, period, digits, m_lastStoredPeriod(), m_today());
+        ManualEntry::decide(db, period, digits, m_grid.grid().lastStoredPeriod(), m_today());
     if (decision.refused()) {
         m_messages.show(MessageSeam::Icon::Critical, decision.message);
         return;

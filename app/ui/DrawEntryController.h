@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+class GridController;
 class MessageSeam;
 class QLineEdit;
 class QPushButton;
@@ -26,9 +27,9 @@ public:
         QPushButton *PushButton5 = nullptr;
     };
 
-    // `lastStoredPeriod` gives the newest draw on screen, which an entry continues from.
-    DrawEntryController(const QString &home, MessageSeam &messages, const Controls &controls,
-                        std::function<QString()> lastStoredPeriod, QObject *parent = nullptr);
+    // `grid` shows the newest draw, which an entry continues from.
+    DrawEntryController(const QString &home, MessageSeam &messages, const GridController &grid,
+                        const Controls &controls, QObject *parent = nullptr);
 
     // The local date periods are checked against; tests set their own.
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
@@ -53,6 +54,6 @@ private:
     Settings m_settings;
     MessageSeam &m_messages;
     Controls m_c;
-    std::function<QString()> m_lastStoredPeriod;
+    const GridController &m_grid;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
 };

@@ -54,48 +54,37 @@ Form1::~Form1() = default;
 void Form1::createControllers(MessageSeam *dialogMessages)
 {
     const Form1Ui &ui = *m_ui;
-    m_grid = new GridController(
-        m_home, *m_messages,
-        {ui.fg, ui.fe2[4], ui.cbx2, ui.menuoffg, ui.delthis, ui.menuofqihao, ui.delqihao}, this);
-    m_files = new FilesController(m_home, *m_messages, dialogMessages, *m_grid,
-                                  {ui.fe2[2], ui.fe2[3], ui.cbx1, ui.PushButton3, ui.PushButton2,
-                                   ui.fe, ui.Label6, ui.Label7},
-                                  this);
-    m_entry = new DrawEntryController(
-        m_home, *m_messages, {{ui.fe3[0], ui.fe3[1]}, ui.PushButton7, ui.fe2[5], ui.PushButton5},
-        [this] { return lastStoredPeriod(); }, this);
-    m_online = new OnlineController(
-        m_home, *m_messages,
-        OnlineController::Controls{ui.Timer1, ui.Timer2, ui.web1, ui.Label5, ui.pbar}, this);
+    m_grid = new GridController(m_home, *m_messages, ui.grid, this);
+    m_files = new FilesController(m_home, *m_messages, dialogMessages, *m_grid, ui.files, this);
+    m_entry = new DrawEntryController(m_home, *m_messages, *m_grid, ui.entry, this);
+    m_online = new OnlineController(m_home, *m_messages, ui.online, this);
     // The offer waits for the window's open question (the catch-up, say) to be answered.
-    m_services =
-        new WindowServices(m_home, *m_messages, *this, {ui.Label2, ui.web, ui.Timer3}, [this] {
-            return m_messages->isOpen() || QApplication::activeModalWidget();
-        });
+    m_services = new WindowServices(m_home, *m_messages, *this, ui.services, [this] {
+        return m_messages->isOpen() || QApplication::activeModalWidget();
+    });
     // Over the empty grid of an installation without draws, in place of an error.
-    auto *note = new FirstStartNote(m_home, *ui.fg);
+    auto *note = new FirstStartNote(m_home, *ui.grid.fg);
     connect(m_grid, &GridController::gridBuilt, note,
             [this, note] { note->update(!grid().draws.isEmpty()); });
-    m_analysis =
-        new AnalysisController(m_home, *m_messages, *m_grid,
-                               {ui.fg, ui.sortBox, ui.thresholdBox, ui.soundBox, ui.exportButton,
-                                ui.alertStatus, ui.gapsStatus, ui.chartthis},
-                               this);
+    m_analysis = new AnalysisController(m_home, *m_messages, *m_grid, ui.analysis, this);
 }
 
+// Every path from one controller to another, in one place: each control is written by the
+// controller that owns it alone.
 void Form1::connectControllers()
 {
     connect(m_ui->PushButton4, &QPushButton::clicked, this, &Form1::Form1_Load);
-    connect(m_grid, &GridController::gridShown, this,
-            [this] { m_ui->Label5->setText(grid().statusText()); });
-    connect(m_entry, &DrawEntryController::drawStored, this, &Form1::Resetfg);
+    connect(m_grid, &GridController::gridShown, m_online,
+            [this] { m_online->showGridStatus(grid().statusText()); });
+    connect(m_entry, &DrawEntryController::drawStored, m_grid, &GridController::Resetfg);
+    connect(m_online, &OnlineController::drawsStored, m_grid, &GridController::Resetfg);
     connect(m_grid, &GridController::drawRemovalRequested, m_entry,
             &DrawEntryController::removeDraw);
     connect(m_entry, &DrawEntryController::drawRemoved, m_grid,
             &GridController::rebuildAfterRemoval);
-    m_online->setResetfg([this] { Resetfg(); });
     connect(m_online, &OnlineController::missingDraws, m_analysis->gaps(), &GapsReport::addMissing);
-    connect(m_services, &WindowServices::updateCheckStarting, m_ui->Timer2, &QTimer::stop);
+    connect(m_services, &WindowServices::updateCheckStarting, m_online,
+            &OnlineController::stopPolling);
 }
 
 void Form1::Form1_Load()
@@ -104,7 +93,7 @@ void Form1::Form1_Load()
     m_layout->recordBaselines();
     m_grid->resetSelectionModes();
     m_online->navigateResultsPage();
-    m_ui->Timer1->setInterval(m_entry->loadInterval());
+    m_online->setReloadInterval(m_entry->loadInterval());
     m_services->loadLook();
     m_files->resetPairs();
     m_grid->buildGrid();

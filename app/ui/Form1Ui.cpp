@@ -4,7 +4,6 @@
 #include "FrozenTableView.h"
 #include "GridDelegate.h"
 #include "OmissionGrid.h"
-#include "OnlineController.h"
 #include "RefreshInterval.h"
 #include "Twips.h"
 
@@ -53,11 +52,10 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, i
     return place(new QPushButton(text, parent), name, left, top, width, height);
 }
 
-QTimer *timer(QWidget *parent, const QString &name, int intervalMs)
+QTimer *timer(QWidget *parent, const QString &name)
 {
     auto *t = new QTimer(parent);
     t->setObjectName(name);
-    t->setInterval(intervalMs);
     return t;
 }
 
@@ -81,16 +79,16 @@ void Form1Ui::setupUi(QWidget *window)
 
 void Form1Ui::setupGrid(QWidget *window)
 {
-    fg = place(new FrozenTableView(OmissionGrid::FixedColumns, window), u"fg"_s, 120, 120, 10815,
-               7815);
-    fg->setFont(window->font());
-    fg->horizontalHeader()->setFont(window->font());
-    fg->verticalHeader()->hide();
-    fg->verticalHeader()->setDefaultSectionSize(twips(255));
-    fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fg->setStyleSheet(u"QTableView { gridline-color: #8000ff; }"_s);
-    fg->setContextMenuPolicy(Qt::NoContextMenu);
-    fg->setItemDelegate(new GridDelegate(fg));
+    grid.fg = place(new FrozenTableView(OmissionGrid::FixedColumns, window), u"fg"_s, 120, 120,
+                    10815, 7815);
+    grid.fg->setFont(window->font());
+    grid.fg->horizontalHeader()->setFont(window->font());
+    grid.fg->verticalHeader()->hide();
+    grid.fg->verticalHeader()->setDefaultSectionSize(twips(255));
+    grid.fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.fg->setStyleSheet(u"QTableView { gridline-color: #8000ff; }"_s);
+    grid.fg->setContextMenuPolicy(Qt::NoContextMenu);
+    grid.fg->setItemDelegate(new GridDelegate(grid.fg));
     GroupBox1 = place(new QGroupBox(u"综合设置"_s, window), u"GroupBox1"_s, 11040, 120, 2415, 7815);
 }
 
@@ -98,145 +96,158 @@ void Form1Ui::setupSettings()
 {
     GroupBox5 = place(new QGroupBox(GroupBox1), u"GroupBox5"_s, 0, 240, 2415, 2055);
     Label3[0] = label(GroupBox5, u"Label3(0)"_s, u"最近开奖期数："_s, 120, 240, 1455, 255);
-    fe2[4] = edit(GroupBox5, u"fe2(4)"_s, u"120"_s, 1320, 195, 735, 255);
+    grid.drawCount = edit(GroupBox5, u"fe2(4)"_s, u"120"_s, 1320, 195, 735, 255);
     PushButton4 = button(GroupBox5, u"PushButton4"_s, u"+"_s, 2040, 200, 255, 255);
     Label3[1] = label(GroupBox5, u"Label3(1)"_s, u"指定参考位置："_s, 120, 600, 1455, 300);
-    cbx1 = place(new QComboBox(GroupBox5), u"cbx1"_s, 1320, 560, 975, 300);
+    files.cbx1 = place(new QComboBox(GroupBox5), u"cbx1"_s, 1320, 560, 975, 300);
     Label3[2] = label(GroupBox5, u"Label3(2)"_s, u"指定数据更新间隔："_s, 120, 960, 1695, 300);
-    fe2[5] = edit(GroupBox5, u"fe2(5)"_s, QString::number(RefreshInterval::DefaultSeconds), 1680,
-                  960, 375, 255);
-    fe2[5]->setToolTip(u"在此处设置完在线数据更新的时间间隔之后，请点击其右侧的“+”按钮并重启"_s);
-    PushButton5 = button(GroupBox5, u"PushButton5"_s, u"+"_s, 2040, 960, 255, 255);
-    fe3[0] = edit(GroupBox5, u"fe3(0)"_s, u"手工输入期号"_s, 120, 1320, 1215, 255);
-    fe3[0]->setToolTip(u"此处输入期号"_s);
-    fe3[0]->setMaxLength(12);
-    fe3[1] = edit(GroupBox5, u"fe3(1)"_s, u"开奖号"_s, 1440, 1320, 615, 255);
-    fe3[1]->setToolTip(u"此处输入开奖号"_s);
-    fe3[1]->setMaxLength(5);
-    PushButton7 = button(GroupBox5, u"PushButton7"_s, u"+"_s, 2040, 1320, 255, 255);
+    entry.interval = edit(GroupBox5, u"fe2(5)"_s, QString::number(RefreshInterval::DefaultSeconds),
+                          1680, 960, 375, 255);
+    entry.interval->setToolTip(
+        u"在此处设置完在线数据更新的时间间隔之后，请点击其右侧的“+”按钮并重启"_s);
+    entry.PushButton5 = button(GroupBox5, u"PushButton5"_s, u"+"_s, 2040, 960, 255, 255);
+    entry.fe3[0] = edit(GroupBox5, u"fe3(0)"_s, u"手工输入期号"_s, 120, 1320, 1215, 255);
+    entry.fe3[0]->setToolTip(u"此处输入期号"_s);
+    entry.fe3[0]->setMaxLength(12);
+    entry.fe3[1] = edit(GroupBox5, u"fe3(1)"_s, u"开奖号"_s, 1440, 1320, 615, 255);
+    entry.fe3[1]->setToolTip(u"此处输入开奖号"_s);
+    entry.fe3[1]->setMaxLength(5);
+    entry.PushButton7 = button(GroupBox5, u"PushButton7"_s, u"+"_s, 2040, 1320, 255, 255);
     QFont plusFont(u"Arial"_s);
     plusFont.setPointSizeF(14.25);
     plusFont.setBold(true);
-    PushButton7->setFont(fittedFont(plusFont, u"+"_s, PushButton7->size() - QSize(4, 4)));
+    entry.PushButton7->setFont(
+        fittedFont(plusFont, u"+"_s, entry.PushButton7->size() - QSize(4, 4)));
     Label8 = label(GroupBox5, u"Label8"_s, u"选择模式："_s, 120, 1680, 975, 300);
-    cbx2 = place(new QComboBox(GroupBox5), u"cbx2"_s, 960, 1680, 1335, 315);
+    grid.cbx2 = place(new QComboBox(GroupBox5), u"cbx2"_s, 960, 1680, 1335, 315);
 
     GroupBox4 = place(new QGroupBox(GroupBox1), u"GroupBox4"_s, 0, 2400, 2415, 1095);
-    fe2[2] = edit(GroupBox4, u"fe2(2)"_s, u"1"_s, 120, 240, 495, 255);
-    fe2[3] = edit(GroupBox4, u"fe2(3)"_s, u"50"_s, 720, 240, 495, 255);
-    PushButton3 = button(GroupBox4, u"PushButton3"_s, u"验证"_s, 1320, 240, 975, 300);
-    PushButton2 = button(GroupBox4, u"PushButton2"_s, u"添加自定义验证号码"_s, 120, 720, 2175, 300);
+    files.low = edit(GroupBox4, u"fe2(2)"_s, u"1"_s, 120, 240, 495, 255);
+    files.high = edit(GroupBox4, u"fe2(3)"_s, u"50"_s, 720, 240, 495, 255);
+    files.PushButton3 = button(GroupBox4, u"PushButton3"_s, u"验证"_s, 1320, 240, 975, 300);
+    files.PushButton2 =
+        button(GroupBox4, u"PushButton2"_s, u"添加自定义验证号码"_s, 120, 720, 2175, 300);
 
     // The analysis box (GroupBox6) takes the top 1440 of the file box's place.
-    fe = place(new QPlainTextEdit(GroupBox1), u"fe"_s, 0, 5040, 2415, 2415);
-    fe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Label6 = label(GroupBox1, u"Label6"_s, QString(), 0, 7440, 855, 375);
-    Label7 = label(GroupBox1, u"Label7"_s, QString(), 840, 7440, 1575, 375);
+    files.fe = place(new QPlainTextEdit(GroupBox1), u"fe"_s, 0, 5040, 2415, 2415);
+    files.fe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    files.Label6 = label(GroupBox1, u"Label6"_s, QString(), 0, 7440, 855, 375);
+    files.Label7 = label(GroupBox1, u"Label7"_s, QString(), 840, 7440, 1575, 375);
 }
 
 void Form1Ui::setupStatusLine(QWidget *window)
 {
     // Short enough to leave the analysis labels room in the status line.
-    pbar = place(new QProgressBar(window), u"pbar"_s, 120, 8040, 2415, 255);
-    pbar->setTextVisible(false);
+    online.pbar = place(new QProgressBar(window), u"pbar"_s, 120, 8040, 2415, 255);
+    online.pbar->setTextVisible(false);
     Label4 = label(window, u"Label4"_s, u"状态指示："_s, 8280, 8040, 855, 255);
-    Label5 = label(window, u"Label5"_s, u"无更新"_s, 9120, 8040, 1815, 255);
-    Label2 = label(window, u"Label2"_s, QString(), 11040, 8040, 2415, 255);
+    online.Label5 = label(window, u"Label5"_s, u"无更新"_s, 9120, 8040, 1815, 255);
+    services.Label2 = label(window, u"Label2"_s, QString(), 11040, 8040, 2415, 255);
 
     // The results page is kept under the grid: it is read, not looked at.
-    web1 = place(new QTextBrowser(window), u"web1"_s, 8640, 1920, 1455, 735);
-    web1->setOpenLinks(false);
-    web1->stackUnder(fg);
-    web = place(new QTextBrowser(window), u"web"_s, 6840, 1920, 1455, 735);
-    web->hide();
+    online.web1 = place(new QTextBrowser(window), u"web1"_s, 8640, 1920, 1455, 735);
+    online.web1->setOpenLinks(false);
+    online.web1->stackUnder(grid.fg);
+    services.web = place(new QTextBrowser(window), u"web"_s, 6840, 1920, 1455, 735);
+    services.web->hide();
 }
 
 void Form1Ui::setupTimersAndMenu(QWidget *window)
 {
-    Timer1 = timer(window, u"Timer1"_s, RefreshInterval::DefaultSeconds * 1000);
-    Timer2 = timer(window, u"Timer2"_s, OnlineController::PollingIntervalMs);
-    Timer3 = timer(window, u"Timer3"_s, 15000);
-    Timer3->setSingleShot(true);
+    // Their rhythms are their controllers'.
+    online.Timer1 = timer(window, u"Timer1"_s);
+    online.Timer2 = timer(window, u"Timer2"_s);
+    services.Timer3 = timer(window, u"Timer3"_s);
 
-    menuoffg = new QMenu(u"menuoffg"_s, window);
-    menuoffg->setObjectName(u"menuoffg"_s);
-    delthis = menuoffg->addAction(u"删除该数据"_s);
-    delthis->setObjectName(u"delthis"_s);
+    grid.menuoffg = new QMenu(u"menuoffg"_s, window);
+    grid.menuoffg->setObjectName(u"menuoffg"_s);
+    grid.delthis = grid.menuoffg->addAction(u"删除该数据"_s);
+    grid.delthis->setObjectName(u"delthis"_s);
 
-    menuofqihao = new QMenu(u"menuofqihao"_s, window);
-    menuofqihao->setObjectName(u"menuofqihao"_s);
-    delqihao = menuofqihao->addAction(u"删除该期开奖数据"_s);
-    delqihao->setObjectName(u"delqihao"_s);
+    grid.menuofqihao = new QMenu(u"menuofqihao"_s, window);
+    grid.menuofqihao->setObjectName(u"menuofqihao"_s);
+    grid.delqihao = grid.menuofqihao->addAction(u"删除该期开奖数据"_s);
+    grid.delqihao->setObjectName(u"delqihao"_s);
 }
 
 void Form1Ui::setupAnalysis(QWidget *window)
 {
     GroupBox6 = place(new QGroupBox(GroupBox1), u"GroupBox6"_s, 0, 3600, 2415, 1335);
     sortLabel = label(GroupBox6, u"sortLabel"_s, u"排序方式："_s, 120, 240, 975, 300);
-    sortBox = place(new QComboBox(GroupBox6), u"sortBox"_s, 960, 200, 1335, 315);
+    analysis.sortBox = place(new QComboBox(GroupBox6), u"sortBox"_s, 960, 200, 1335, 315);
     thresholdLabel = label(GroupBox6, u"thresholdLabel"_s, u"遗漏提醒："_s, 120, 600, 975, 300);
-    thresholdBox = place(new QSpinBox(GroupBox6), u"thresholdBox"_s, 960, 560, 1335, 300);
-    thresholdBox->setToolTip(u"当前遗漏达到此数的文件，列头和当前遗漏以黄色标出"_s);
-    soundBox = place(new QCheckBox(u"声音提醒"_s, GroupBox6), u"soundBox"_s, 120, 960, 1095, 300);
-    exportButton = button(GroupBox6, u"exportButton"_s, u"导出表格"_s, 1320, 960, 975, 300);
-    exportButton->setToolTip(u"把表格和各文件的统计导出为 CSV 文件，可用 Excel 打开"_s);
+    analysis.thresholdBox = place(new QSpinBox(GroupBox6), u"thresholdBox"_s, 960, 560, 1335, 300);
+    analysis.thresholdBox->setToolTip(u"当前遗漏达到此数的文件，列头和当前遗漏以黄色标出"_s);
+    analysis.soundBox =
+        place(new QCheckBox(u"声音提醒"_s, GroupBox6), u"soundBox"_s, 120, 960, 1095, 300);
+    analysis.exportButton =
+        button(GroupBox6, u"exportButton"_s, u"导出表格"_s, 1320, 960, 975, 300);
+    analysis.exportButton->setToolTip(u"把表格和各文件的统计导出为 CSV 文件，可用 Excel 打开"_s);
 
     // In the status line, between the progress bar and 状态指示.
-    alertStatus = label(window, u"alertStatus"_s, QString(), 2640, 8040, 4095, 255);
-    gapsStatus = label(window, u"gapsStatus"_s, QString(), 6840, 8040, 1335, 255);
-    gapsStatus->hide();
+    analysis.alertStatus = label(window, u"alertStatus"_s, QString(), 2640, 8040, 4095, 255);
+    analysis.gapsStatus = label(window, u"gapsStatus"_s, QString(), 6840, 8040, 1335, 255);
+    analysis.gapsStatus->hide();
 
-    chartthis = menuoffg->addAction(u"遗漏走势图"_s);
-    chartthis->setObjectName(u"chartthis"_s);
+    analysis.fg = grid.fg;
+    analysis.chartthis = grid.menuoffg->addAction(u"遗漏走势图"_s);
+    analysis.chartthis->setObjectName(u"chartthis"_s);
 }
 
 void Form1Ui::setupKeyboard()
 {
     // The results pages are read, never worked with.
-    web1->setFocusPolicy(Qt::NoFocus);
-    web->setFocusPolicy(Qt::NoFocus);
+    online.web1->setFocusPolicy(Qt::NoFocus);
+    services.web->setFocusPolicy(Qt::NoFocus);
     // Tab leaves the grid and the file box: the arrow keys move in them.
-    fg->setTabKeyNavigation(false);
-    fe->setTabChangesFocus(true);
+    grid.fg->setTabKeyNavigation(false);
+    files.fe->setTabChangesFocus(true);
 
     // A label names the control beside it; the rest say what they do.
-    Label3[0]->setBuddy(fe2[4]);
-    Label3[1]->setBuddy(cbx1);
-    Label3[2]->setBuddy(fe2[5]);
-    Label8->setBuddy(cbx2);
-    sortLabel->setBuddy(sortBox);
-    thresholdLabel->setBuddy(thresholdBox);
+    Label3[0]->setBuddy(grid.drawCount);
+    Label3[1]->setBuddy(files.cbx1);
+    Label3[2]->setBuddy(entry.interval);
+    Label8->setBuddy(grid.cbx2);
+    sortLabel->setBuddy(analysis.sortBox);
+    thresholdLabel->setBuddy(analysis.thresholdBox);
     const std::pair<QWidget *, QString> names[] = {
-        {fg, u"开奖遗漏表格"_s},
-        {fe2[4], u"最近开奖期数"_s},
+        {grid.fg, u"开奖遗漏表格"_s},
+        {grid.drawCount, u"最近开奖期数"_s},
         {PushButton4, u"按最近开奖期数重新载入"_s},
-        {cbx1, u"指定参考位置"_s},
-        {fe2[5], u"指定数据更新间隔（秒）"_s},
-        {PushButton5, u"保存数据更新间隔"_s},
-        {fe3[0], u"手工输入期号"_s},
-        {fe3[1], u"手工输入开奖号"_s},
-        {PushButton7, u"保存手工输入的开奖号"_s},
-        {cbx2, u"选择模式"_s},
-        {fe2[2], u"验证范围起始文件编号"_s},
-        {fe2[3], u"验证范围结束文件编号"_s},
-        {sortBox, u"排序方式"_s},
-        {thresholdBox, u"遗漏提醒"_s},
-        {fe, u"所选文件的号码"_s},
-        {pbar, u"开奖数据保存进度"_s},
-        {web1, u"开奖结果页"_s},
+        {files.cbx1, u"指定参考位置"_s},
+        {entry.interval, u"指定数据更新间隔（秒）"_s},
+        {entry.PushButton5, u"保存数据更新间隔"_s},
+        {entry.fe3[0], u"手工输入期号"_s},
+        {entry.fe3[1], u"手工输入开奖号"_s},
+        {entry.PushButton7, u"保存手工输入的开奖号"_s},
+        {grid.cbx2, u"选择模式"_s},
+        {files.low, u"验证范围起始文件编号"_s},
+        {files.high, u"验证范围结束文件编号"_s},
+        {analysis.sortBox, u"排序方式"_s},
+        {analysis.thresholdBox, u"遗漏提醒"_s},
+        {files.fe, u"所选文件的号码"_s},
+        {online.pbar, u"开奖数据保存进度"_s},
+        {online.web1, u"开奖结果页"_s},
     };
     for (const auto &[widget, name] : names)
         widget->setAccessibleName(name);
 
     // The status line's links take the focus while they show (see LinkLabel); the order needs
     // them focusable now.
-    gapsStatus->setFocusPolicy(Qt::TabFocus);
-    Label2->setFocusPolicy(Qt::TabFocus);
+    analysis.gapsStatus->setFocusPolicy(Qt::TabFocus);
+    services.Label2->setFocusPolicy(Qt::TabFocus);
     // Reading order: the grid, the settings column from the top, then the status line.
-    QWidget *const order[] = {
-        fg,      fe2[4],       PushButton4, cbx1,         fe2[5], PushButton5, fe3[0],
-        fe3[1],  PushButton7,  cbx2,        fe2[2],       fe2[3], PushButton3, PushButton2,
-        sortBox, thresholdBox, soundBox,    exportButton, fe,     gapsStatus,  Label2};
+    QWidget *const order[] = {grid.fg,           grid.drawCount,
+                              PushButton4,       files.cbx1,
+                              entry.interval,    entry.PushButton5,
+                              entry.fe3[0],      entry.fe3[1],
+                              entry.PushButton7, grid.cbx2,
+                              files.low,         files.high,
+                              files.PushButton3, files.PushButton2,
+                              analysis.sortBox,  analysis.thresholdBox,
+                              analysis.soundBox, analysis.exportButton,
+                              files.fe,          analysis.gapsStatus,
+                              services.Label2};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

@@ -18,18 +18,19 @@ public:
 
     // The id the added file got; 0 until a file is added.
     int addedId() const { return m_addedId; }
-    // PushButton1: checks, asks, stores, and closes the dialog after a successful add.
-    void addFile();
-
-    QPlainTextEdit *fe = nullptr;
-    QPushButton *PushButton1 = nullptr;
-    QPushButton *PushButton2 = nullptr;
-    QPushButton *PushButton3 = nullptr;
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // PushButton1: checks, asks, stores, and closes the dialog after a successful add.
+    void addFile();
+
+    // Found by their object names (fe, PushButton1 to 3) from outside.
+    QPlainTextEdit *fe = nullptr;
+    QPushButton *PushButton1 = nullptr;
+    QPushButton *PushButton2 = nullptr;
+    QPushButton *PushButton3 = nullptr;
     QString m_home;
     std::unique_ptr<MessageSeam> m_ownMessages;
     MessageSeam *m_messages;

@@ -26,9 +26,9 @@ using namespace Qt::StringLiterals;
 GridController::GridController(const QString &home, MessageSeam &messages, const Controls &controls,
                                QObject *parent)
     : QObject(parent), m_home(home), m_messages(messages), m_c(controls),
-      m_model(new OmissionModel(this)),
+      m_model(new OmissionModel(this)), m_planner(m_model->grid()),
       m_queue(new GridBuildQueue(
-          home, [this](Result<GridJobOutcome> outcome) { finish(std::move(outcome)); }, this))
+          home, [this](Result<GridJobOutcome> outcome) { take(std::move(outcome)); }, this))
 {
     m_c.fg->setModel(m_model);
     connect(m_c.cbx2, &QComboBox::currentIndexChanged, this,
@@ -75,6 +75,90 @@ void GridController::onSelectionModeChosen(int index)
     m_c.fg->setSelectionMode(index == 2 ? QAbstractItemView::ExtendedSelection
                                         : QAbstractItemView::SingleSelection);
     m_c.fg->refreshFrozenColumns();
+}
+
+bool GridController::buildGrid()
+{
+    const auto count = DrawCount::parse(m_c.drawCount->text());
+    if (!count) {
+        m_messages.show(MessageSeam::Icon::Critical, count.error());
+        return false;
+    }
+    return run(m_planner.load(*count));
+}
+
+bool GridController::Resetfg()
+{
+    return run(m_planner.newDraws());
+}
+
+void GridController::showRange(const FileRangeRequest &range)
+{
+    run(m_planner.showRange(range));
+}
+
+void GridController::removeDeletedFile(int fileId)
+{
+    present([&] { m_model->editGrid([&](OmissionGrid &g) { g.removeDeletedFile(fileId); }); },
+            false);
+    run(m_planner.fileDeleted(fileId));
+}
+
+bool GridController::rebuildAfterRemoval()
+{
+    return run(m_planner.drawRemoved());
+}
+
+void GridController::takeAddedFile(int fileId)
+{
+    m_model->takeAddedFile(fileId);
+    run(m_planner.fileAdded(fileId));
+}
+
+bool GridController::run(std::optional<GridPlanner::Build> build)
+{
+    if (!build)
+        return false;
+    if (!build->here) {
+        m_queue->start(std::move(build->job));
+        return true;
+    }
+    return take(m_queue->runHere(build->job));
+}
+
+bool GridController::take(Result<GridJobOutcome> outcome)
+{
+    GridPlanner::Reply reply =
+        m_planner.finished(std::move(outcome), [this](const GridPlanner::Notice &notice) {
+            m_messages.show(notice.critical ? MessageSeam::Icon::Critical : MessageSeam::Icon::None,
+                            notice.text);
+        });
+    if (reply.screen)
+        showScreen(std::move(*reply.screen));
+    if (reply.done)
+        emit gridBuilt();
+    const bool next = run(std::move(reply.next));
+    return reply.ok && (reply.screen || next);
+}
+
+void GridController::showScreen(GridPlanner::Screen screen)
+{
+    const GridJob::Kind kind = screen.kind;
+    const PositionPair pair = screen.range.pair;
+    const bool keepSelection = screen.keepSelection;
+    const bool newDraws = screen.newDraws;
+    present(
+        [&] {
+            m_model->editGrid([&](OmissionGrid &g) {
+                const auto permission = m_queue->inPlaceMove();
+                GridPlanner::put(g, std::move(screen), permission ? &*permission : nullptr);
+            });
+        },
+        keepSelection, newDraws);
+    if (kind == GridJob::Kind::Full)
+        emit fullBuildShown();
+    else if (kind == GridJob::Kind::Range)
+        emit rangeShown(pair);
 }
 
 void GridController::show(OmissionGrid built, bool keepSelection)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridJob.h"
+#include "GridPlanner.h"
 #include "OmissionGrid.h"
 
 #include <QObject>
@@ -24,9 +24,8 @@ class QWidget;
 // The omission grid on screen: its builds (the load's full build, the rebuild after new draws,
 // the range view), the selection mode, the mouse on the grid (which cell is current, the markers,
 // the right-button menu). What a click means for a file is left to whoever listens to its signals.
-// Small builds run at once; larger ones off the window's thread, the grid on screen staying
-// usable meanwhile. A build asked for while another is under way wins over it, and keeps what
-// happened meanwhile: stars toggled, a file deleted, draws stored.
+// What each build is and where it runs is the GridPlanner's; small builds run at once, larger
+// ones off the window's thread (GridBuildQueue), the grid on screen staying usable meanwhile.
 class GridController : public QObject
 {
     Q_OBJECT
@@ -42,8 +41,7 @@ public:
         QAction *delqihao = nullptr;
     };
 
-    // Builds of up to this many cells (draws times columns) run at once, in a few milliseconds.
-    static constexpr qint64 DefaultSyncCells = 1'000'000;
+    static constexpr qint64 DefaultSyncCells = GridPlanner::DefaultSyncCells;
 
     GridController(const QString &home, MessageSeam &messages, const Controls &controls,
                    QObject *parent = nullptr);
@@ -78,9 +76,9 @@ public:
     void show(OmissionGrid grid, bool keepSelection);
 
     // Whether a build asked for has neither reached the screen nor failed yet.
-    bool building() const { return m_pending.has_value(); }
+    bool building() const { return m_planner.building(); }
     // For tests: builds of more cells than this run off the window's thread (0: every build).
-    void setSyncLimit(qint64 cells) { m_syncLimit = cells; }
+    void setSyncLimit(qint64 cells) { m_planner.setSyncLimit(cells); }
 
 signals:
     // A full build is on screen (its range is the one the file-range boxes start from).
@@ -99,39 +97,11 @@ signals:
     void gridBuilt();
 
 private:
-    // A build asked for, kept until its result is on screen so that a later request or a
-    // deletion can ask for it again.
-    struct Plan
-    {
-        GridJob::Kind kind = GridJob::Kind::Full;
-        FileRangeRequest range;
-        bool screenDraws = false; // Range: against the draws on screen
-        bool keepSelection = false;
-        // The stars on screen when it was asked for that its grid drops; stars toggled since
-        // stay.
-        std::set<int> droppedFiles;
-        std::set<int> droppedDrawColumns;
-        // What the running build was made of, to tell whether its result still fits the screen.
-        DrawCount count;
-        GridAdvance::Base base;
-        // What belongs on screen should it fail: the request it won over, the draws stored since.
-        std::shared_ptr<const Plan> fallback;
-    };
-
-    // GridControllerBuilds.cpp: requests, where they run, and their results on screen.
-    Plan fullPlan() const;
-    Plan newDrawsPlan() const;
-    std::shared_ptr<const Plan> supersededPlan() const;
-    Plan withNewDraws(Plan plan) const;
-    Plan withDeletion(Plan plan, int fileId) const;
-    Plan withAddedFile(Plan plan, int fileId) const;
-    bool dispatch(Plan plan);
-    GridJob jobFor(Plan &plan) const;
-    qint64 cellsOf(const GridJob &job) const;
-    bool finish(Result<GridJobOutcome> outcome);
-    bool fitsScreen(const GridJobOutcome &outcome, const Plan &plan) const;
-    void showOutcome(GridJobOutcome outcome, const Plan &plan);
-    void keepStars(OmissionGrid &built, const OmissionGrid &screen, const Plan &plan) const;
+    // Runs a build the planner asked for: here and now, or off the window's thread.
+    bool run(std::optional<GridPlanner::Build> build);
+    // A build's result: its notice, its grid on screen, the build it asks for next.
+    bool take(Result<GridJobOutcome> outcome);
+    void showScreen(GridPlanner::Screen screen);
 
     // Puts the grid `change` leaves in the model on screen (show()); newDraws: the view follows
     // the newest draw only when it was in view.
@@ -155,9 +125,6 @@ private:
     Controls m_c;
     OmissionModel *m_model;
     QPoint m_rightCell{-1, -1}; // grid column and row of the last right press
-    DrawCount m_drawCount;      // recent draws of the grid on screen, as the last load asked
-    DrawCount m_screenCount{0}; // the count the draws on screen were read for
+    GridPlanner m_planner;
     GridBuildQueue *m_queue;
-    std::optional<Plan> m_pending;
-    qint64 m_syncLimit = DefaultSyncCells;
 };

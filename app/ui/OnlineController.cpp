@@ -5,6 +5,7 @@
 #include "MessageSeam.h"
 #include "NetC.h"
 #include "Polling.h"
+#include "RefreshInterval.h"
 #include "ResultsPage.h"
 #include "Settings.h"
 #include "Sources.h"
@@ -28,6 +29,7 @@ OnlineController::OnlineController(const QString &home, MessageSeam &seam, const
                                    QObject *parent)
     : QObject(parent), m_home(home), m_seam(seam), m_c(controls), m_net(new NetC(this))
 {
+    m_c.Timer1->setInterval(RefreshInterval::DefaultSeconds * 1000);
     m_c.Timer2->setInterval(PollingIntervalMs);
     connect(m_c.Timer1, &QTimer::timeout, this, &OnlineController::reloadPage);
     connect(m_c.Timer2, &QTimer::timeout, this, &OnlineController::pollTick);
@@ -49,6 +51,21 @@ void OnlineController::armPolling()
         m_c.Timer2->stop();
     else
         m_c.Timer2->start();
+}
+
+void OnlineController::setReloadInterval(int ms)
+{
+    m_c.Timer1->setInterval(ms);
+}
+
+void OnlineController::stopPolling()
+{
+    m_c.Timer2->stop();
+}
+
+void OnlineController::showGridStatus(const QString &text)
+{
+    m_c.Label5->setText(text);
 }
 
 void OnlineController::setStatus(const QString &text, const QString &toolTip)
@@ -168,8 +185,7 @@ void OnlineController::finishPoll(const Polling::Step &step)
     // Before the rebuild, whose grid the missing-draw notice counts.
     if (!step.missing.isEmpty())
         emit missingDraws(step.missing);
-    if (m_resetfg)
-        m_resetfg();
+    emit drawsStored();
     endPoll();
 }
 
@@ -254,6 +270,6 @@ void OnlineController::importPage(const QString &html, const QString &loadError)
     if (!stored)
         return setStatus(u"奖号保存失败"_s, stored.error());
     setStatus(u"更新完毕"_s);
-    if (!stored->isEmpty() && m_resetfg)
-        m_resetfg();
+    if (!stored->isEmpty())
+        emit drawsStored();
 }

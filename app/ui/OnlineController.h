@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class MessageSeam;
 class NetC;
@@ -40,9 +39,6 @@ public:
                      QObject *parent = nullptr);
     ~OnlineController() override;
 
-    // The grid rebuild run after every store.
-    void setResetfg(std::function<void()> resetfg) { m_resetfg = std::move(resetfg); }
-
     bool handedOver() const { return m_handedOver; }
     // Every draw read from the draw list text, in the order the ticks read them.
     const QList<Draw> &fg1() const { return m_fg1; }
@@ -53,12 +49,20 @@ public:
     // enable Timer2 exactly while the polling has not handed over.
     void navigateResultsPage();
     void armPolling();
+    // How often Timer1 reloads the results page (the load procedure reads it from xdt.txt).
+    void setReloadInterval(int ms);
+    // The update check is starting: the polling does not run on past it.
+    void stopPolling();
+    // The grid on screen changed: Label5 shows its newest draw.
+    void showGridStatus(const QString &text);
 
     // One tick of each timer.
     void pollTick();
     void reloadPage();
 
 signals:
+    // Draws were stored: the grid is to follow them.
+    void drawsStored();
     // A tick or a page load has run to its end (stored, shown, failed or ignored nothing).
     void pollFinished();
     void pageFinished();
@@ -83,7 +87,6 @@ private:
     MessageSeam &m_seam;
     Controls m_c;
     NetC *m_net;
-    std::function<void()> m_resetfg;
     QList<Draw> m_fg1;
     bool m_handedOver = false;
     bool m_pollBusy = false;

@@ -11,13 +11,13 @@
 void WindowLayout::recordBaselines()
 {
     m_base.window = m_window.size();
-    m_base.grid = m_ui.fg->size();
+    m_base.grid = m_ui.grid.fg->size();
     m_base.boxLeft = m_ui.GroupBox1->x();
     m_base.boxHeight = m_ui.GroupBox1->height();
-    m_base.textHeight = m_ui.fe->height();
-    m_base.statusTop = m_ui.pbar->y();
-    m_base.label6Top = m_ui.Label6->y();
-    m_base.label7Top = m_ui.Label7->y();
+    m_base.textHeight = m_ui.files.fe->height();
+    m_base.statusTop = m_ui.online.pbar->y();
+    m_base.label6Top = m_ui.files.Label6->y();
+    m_base.label7Top = m_ui.files.Label7->y();
     m_haveBaselines = true;
 }
 
@@ -31,15 +31,16 @@ void WindowLayout::apply()
     if (m_base.grid.width() + dw < 1 || m_base.grid.height() + dh < 1 ||
         m_base.boxHeight + dh < 1 || m_base.textHeight + dh < 1)
         return;
-    m_ui.fg->resize(m_base.grid.width() + dw, m_base.grid.height() + dh);
+    m_ui.grid.fg->resize(m_base.grid.width() + dw, m_base.grid.height() + dh);
     m_ui.GroupBox1->move(m_base.boxLeft + dw, m_ui.GroupBox1->y());
     for (QWidget *w :
-         {static_cast<QWidget *>(m_ui.pbar), static_cast<QWidget *>(m_ui.Label2),
-          static_cast<QWidget *>(m_ui.Label4), static_cast<QWidget *>(m_ui.Label5),
-          static_cast<QWidget *>(m_ui.alertStatus), static_cast<QWidget *>(m_ui.gapsStatus)})
+         {static_cast<QWidget *>(m_ui.online.pbar), static_cast<QWidget *>(m_ui.services.Label2),
+          static_cast<QWidget *>(m_ui.Label4), static_cast<QWidget *>(m_ui.online.Label5),
+          static_cast<QWidget *>(m_ui.analysis.alertStatus),
+          static_cast<QWidget *>(m_ui.analysis.gapsStatus)})
         w->move(w->x(), m_base.statusTop + dh);
     m_ui.GroupBox1->resize(m_ui.GroupBox1->width(), m_base.boxHeight + dh);
-    m_ui.fe->resize(m_ui.fe->width(), m_base.textHeight + dh);
-    m_ui.Label6->move(m_ui.Label6->x(), m_base.label6Top + dh);
-    m_ui.Label7->move(m_ui.Label7->x(), m_base.label7Top + dh);
+    m_ui.files.fe->resize(m_ui.files.fe->width(), m_base.textHeight + dh);
+    m_ui.files.Label6->move(m_ui.files.Label6->x(), m_base.label6Top + dh);
+    m_ui.files.Label7->move(m_ui.files.Label7->x(), m_base.label7Top + dh);
 }

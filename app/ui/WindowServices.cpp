@@ -25,6 +25,8 @@ WindowServices::WindowServices(const QString &home, MessageSeam &messages, QWidg
       m_updateCheck(new UpdateCheck(m_settings, messages, this))
 {
     m_updateCheck->setQuestionOpen(std::move(questionOpen));
+    m_c.Timer3->setInterval(15000);
+    m_c.Timer3->setSingleShot(true);
     connect(m_c.Timer3, &QTimer::timeout, this, &WindowServices::Timer3_Timer);
     m_c.Timer3->start();
 

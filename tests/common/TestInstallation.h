@@ -26,6 +26,18 @@ public:
     Database db() const { return Database(path()); }
     Settings settings() const { return Settings(path()); }
 
+    // The texts of n files in which file i holds a code that cycling draws hit (dd for
+    // d = (i - 1) % 10) and the code 9i, so every file has its own column and its number can be
+    // read back from its text.
+    static QStringList numberedFiles(int n)
+    {
+        QStringList files;
+        for (int i = 1; i <= n; ++i)
+            files << QString(2, QChar(u'0' + (i - 1) % 10)) + QStringLiteral(" 9") +
+                         QString::number(i % 10);
+        return files;
+    }
+
     // Stores draws with the given draw texts as consecutive periods of one day onwards.
     void addDraws(const QStringList &digits, const QString &day = QStringLiteral("20110713"),
                   int firstNumber = 1)

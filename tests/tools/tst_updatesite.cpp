@@ -1,7 +1,7 @@
 #include "Database.h"
-#include "Form1.h"
 #include "HttpServer.h"
 #include "NetC.h"
+#include "RellixParts.h"
 #include "ScriptedMessageSeam.h"
 #include "Settings.h"
 #include "TestFiles.h"
@@ -113,13 +113,14 @@ void TestUpdateSite::demoUpdateRunsEndToEnd()
     ScriptedMessageSeam seam;
     int ended = 0;
     Rellix::Form1 w(home.path(), &seam);
+    const RellixParts ui(w);
     w.setMainProgramEnder([&ended] { ++ended; });
     QSignalSpy checked(&w, &Rellix::Form1::checkFinished);
-    w.PushButton3->click();
+    ui.PushButton3->click();
     QTRY_COMPARE(checked.count(), 1);
     QCOMPARE(w.newVersion(), u"1.00.01"_s);
     QSignalSpy downloaded(&w, &Rellix::Form1::downloadFinished);
-    w.PushButton1->click();
+    ui.PushButton1->click();
     QTRY_COMPARE(downloaded.count(), 1);
     QCOMPARE(seam.texts(), QStringList{u"系统升级完毕！请重新启动软件。"_s});
     QCOMPARE(ended, 1);
@@ -198,14 +199,15 @@ void TestUpdateSite::signedDemoUpdateRunsEndToEnd()
     int ended = 0;
     {
         Rellix::Form1 w(home.path(), &seam);
+        const RellixParts ui(w);
         w.setMainProgramEnder([&ended] { ++ended; });
         QSignalSpy checked(&w, &Rellix::Form1::checkFinished);
-        w.PushButton3->click();
+        ui.PushButton3->click();
         QTRY_COMPARE_WITH_TIMEOUT(checked.count(), 1, 20000);
         QCOMPARE(w.newVersion(), u"1.0.0.1"_s);
-        QVERIFY2(!w.fe->toPlainText().contains(u"没有签名"_s), qPrintable(w.fe->toPlainText()));
+        QVERIFY2(!ui.fe->toPlainText().contains(u"没有签名"_s), qPrintable(ui.fe->toPlainText()));
         QSignalSpy downloaded(&w, &Rellix::Form1::downloadFinished);
-        w.PushButton1->click();
+        ui.PushButton1->click();
         QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), 1, 20000);
         QCOMPARE(seam.texts(), QStringList{u"系统升级完毕！请重新启动软件。"_s});
         w.close();

@@ -1,5 +1,5 @@
-#include "Form1.h"
 #include "HttpServer.h"
+#include "RellixParts.h"
 #include "ScriptedMessageSeam.h"
 #include "Settings.h"
 #include "TestFiles.h"
@@ -185,21 +185,21 @@ std::unique_ptr<Rellix::Form1> TestRellixWindow::openWindow()
 void TestRellixWindow::check(Rellix::Form1 &w)
 {
     QSignalSpy spy(&w, &Rellix::Form1::checkFinished);
-    w.PushButton3->click();
+    RellixParts(w).PushButton3->click();
     QTRY_COMPARE(spy.count(), 1);
 }
 
 void TestRellixWindow::download(Rellix::Form1 &w)
 {
     QSignalSpy spy(&w, &Rellix::Form1::downloadFinished);
-    w.PushButton1->click();
+    RellixParts(w).PushButton1->click();
     QTRY_COMPARE(spy.count(), 1);
 }
 
 QStringList TestRellixWindow::statuses(const Rellix::Form1 &w) const
 {
     QStringList s;
-    const QAbstractItemModel *rows = w.lv->model();
+    const QAbstractItemModel *rows = RellixParts(w).lv->model();
     for (int i = 0; i < rows->rowCount(); ++i)
         s << rows->index(i, 3).data().toString();
     return s;
@@ -210,25 +210,26 @@ void TestRellixWindow::windowLayout()
     QFile::copy(QStringLiteral(QIVTESK_TEST_DATA "/../support/data/multi-image-14.ico"),
                 path(u"qv2.ico"_s));
     auto w = openWindow();
+    const RellixParts ui(*w);
     QCOMPARE(w->windowTitle(), u"Brimwell-Rellix"_s);
     QCOMPARE(w->size(), QSize(445, 255));
-    QCOMPARE(w->fe->geometry(), QRect(152, 8, 289, 177));
-    QCOMPARE(w->lv->geometry(), w->fe->geometry());
-    QCOMPARE(w->pBar->geometry(), QRect(152, 192, 233, 17));
-    QCOMPARE(w->lbl->geometry(), QRect(392, 192, 49, 17));
-    QCOMPARE(w->PushButton2->geometry(), QRect(360, 216, 81, 33));
-    QCOMPARE(w->lbl->text(), u"0.00%"_s);
-    QCOMPARE(w->PushButton3->text(), u"检查更新"_s);
-    QCOMPARE(w->PushButton1->text(), u"开始下载"_s);
-    QCOMPARE(w->PushButton2->text(), u"退    出"_s);
-    QVERIFY(!w->PushButton1->isEnabled());
-    QVERIFY(w->lv->isHidden());
-    QVERIFY(w->fe->toPlainText().isEmpty());
+    QCOMPARE(ui.fe->geometry(), QRect(152, 8, 289, 177));
+    QCOMPARE(ui.lv->geometry(), ui.fe->geometry());
+    QCOMPARE(ui.pBar->geometry(), QRect(152, 192, 233, 17));
+    QCOMPARE(ui.lbl->geometry(), QRect(392, 192, 49, 17));
+    QCOMPARE(ui.PushButton2->geometry(), QRect(360, 216, 81, 33));
+    QCOMPARE(ui.lbl->text(), u"0.00%"_s);
+    QCOMPARE(ui.PushButton3->text(), u"检查更新"_s);
+    QCOMPARE(ui.PushButton1->text(), u"开始下载"_s);
+    QCOMPARE(ui.PushButton2->text(), u"退    出"_s);
+    QVERIFY(!ui.PushButton1->isEnabled());
+    QVERIFY(ui.lv->isHidden());
+    QVERIFY(ui.fe->toPlainText().isEmpty());
     QStringList header;
-    for (int i = 0; i < w->lv->model()->columnCount(); ++i)
-        header << w->lv->model()->headerData(i, Qt::Horizontal).toString();
+    for (int i = 0; i < ui.lv->model()->columnCount(); ++i)
+        header << ui.lv->model()->headerData(i, Qt::Horizontal).toString();
     QCOMPARE(header, (QStringList{u"序号"_s, u"文件名"_s, u"文件大小"_s, u"状态"_s}));
-    QCOMPARE(w->lv->columnWidth(1), 120);
+    QCOMPARE(ui.lv->columnWidth(1), 120);
     QVERIFY(!w->windowIcon().isNull());
     QCOMPARE(w->installedVersion(), u"1.00.00"_s);
 }
@@ -237,19 +238,20 @@ void TestRellixWindow::windowLayout()
 void TestRellixWindow::keyboardAndNames()
 {
     auto w = openWindow();
+    const RellixParts ui(*w);
     w->show();
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    w->fe->setFocus(Qt::OtherFocusReason);
-    const QList<QWidget *> cycle = {w->PushButton3, w->PushButton2, w->fe};
+    ui.fe->setFocus(Qt::OtherFocusReason);
+    const QList<QWidget *> cycle = {ui.PushButton3, ui.PushButton2, ui.fe};
     for (QWidget *next : cycle) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
-    QCOMPARE(w->fe->accessibleName(), u"更新说明"_s);
-    QCOMPARE(w->lv->accessibleName(), u"下载文件列表"_s);
-    QCOMPARE(w->pBar->accessibleName(), u"下载进度"_s);
-    QCOMPARE(w->PushButton2->accessibleName(), u"退出"_s);
+    QCOMPARE(ui.fe->accessibleName(), u"更新说明"_s);
+    QCOMPARE(ui.lv->accessibleName(), u"下载文件列表"_s);
+    QCOMPARE(ui.pBar->accessibleName(), u"下载进度"_s);
+    QCOMPARE(ui.PushButton2->accessibleName(), u"退出"_s);
 }
 
 void TestRellixWindow::checkFindsNoUpdate_data()
@@ -269,15 +271,16 @@ void TestRellixWindow::checkFindsNoUpdate()
         serve(versionText, threeFiles());
     Settings(m_home->path()).setValue(u"version"_s, installed);
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
     // A document that could not be read says why.
     if (versionText.isEmpty())
-        QVERIFY2(w->fe->toPlainText().startsWith(
+        QVERIFY2(ui.fe->toPlainText().startsWith(
                      u"软件无更新\n无法读取 %1/jlo_7dmv_UP.txt："_s.arg(m_server->baseUrl())),
-                 qPrintable(w->fe->toPlainText()));
+                 qPrintable(ui.fe->toPlainText()));
     else
-        QCOMPARE(w->fe->toPlainText(), u"软件无更新"_s);
-    QVERIFY(!w->PushButton1->isEnabled());
+        QCOMPARE(ui.fe->toPlainText(), u"软件无更新"_s);
+    QVERIFY(!ui.PushButton1->isEnabled());
     QCOMPARE(m_server->requestCount("/download/jlo_7dmv_up/readme.txt"), 0);
 }
 
@@ -285,16 +288,17 @@ void TestRellixWindow::checkShowsNotesAndList()
 {
     serve(VersionText, threeFiles());
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
     QCOMPARE(w->newVersion(), u"2.00.00"_s);
-    QCOMPARE(w->fe->toPlainText(),
+    QCOMPARE(ui.fe->toPlainText(),
              u"发现新版本，版本号为：2.00.00\n\njlo_7dmv-2.00.00\n新增下载校验\n"
              u"\n\n点击【开始下载】更新软件\n\n"_s +
                  NotSigned);
     QCOMPARE(w->fileList().size(), 3);
     QCOMPARE(w->fileList()[1].folder, u"\\styles"_s);
-    QVERIFY(w->PushButton1->isEnabled());
-    QVERIFY(w->PushButton3->isEnabled());
+    QVERIFY(ui.PushButton1->isEnabled());
+    QVERIFY(ui.PushButton3->isEnabled());
 
     // A second check replaces the list; one that finds no list keeps the last one.
     m_server->route("/download/jlo_7dmv_up/readme.txt",
@@ -312,9 +316,10 @@ void TestRellixWindow::checkWithoutServerSetting()
 {
     Settings(m_home->path()).setValue(u"UpdateServer"_s, QString());
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
-    QVERIFY(w->fe->toPlainText().contains(u"UpdateServer"_s));
-    QVERIFY(!w->PushButton1->isEnabled());
+    QVERIFY(ui.fe->toPlainText().contains(u"UpdateServer"_s));
+    QVERIFY(!ui.PushButton1->isEnabled());
     QVERIFY(m_server->requests().isEmpty());
 }
 
@@ -324,16 +329,18 @@ void TestRellixWindow::installedCopyIsLeftToItsPackageManager()
     QTemporaryDir prefix;
     QVERIFY(QDir().mkpath(prefix.filePath(u"bin"_s)) && QDir().mkpath(prefix.filePath(u"share"_s)));
     auto w = openWindow();
+    const RellixParts ui(*w);
     w->setProgramFolder(prefix.filePath(u"bin"_s));
-    QCOMPARE(w->fe->toPlainText(),
+    QCOMPARE(ui.fe->toPlainText(),
              u"本程序安装在 %1，请用安装它的软件包管理器（或 cmake --install）更新，"
              "升级程序不会改动这里的文件。"_s.arg(prefix.path()));
-    QVERIFY(!w->PushButton3->isEnabled());
-    w->PushButton3_Click();
-    w->PushButton1_Click();
+    QVERIFY(!ui.PushButton3->isEnabled());
+    // Even a click that reached the disabled buttons asks nothing.
+    emit ui.PushButton3->clicked();
+    emit ui.PushButton1->clicked();
     QTest::qWait(100);
     QVERIFY(m_server->requests().isEmpty());
-    QVERIFY(!w->PushButton1->isEnabled());
+    QVERIFY(!ui.PushButton1->isEnabled());
     w->close();
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
     QCOMPARE(version(), u"1.00.00"_s);
@@ -398,18 +405,20 @@ void TestRellixWindow::signedCheck()
         QVERIFY(settings.setValue(u"UpdateKey"_s, u"bm90IGEga2V5"_s));
 
     auto w = openWindow();
+
+    const RellixParts ui(*w);
     check(*w);
     if (message.isEmpty()) {
         // Signed: the notes without the note on unsigned updates.
-        QCOMPARE(w->fe->toPlainText(),
+        QCOMPARE(ui.fe->toPlainText(),
                  u"发现新版本，版本号为：2.00.00\n\njlo_7dmv-2.00.00\n新增下载校验\n"
                  u"\n\n点击【开始下载】更新软件"_s);
-        QVERIFY(w->PushButton1->isEnabled());
+        QVERIFY(ui.PushButton1->isEnabled());
         QCOMPARE(w->fileList().size(), 3);
         return;
     }
-    QVERIFY2(w->fe->toPlainText().startsWith(message), qPrintable(w->fe->toPlainText()));
-    QVERIFY(!w->PushButton1->isEnabled());
+    QVERIFY2(ui.fe->toPlainText().startsWith(message), qPrintable(ui.fe->toPlainText()));
+    QVERIFY(!ui.PushButton1->isEnabled());
     QVERIFY(w->fileList().isEmpty());
     QVERIFY(w->newVersion().isEmpty());
     QVERIFY(m_seam.texts().isEmpty());
@@ -433,6 +442,7 @@ void TestRellixWindow::signedUpdateInstalls()
     serve(VersionText, files);
     sign(key);
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
     download(*w);
     QCOMPARE(statuses(*w), (QStringList{Complete, Complete, Complete}));
@@ -505,24 +515,25 @@ void TestRellixWindow::downloadRun()
     serve(VersionText, files);
     write(path(u"styles/honghonghuohuo.qss"_s), "old style");
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
     download(*w);
 
-    QVERIFY(w->fe->isHidden());
-    QVERIFY(w->lv->isVisible() || !w->isVisible());
+    QVERIFY(ui.fe->isHidden());
+    QVERIFY(ui.lv->isVisible() || !w->isVisible());
     QCOMPARE(statuses(*w), rows);
-    QCOMPARE(w->lv->model()->index(2, 0).data().toString(), u"3"_s);
-    QCOMPARE(w->lv->model()->index(2, 1).data().toString(), u"changes.txt"_s);
+    QCOMPARE(ui.lv->model()->index(2, 0).data().toString(), u"3"_s);
+    QCOMPARE(ui.lv->model()->index(2, 1).data().toString(), u"changes.txt"_s);
     QCOMPARE(w->currentItem(), 3);
     QCOMPARE(m_seam.texts(), watchMessages);
     QCOMPARE(m_ended, watchMessages == QStringList{Finished} ? 1 : 0);
     // A complete download cannot be thrown away: only closing, which installs, is left.
-    QCOMPARE(w->PushButton1->isEnabled(), rows.contains(NotDone));
-    QCOMPARE(w->PushButton3->isEnabled(), rows.contains(NotDone));
-    QVERIFY(w->PushButton2->isEnabled());
+    QCOMPARE(ui.PushButton1->isEnabled(), rows.contains(NotDone));
+    QCOMPARE(ui.PushButton3->isEnabled(), rows.contains(NotDone));
+    QVERIFY(ui.PushButton2->isEnabled());
     if (rows.last() == Complete) {
-        QCOMPARE(w->lbl->text(), u"100.00%"_s);
-        QCOMPARE(w->pBar->value(), w->pBar->maximum());
+        QCOMPARE(ui.lbl->text(), u"100.00%"_s);
+        QCOMPARE(ui.pBar->value(), ui.pBar->maximum());
     }
     // The running program is ended, but its file stays until the install replaces it.
     QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
@@ -553,10 +564,11 @@ void TestRellixWindow::strayFileRefusesInstall()
     // Left by an earlier run: cleared when the download starts, never an obstacle.
     write(path(u"download/left-over.dll"_s), "from an earlier update");
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
     // One that turns up while the files come in is found when the last file is in, so the main
     // program is not ended for nothing.
-    connect(w->lv->model(), &QAbstractItemModel::dataChanged, this,
+    connect(ui.lv->model(), &QAbstractItemModel::dataChanged, this,
             [this] { write(path(u"download/stray.dll"_s), "from elsewhere"); });
     download(*w);
     QVERIFY(!QFile::exists(path(u"download/left-over.dll"_s)));
@@ -599,10 +611,11 @@ void TestRellixWindow::unsafeListRefusedBeforeDownload()
     files.append({name, folder, "payload"});
     serve(VersionText, files);
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
-    w->PushButton1->click();
+    ui.PushButton1->click();
     QCOMPARE(m_seam.texts(), QStringList{message});
-    QCOMPARE(w->lv->model()->rowCount(), 0);
+    QCOMPARE(ui.lv->model()->rowCount(), 0);
     QVERIFY(!w->isDownloading());
     QTest::qWait(50);
     for (const HttpServer::Request &r : m_server->requests())
@@ -621,8 +634,9 @@ void TestRellixWindow::failedMoveIsPutBack()
     // main program ended, not by a move that fails after.
     QVERIFY(QDir(m_home->path()).mkpath(u"styles/honghonghuohuo.qss/keep"_s));
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
-    w->PushButton1->click();
+    ui.PushButton1->click();
     QCOMPARE(m_seam.texts(),
              QStringList{u"升级文件 honghonghuohuo.qss 的安装位置 %1 是一个目录，没有安装任何文件，"
                          u"版本号未更新。"_s.arg(
@@ -642,9 +656,10 @@ void TestRellixWindow::missingTargetFolderFoundBeforeEnding()
     serve(VersionText, threeFiles());
     QVERIFY(QDir(path(u"styles"_s)).removeRecursively());
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
     // Found before anything is fetched.
-    w->PushButton1->click();
+    ui.PushButton1->click();
     const QString missing = u"安装目录不存在：%1\r\n没有移动任何文件，版本号未更新。"_s.arg(
         QDir::toNativeSeparators(path(u"styles"_s)));
     QCOMPARE(m_seam.texts(), QStringList{missing});
@@ -674,9 +689,10 @@ void TestRellixWindow::linkedFolderLeadingOutside()
     QVERIFY(QFile::link(outside.path(), path(link)));
     serve(VersionText, threeFiles());
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
     // Refused before anything is fetched.
-    w->PushButton1->click();
+    ui.PushButton1->click();
     if (link == u"download")
         QCOMPARE(m_seam.texts(), QStringList{u"下载目录指向安装目录之外：%1"_s.arg(
                                      QDir::toNativeSeparators(path(u"download"_s)))});
@@ -696,9 +712,10 @@ void TestRellixWindow::unwritableDownloadShowsNetworkMessage()
 {
     serve(VersionText, threeFiles());
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
     // A folder where the second download should be written, once download/ has been emptied.
-    connect(w->lv->model(), &QAbstractItemModel::modelReset, this,
+    connect(ui.lv->model(), &QAbstractItemModel::modelReset, this,
             [this] { QDir(m_home->path()).mkpath(u"download/honghonghuohuo.qss"_s); });
     download(*w);
     QCOMPARE(statuses(*w), (QStringList{Complete, NotDone, Complete}));
@@ -710,8 +727,9 @@ void TestRellixWindow::closeBeforeDownloadChangesNothing()
 {
     serve(VersionText, threeFiles());
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
-    w->PushButton2->click();
+    ui.PushButton2->click();
     QVERIFY(m_seam.texts().isEmpty());
     QCOMPARE(version(), u"1.00.00"_s);
     QVERIFY(w->installReport().kind == UpdateInstaller::Report::Kind::NothingToDo);
@@ -721,11 +739,12 @@ void TestRellixWindow::emptyListCannotStart()
 {
     serve(VersionText, {});
     auto w = openWindow();
+    const RellixParts ui(*w);
     check(*w);
-    QVERIFY(w->PushButton1->isEnabled());
-    w->PushButton1->click();
+    QVERIFY(ui.PushButton1->isEnabled());
+    ui.PushButton1->click();
     QCOMPARE(m_seam.shown().size(), 1);
-    QCOMPARE(w->lv->model()->rowCount(), 0);
+    QCOMPARE(ui.lv->model()->rowCount(), 0);
     QVERIFY(!w->isDownloading());
     m_seam.clear();
     w->close();

@@ -68,6 +68,7 @@ Form1::~Form1() = default;
 
 void Form1::createControls()
 {
+    setObjectName(u"Rellix"_s);
     setWindowTitle(u"Brimwell-Rellix"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -80,6 +81,7 @@ void Form1::createControls()
         u"QLabel#Picture1 { background: qlineargradient(x1:0, y1:0, x2:0, "
         "y2:1, stop:0 #7a0d0d, stop:0.6 #c0392b, stop:1 #f0b27a); color: white; }"_s);
     Label1 = new QLabel(u"Brimwell"_s, Picture1);
+    Label1->setObjectName(u"Label1"_s);
     Label1->setGeometry(twips(1200, 3280, 735, 255));
     Label1->setStyleSheet(u"color: white;"_s);
     // The two narrow labels were placed for a small bitmap font.
@@ -88,6 +90,7 @@ void Form1::createControls()
     Label1->setFont(small);
 
     fe = new QPlainTextEdit(this);
+    fe->setObjectName(u"fe"_s);
     fe->setGeometry(twips(2280, 120, 4335, 2655));
     fe->setReadOnly(true);
     fe->setFrameShape(QFrame::Box);
@@ -95,6 +98,7 @@ void Form1::createControls()
     fe->setAccessibleName(u"更新说明"_s);
 
     lv = new QTreeView(this);
+    lv->setObjectName(u"lv"_s);
     lv->setGeometry(twips(2280, 120, 4335, 2655));
     lv->setRootIsDecorated(false);
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,6 +107,7 @@ void Form1::createControls()
     lv->hide();
 
     pBar = new QProgressBar(this);
+    pBar->setObjectName(u"pBar"_s);
     pBar->setGeometry(twips(2280, 2880, 3495, 255));
     pBar->setTextVisible(false);
     pBar->setRange(0, 100);
@@ -110,19 +115,24 @@ void Form1::createControls()
     pBar->setAccessibleName(u"下载进度"_s);
 
     lbl = new QLabel(u"0.00%"_s, this);
+    lbl->setObjectName(u"lbl"_s);
     lbl->setGeometry(twips(5880, 2880, 735, 255));
     lbl->setFont(small);
 
     PushButton3 = new QPushButton(u"检查更新"_s, this);
+    PushButton3->setObjectName(u"PushButton3"_s);
     PushButton3->setGeometry(twips(2280, 3240, 1455, 495));
     PushButton1 = new QPushButton(u"开始下载"_s, this);
+    PushButton1->setObjectName(u"PushButton1"_s);
     PushButton1->setGeometry(twips(3840, 3240, 1455, 495));
     PushButton1->setEnabled(false);
     PushButton2 = new QPushButton(u"退    出"_s, this);
+    PushButton2->setObjectName(u"PushButton2"_s);
     PushButton2->setAccessibleName(u"退出"_s);
     PushButton2->setGeometry(twips(5400, 3240, 1215, 495));
 
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(10);
 
     if (QScreen *screen = this->screen())

@@ -49,22 +49,6 @@ public:
     // What the install on close did.
     const UpdateInstaller::Report &installReport() const { return m_installReport; }
 
-    void PushButton3_Click();
-    void PushButton1_Click();
-    void Timer1_Timer();
-
-    // Controls, named as in the design of the window.
-    QLabel *Picture1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QPlainTextEdit *fe = nullptr;
-    QTreeView *lv = nullptr; // shows downloadRows()
-    QProgressBar *pBar = nullptr;
-    QLabel *lbl = nullptr;
-    QPushButton *PushButton3 = nullptr;
-    QPushButton *PushButton1 = nullptr;
-    QPushButton *PushButton2 = nullptr;
-    QTimer *Timer1 = nullptr;
-
 signals:
     // Both fetches of a check have ended (or the check could not start).
     void checkFinished();
@@ -76,6 +60,9 @@ protected:
 
 private:
     void createControls();
+    void PushButton3_Click();
+    void PushButton1_Click();
+    void Timer1_Timer();
     void Form_Load();
     void Form_Unload();
     void onVersionFound();
@@ -110,6 +97,18 @@ private:
     bool m_watchDone = false;
     bool m_unloaded = false;
     UpdateInstaller::Report m_installReport;
+
+    // Controls, named as in the design of the window; their object names are these names.
+    QLabel *Picture1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPlainTextEdit *fe = nullptr;
+    QTreeView *lv = nullptr; // shows downloadRows()
+    QProgressBar *pBar = nullptr;
+    QLabel *lbl = nullptr;
+    QPushButton *PushButton3 = nullptr;
+    QPushButton *PushButton1 = nullptr;
+    QPushButton *PushButton2 = nullptr;
+    QTimer *Timer1 = nullptr;
 };
 
 } // namespace Rellix

@@ -1,4 +1,5 @@
 #include "GridAdvance.h"
+#include "GridBuildQueue.h"
 #include "GridBuilder.h"
 #include "TestInstallation.h"
 
@@ -99,7 +100,10 @@ private slots:
         std::optional<OmissionGrid> holder;
         if (shared)
             holder = *grid;
-        GridAdvance::apply(grid.value(), **step);
+        const GridBuildQueue idle(inst.path(), {});
+        const auto leave = idle.inPlaceMove();
+        QVERIFY(leave);
+        GridAdvance::apply(grid.value(), **step, &*leave);
 
         const auto anew = GridBuilder::rebuild(inst.db(), DrawCount{count}, range);
         QVERIFY(anew.ok());
@@ -118,6 +122,31 @@ private slots:
         QVERIFY(!base.matches(*grid) || added == 0);
     }
 
+    // The queue gives leave to move words in place only while none of its builds is out:
+    // waiting, running, or back but not yet handed over (a skipped one included).
+    void leaveOnlyWhileNoBuildIsOut()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(100);
+        inst.addFiles({u"00"_s});
+        int got = 0;
+        GridBuildQueue queue(inst.path(), [&](Result<GridJobOutcome>) { ++got; });
+        QVERIFY(queue.inPlaceMove());
+        GridJob job;
+        job.count = DrawCount{50};
+        queue.start(job);
+        QVERIFY(!queue.inPlaceMove());
+        QTRY_COMPARE(got, 1);
+        QVERIFY(queue.inPlaceMove());
+        queue.start(job);
+        queue.start(job);
+        QVERIFY(!queue.inPlaceMove());
+        QTRY_COMPARE(got, 2);
+        QTRY_VERIFY(queue.inPlaceMove());
+        QTest::qWait(20);
+        QCOMPARE(got, 2);
+    }
+
     // Columns shown in an order of their own (sorted by a figure, say) move on in that order.
     void columnsInAnyOrder()
     {
@@ -133,7 +162,7 @@ private slots:
         addRandomDraws(inst, random, 3, stored);
         const auto step = GridAdvance::plan(inst.db(), base);
         QVERIFY(step.ok() && step->has_value());
-        GridAdvance::apply(grid.value(), **step);
+        GridAdvance::apply(grid.value(), **step, nullptr);
         auto anew = GridBuilder::fullBuild(inst.db(), DrawCount{100});
         QVERIFY(anew.ok());
         std::reverse(anew->files.begin(), anew->files.end());

@@ -7,20 +7,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// File i holds the single code of draw (i - 1) % 10 at positions 4 and 5 of cycling draws, so
-// each column shows which file it is.
-QStringList numberedFiles(int n)
-{
-    QStringList files;
-    for (int i = 1; i <= n; ++i)
-        files << QString(2, QChar(u'0' + (i - 1) % 10)) + u" 9"_s + QString::number(i % 10);
-    return files;
-}
-
-} // namespace
-
 class TestNumberFiles : public QObject
 {
     Q_OBJECT
@@ -95,7 +81,7 @@ private slots:
         QFETCH(ErrorCode, code);
         TestInstallation inst;
         inst.addCyclingDraws(30);
-        inst.addFiles(numberedFiles(50));
+        inst.addFiles(TestInstallation::numberedFiles(50));
         const auto draws = GridBuilder::loadDraws(inst.db(), DrawCount{120});
         QVERIFY(draws.ok());
         const FileRangeRequest range{low, high, pair};
@@ -123,7 +109,7 @@ private slots:
     {
         TestInstallation inst;
         inst.addCyclingDraws(130);
-        inst.addFiles(numberedFiles(30));
+        inst.addFiles(TestInstallation::numberedFiles(30));
         const auto shown = GridBuilder::rebuild(inst.db(), DrawCount{100}, {5, 20, {4, 5}});
         QVERIFY(shown.ok());
         const std::vector<quint8> codes = twoCodes(shown->draws, {4, 5});
@@ -240,7 +226,7 @@ private slots:
         auto first = NumberFiles::add(inst.db(), u"01 02"_s);
         QVERIFY(first.ok());
         QCOMPARE(*first, 1); // an empty table starts at 1
-        inst.addFiles(numberedFiles(49));
+        inst.addFiles(TestInstallation::numberedFiles(49));
         auto next = NumberFiles::add(inst.db(), u"03"_s);
         QVERIFY(next.ok());
         QCOMPARE(*next, 51);

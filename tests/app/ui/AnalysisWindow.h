@@ -1,21 +1,15 @@
 #pragma once
 
 #include "AnalysisController.h"
-#include "FixtureCheck.h"
-#include "Form1.h"
-#include "Form1Parts.h"
-#include "OmissionModel.h"
-#include "ScriptedMessageSeam.h"
-#include "TestInstallation.h"
+#include "ShownWindow.h"
 
 #include <QHeaderView>
 #include <QTest>
-#include <memory>
 
 // A shown main window over a test installation, with what the tests of the analysis features
 // look at: the controls by object name, the analysis controller, and the file columns in the
 // order they are shown.
-struct AnalysisWindow
+struct AnalysisWindow : ShownWindow
 {
     // File i holds a code that cycling draws hit (dd for d = (i - 1) % 10), the code 9i and a
     // code of its own that no cycling draw hits, so at the newest of 30 cycling draws (99999)
@@ -44,17 +38,6 @@ struct AnalysisWindow
             requireFixture(inst.settings().setValue(key, value), "a setting in info.ini");
         open();
     }
-    void open()
-    {
-        ui.reset();
-        form.reset();
-        form = std::make_unique<Form1>(inst.path(), &messages);
-        ui = std::make_unique<Form1Parts>(*form);
-        form->setEndOtherCopies([](const QString &) {});
-        form->show();
-        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
-    }
-
     AnalysisController *analysis() const
     {
         auto *controller = form->findChild<AnalysisController *>();
@@ -69,9 +52,6 @@ struct AnalysisWindow
             ui->fe2[4]->setText(drawCount);
         QTest::mouseClick(ui->PushButton4, Qt::LeftButton);
     }
-    const OmissionGrid &grid() const { return form->grid(); }
-    OmissionModel *model() const { return form->model(); }
-
     // The headers of the file columns from left to right.
     QStringList shownFiles() const
     {
@@ -91,9 +71,4 @@ struct AnalysisWindow
         inst.addDraws(digits, QStringLiteral("20110713"), stored + 1);
         return form->Resetfg();
     }
-
-    TestInstallation inst;
-    ScriptedMessageSeam messages;
-    std::unique_ptr<Form1> form;
-    std::unique_ptr<Form1Parts> ui;
 };

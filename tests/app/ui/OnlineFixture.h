@@ -33,7 +33,7 @@ struct OnlineFixture
     QTextBrowser web1;
     QLabel Label5;
     QProgressBar pbar;
-    int resetfgCalls = 0;
+    int storedSignals = 0;
     std::unique_ptr<MessageSeam> seamOwner{new ScriptedMessageSeam};
     std::unique_ptr<OnlineController> controller;
 
@@ -54,11 +54,12 @@ struct OnlineFixture
         }
         requireFixture(server.listen(), "the local results sites");
         requireFixture(configure(server.baseUrl(), server.baseUrl()), "the sites in info.ini");
-        Timer1.setInterval(25000);
         controller = std::make_unique<OnlineController>(
             home.path(), *seamOwner,
             OnlineController::Controls{&Timer1, &Timer2, &web1, &Label5, &pbar});
-        controller->setResetfg([this] { ++resetfgCalls; });
+        controller->setReloadInterval(25000);
+        QObject::connect(controller.get(), &OnlineController::drawsStored, controller.get(),
+                         [this] { ++storedSignals; });
     }
 
     ScriptedMessageSeam &seam() { return static_cast<ScriptedMessageSeam &>(*seamOwner); }

@@ -1,6 +1,6 @@
 #include "Form1.h"
 #include "Form1Parts.h"
-#include "Form3.h"
+#include "Form3Parts.h"
 #include "FrozenTableView.h"
 #include "GridBuilder.h"
 #include "ModalDialog.h"
@@ -281,8 +281,9 @@ private slots:
 
         // The first file added is the range 1 to 1.
         whenModal<Form3>(this, [&](Form3 *dialog) {
-            dialog->fe->setPlainText(u"45 67"_s);
-            dialog->addFile();
+            const Form3Parts d(*dialog);
+            d.fe->setPlainText(u"45 67"_s);
+            d.PushButton1->click();
         });
         ui.PushButton2->click();
         QCOMPARE(ui.fe2[3]->text(), u"1"_s);

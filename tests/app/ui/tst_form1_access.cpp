@@ -1,6 +1,6 @@
 #include "AnalysisWindow.h"
 #include "Contrast.h"
-#include "Form3.h"
+#include "Form3Parts.h"
 #include "GridClicks.h"
 #include "InstanceHandover.h"
 
@@ -421,15 +421,16 @@ private slots:
         TestInstallation inst;
         ScriptedMessageSeam messages;
         Form3 dialog(inst.path(), &messages);
+        const Form3Parts d(dialog);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.fe->setFocus(Qt::OtherFocusReason);
+        d.fe->setFocus(Qt::OtherFocusReason);
         QCOMPARE(walk(&dialog, Qt::Key_Tab, 4),
                  (QStringList{u"PushButton1"_s, u"PushButton2"_s, u"PushButton3"_s, u"fe"_s}));
-        QVERIFY(dialog.fe->toPlainText().isEmpty());
-        QCOMPARE(accessibleName(dialog.fe), u"自定义号码"_s);
-        QCOMPARE(QApplication::focusWidget(), dialog.fe);
+        QVERIFY(d.fe->toPlainText().isEmpty());
+        QCOMPARE(accessibleName(d.fe), u"自定义号码"_s);
+        QCOMPARE(QApplication::focusWidget(), d.fe);
     }
 };
 

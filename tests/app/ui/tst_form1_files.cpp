@@ -1,12 +1,13 @@
 #include "FixtureCheck.h"
 #include "Form1.h"
 #include "Form1Parts.h"
-#include "Form3.h"
+#include "Form3Parts.h"
 #include "GridBuilder.h"
 #include "GridClicks.h"
 #include "ModalDialog.h"
 #include "NumberFiles.h"
 #include "ScriptedMessageSeam.h"
+#include "ShownWindow.h"
 #include "TestInstallation.h"
 
 #include <QAction>
@@ -25,16 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// File i holds a code that cycling draws hit (dd for d = (i - 1) % 10) and the code 9i, so
-// every file has its own column and its number can be read back from its text.
-QStringList numberedFiles(int n)
-{
-    QStringList files;
-    for (int i = 1; i <= n; ++i)
-        files << QString(2, QChar(u'0' + (i - 1) % 10)) + u" 9"_s + QString::number(i % 10);
-    return files;
-}
-
 QString fiftySixCodes()
 {
     QStringList codes;
@@ -44,24 +35,14 @@ QString fiftySixCodes()
 }
 
 // A shown window over an installation with 30 cycling draws and the given files.
-struct Window
+struct Window : ShownWindow
 {
     explicit Window(const QStringList &files)
     {
         inst.addCyclingDraws(30);
         inst.addFiles(files);
-        form = std::make_unique<Form1>(inst.path(), &messages);
-        ui = std::make_unique<Form1Parts>(*form);
-        form->setEndOtherCopies([](const QString &) {});
-        form->show();
-        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
+        open();
     }
-    const OmissionGrid &grid() const { return form->grid(); }
-
-    TestInstallation inst;
-    ScriptedMessageSeam messages;
-    std::unique_ptr<Form1> form;
-    std::unique_ptr<Form1Parts> ui;
 };
 
 } // namespace
@@ -122,7 +103,7 @@ private slots:
 
     void rangeView()
     {
-        Window w(numberedFiles(50));
+        Window w(TestInstallation::numberedFiles(50));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         f.model()->toggleMarker(7);
@@ -178,7 +159,7 @@ private slots:
         QFETCH(QString, cell);
         QFETCH(int, column);
         QFETCH(bool, menu);
-        Window w(numberedFiles(12));
+        Window w(TestInstallation::numberedFiles(12));
         const OmissionGrid &g = w.grid();
         const int row = cell == u"header"    ? 0
                         : cell == u"draw"    ? g.largestRow() - 2
@@ -195,7 +176,7 @@ private slots:
 
     void rightButtonSelectsShowsAndOpensTheMenu()
     {
-        Window w(numberedFiles(12));
+        Window w(TestInstallation::numberedFiles(12));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         const int row = w.grid().largestRow() - 2;
@@ -233,7 +214,7 @@ private slots:
 
     void doubleClickTogglesTheStar()
     {
-        Window w(numberedFiles(12));
+        Window w(TestInstallation::numberedFiles(12));
         Form1 &f = *w.form;
         const int markerRow = w.grid().markerRow();
         GridClicks::doubleClick(f, markerRow, 7);
@@ -267,7 +248,7 @@ private slots:
         QFETCH(QString, high);
         QFETCH(int, column);
         QFETCH(int, deleted);
-        Window w(numberedFiles(high.toInt()));
+        Window w(TestInstallation::numberedFiles(high.toInt()));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         ui.fe2[2]->setText(low);
@@ -314,7 +295,7 @@ private slots:
 
     void deletionCancelledOrFailed()
     {
-        Window w(numberedFiles(10));
+        Window w(TestInstallation::numberedFiles(10));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         GridClicks::rightPress(f, 2, 8);
@@ -350,7 +331,7 @@ private slots:
         QFETCH(QString, low);
         QFETCH(QString, high);
         QFETCH(QStringList, headers);
-        Window w(numberedFiles(10));
+        Window w(TestInstallation::numberedFiles(10));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         ui.fe2[2]->setText(u"5"_s);
@@ -379,7 +360,7 @@ private slots:
 
     void customFileDialog()
     {
-        Window w(numberedFiles(50));
+        Window w(TestInstallation::numberedFiles(50));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         QPointer<Form3> seen;
@@ -393,12 +374,12 @@ private slots:
             QTRY_VERIFY(!seen->isMaximized());
             QCOMPARE(seen->size(), size);
             QCOMPARE(seen->parentWidget(), &f);
-            QCOMPARE(seen->PushButton1->text(), u"添加"_s);
-            QCOMPARE(seen->PushButton2->text(), u"清空"_s);
-            QCOMPARE(seen->PushButton3->text(), u"关闭"_s);
-            QVERIFY(seen->fe->toPlainText().isEmpty());
-            seen->fe->setPlainText(u"01,02;03.04\n05"_s);
-            QTest::mouseClick(seen->PushButton1, Qt::LeftButton);
+            QCOMPARE(Form3Parts(*seen).PushButton1->text(), u"添加"_s);
+            QCOMPARE(Form3Parts(*seen).PushButton2->text(), u"清空"_s);
+            QCOMPARE(Form3Parts(*seen).PushButton3->text(), u"关闭"_s);
+            QVERIFY(Form3Parts(*seen).fe->toPlainText().isEmpty());
+            Form3Parts(*seen).fe->setPlainText(u"01,02;03.04\n05"_s);
+            QTest::mouseClick(Form3Parts(*seen).PushButton1, Qt::LeftButton);
         });
         QTest::mouseClick(ui.PushButton2, Qt::LeftButton);
         QVERIFY(!seen); // closed and gone after the add
@@ -433,7 +414,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(int, first);
         QFETCH(int, last);
-        Window w(numberedFiles(12));
+        Window w(TestInstallation::numberedFiles(12));
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         ui.fe2[2]->setText(QString::number(low));
@@ -441,8 +422,9 @@ private slots:
         QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         ui.fe2[3]->setText(box);
         whenModal<Form3>(this, [&](Form3 *dialog) {
-            dialog->fe->setPlainText(u"45"_s);
-            dialog->addFile();
+            const Form3Parts d(*dialog);
+            d.fe->setPlainText(u"45"_s);
+            d.PushButton1->click();
         });
         QTest::mouseClick(ui.PushButton2, Qt::LeftButton);
         QCOMPARE(w.inst.db().countFiles().value(), 13);
@@ -461,23 +443,24 @@ private slots:
 
     void customFileRefusedOrCancelled()
     {
-        Window w(numberedFiles(3));
+        Window w(TestInstallation::numberedFiles(3));
         const Form1Parts &ui = *w.ui;
         whenModal<Form3>(this, [&](Form3 *dialog) {
+            const Form3Parts d(*dialog);
             for (const QString &text : {u"5"_s, u",,;"_s, u"ab"_s}) {
-                dialog->fe->setPlainText(text);
-                QTest::mouseClick(dialog->PushButton1, Qt::LeftButton);
+                d.fe->setPlainText(text);
+                QTest::mouseClick(d.PushButton1, Qt::LeftButton);
                 QVERIFY(dialog->isVisible());
-                QCOMPARE(dialog->fe->toPlainText(), text);
+                QCOMPARE(d.fe->toPlainText(), text);
             }
-            dialog->fe->setPlainText(u"12 34"_s);
+            d.fe->setPlainText(u"12 34"_s);
             w.messages.setNextAnswer(false);
-            QTest::mouseClick(dialog->PushButton1, Qt::LeftButton);
+            QTest::mouseClick(d.PushButton1, Qt::LeftButton);
             QVERIFY(dialog->isVisible());
-            QCOMPARE(dialog->fe->toPlainText(), u"12 34"_s);
-            QTest::mouseClick(dialog->PushButton2, Qt::LeftButton);
-            QVERIFY(dialog->fe->toPlainText().isEmpty());
-            QTest::mouseClick(dialog->PushButton3, Qt::LeftButton);
+            QCOMPARE(d.fe->toPlainText(), u"12 34"_s);
+            QTest::mouseClick(d.PushButton2, Qt::LeftButton);
+            QVERIFY(d.fe->toPlainText().isEmpty());
+            QTest::mouseClick(d.PushButton3, Qt::LeftButton);
         });
         QTest::mouseClick(ui.PushButton2, Qt::LeftButton);
         QCOMPARE(w.messages.texts(),
@@ -496,8 +479,9 @@ private slots:
         const Form1Parts ui(f);
         ui.fe2[3]->setText(u"none"_s);
         whenModal<Form3>(this, [&](Form3 *dialog) {
-            dialog->fe->setPlainText(u"00 11"_s);
-            dialog->addFile();
+            const Form3Parts d(*dialog);
+            d.fe->setPlainText(u"00 11"_s);
+            d.PushButton1->click();
         });
         ui.PushButton2->click();
         QCOMPARE(inst.db().allFiles().value(), (QList<NumberFile>{{1, u"00 11"_s}}));

@@ -4,6 +4,7 @@
 #include "Form1Parts.h"
 #include "GridClicks.h"
 #include "ScriptedMessageSeam.h"
+#include "ShownWindow.h"
 #include "TestInstallation.h"
 
 #include <QAction>
@@ -28,7 +29,7 @@ constexpr int StoredDraws = 200;
 
 // A shown window over 200 cycling draws (the newest 120 on screen) and 60 files; file i holds the
 // code of every tenth draw.
-struct Window
+struct Window : ShownWindow
 {
     Window()
     {
@@ -37,11 +38,7 @@ struct Window
         for (int i = 0; i < 60; ++i)
             files << QString(2, QChar(u'0' + i % 10));
         inst.addFiles(files);
-        form = std::make_unique<Form1>(inst.path(), &messages);
-        ui = std::make_unique<Form1Parts>(*form);
-        form->setEndOtherCopies([](const QString &) {});
-        form->show();
-        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
+        open();
     }
     // A draw arrives and the grid follows it, as after every stored draw.
     void newDraw()
@@ -49,14 +46,9 @@ struct Window
         inst.addDraws({u"12345"_s}, u"20110713"_s, ++stored);
         QVERIFY(form->Resetfg());
     }
-    const OmissionGrid &grid() const { return form->grid(); }
     QScrollBar *rows() const { return ui->fg->verticalScrollBar(); }
     QScrollBar *sideways() const { return ui->fg->horizontalScrollBar(); }
 
-    TestInstallation inst;
-    ScriptedMessageSeam messages;
-    std::unique_ptr<Form1> form;
-    std::unique_ptr<Form1Parts> ui;
     int stored = StoredDraws;
 };
 

@@ -5,6 +5,7 @@
 #include "GridController.h"
 #include "OmissionModel.h"
 #include "ScriptedMessageSeam.h"
+#include "ShownWindow.h"
 #include "TestInstallation.h"
 
 #include <QElapsedTimer>
@@ -20,32 +21,19 @@ Q_DECLARE_METATYPE(FileRangeRequest)
 
 namespace {
 
-// File i holds a code that cycling draws hit (dd for d = (i - 1) % 10) and the code 9i.
-QStringList numberedFiles(int n)
-{
-    QStringList files;
-    for (int i = 1; i <= n; ++i)
-        files << QString(2, QChar(u'0' + (i - 1) % 10)) + u" 9"_s + QString::number(i % 10);
-    return files;
-}
-
 // A shown window over 200 cycling draws (the newest 120 on screen) and 20 files; `offThread`:
 // every build runs off the window's thread, however small.
-struct Window
+struct Window : ShownWindow
 {
     explicit Window(bool offThread)
     {
         inst.addCyclingDraws(stored);
-        inst.addFiles(numberedFiles(20));
-        form = std::make_unique<Form1>(inst.path(), &messages);
-        ui = std::make_unique<Form1Parts>(*form);
+        inst.addFiles(TestInstallation::numberedFiles(20));
+        open();
         grids = form->findChild<GridController *>();
         requireFixture(grids, "the grid's controller");
         if (offThread)
             grids->setSyncLimit(0);
-        form->setEndOtherCopies([](const QString &) {});
-        form->show();
-        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
     }
     // Until the build asked for last is done; false when it never is.
     [[nodiscard]] bool settle() const
@@ -80,12 +68,7 @@ struct Window
         ui->fg->setCurrentIndex(form->model()->indexOf(1, column));
         ui->delthis->trigger();
     }
-    const OmissionGrid &grid() const { return form->grid(); }
 
-    TestInstallation inst;
-    ScriptedMessageSeam messages;
-    std::unique_ptr<Form1> form;
-    std::unique_ptr<Form1Parts> ui;
     GridController *grids = nullptr;
     int stored = 200;
 };

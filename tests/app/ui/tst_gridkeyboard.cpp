@@ -4,6 +4,7 @@
 #include "GridClicks.h"
 #include "OmissionModel.h"
 #include "ScriptedMessageSeam.h"
+#include "ShownWindow.h"
 #include "TestInstallation.h"
 
 #include <QAction>
@@ -21,15 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// File i holds a code that cycling draws hit (dd for d = (i - 1) % 10) and the code 9i.
-QStringList numberedFiles(int n)
-{
-    QStringList files;
-    for (int i = 1; i <= n; ++i)
-        files << QString(2, QChar(u'0' + (i - 1) % 10)) + u" 9"_s + QString::number(i % 10);
-    return files;
-}
-
 template <typename T> T *control(const Form1 &form, const QString &name)
 {
     T *found = form.findChild<T *>(name);
@@ -39,21 +31,16 @@ template <typename T> T *control(const Form1 &form, const QString &name)
 }
 
 // A shown window over 30 cycling draws and twelve files, the grid with the keyboard focus.
-struct Window
+struct Window : ShownWindow
 {
     Window()
     {
         inst.addCyclingDraws(30);
-        inst.addFiles(numberedFiles(12));
-        form = std::make_unique<Form1>(inst.path(), &messages);
-        form->setEndOtherCopies([](const QString &) {});
-        form->setToday([] { return QDate(2011, 7, 13); });
-        form->show();
-        requireFixture(QTest::qWaitForWindowExposed(form.get()), "the window on screen");
-        fg = control<FrozenTableView>(*form, u"fg"_s);
+        inst.addFiles(TestInstallation::numberedFiles(12));
+        open([](Form1 &f) { f.setToday([] { return QDate(2011, 7, 13); }); });
+        fg = ui->fg;
         fg->setFocus(Qt::OtherFocusReason);
     }
-    const OmissionGrid &grid() const { return form->grid(); }
     QString fileName() const { return control<QLabel>(*form, u"Label6"_s)->text(); }
     QString fileCodes() const { return control<QPlainTextEdit>(*form, u"fe"_s)->toPlainText(); }
     QMenu *menu() const { return control<QMenu>(*form, u"menuoffg"_s); }
@@ -70,9 +57,6 @@ struct Window
                                     : grid().largestRow() - 2;
     }
 
-    TestInstallation inst;
-    ScriptedMessageSeam messages;
-    std::unique_ptr<Form1> form;
     FrozenTableView *fg = nullptr;
 };
 

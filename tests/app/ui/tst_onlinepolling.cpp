@@ -75,11 +75,11 @@ void OnlinePollingTest::catchUp()
         QCOMPARE(f.stored(46), OnlineFixture::rows(46, fresh));
         QCOMPARE(f.pbar.value(), 4);
         QCOMPARE(f.pbar.maximum(), 4);
-        QCOMPARE(f.resetfgCalls, 1);
+        QCOMPARE(f.storedSignals, 1);
     } else {
         QCOMPARE(f.seam().texts(), QStringList{Question});
         QCOMPARE(f.stored(46), QStringList());
-        QCOMPARE(f.resetfgCalls, 0);
+        QCOMPARE(f.storedSignals, 0);
     }
     QCOMPARE(f.seam().shown().first().withCancel, true);
     QCOMPARE(f.seam().shown().first().icon, MessageSeam::Icon::None);
@@ -217,7 +217,7 @@ void OnlinePollingTest::malformed()
 
     QCOMPARE(f.seam().texts(), QStringList{Failed});
     QCOMPARE(f.stored(46), QStringList());
-    QCOMPARE(f.resetfgCalls, 0);
+    QCOMPARE(f.storedSignals, 0);
     QCOMPARE(f.Label5.text(), status);
     QVERIFY(!f.Label5.toolTip().isEmpty());
     QVERIFY(f.controller->handedOver());
@@ -337,7 +337,7 @@ void OnlinePollingTest::unusablePage()
 
     QCOMPARE(f.seam().texts(), (QStringList{Question, Stored}));
     QCOMPARE(f.stored(46), OnlineFixture::rows(46, fresh.mid(0, 3)));
-    QCOMPARE(f.resetfgCalls, 1);
+    QCOMPARE(f.storedSignals, 1);
     QCOMPARE(f.Label5.text(), status);
     QVERIFY(f.controller->handedOver());
     QVERIFY(f.Timer1.isActive() && !f.Timer2.isActive());
@@ -461,7 +461,7 @@ void OnlinePollingTest::pageImportDuringTheQuestion()
     QVERIFY(seam->loaded);
     QCOMPARE(f.stored(46), OnlineFixture::rows(46, fresh));
     QCOMPARE(f.server.requestCount(OnlineFixture::ListPath), 1);
-    QCOMPARE(f.resetfgCalls, 3); // two page imports, one batch
+    QCOMPARE(f.storedSignals, 3); // two page imports, one batch
 }
 
 void OnlinePollingTest::timer2DrivesThePolling()

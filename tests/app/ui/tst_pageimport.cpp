@@ -34,13 +34,13 @@ void PageImportTest::oneDrawPerLoad()
         QCOMPARE(f.Label5.text(), u"更新完毕"_s);
         QCOMPARE(f.stored(46), OnlineFixture::rows(46, fresh.mid(0, i + 1)));
     }
-    QCOMPARE(f.resetfgCalls, 5);
+    QCOMPARE(f.storedSignals, 5);
     QVERIFY(f.web1.toPlainText().contains(fresh.last().period));
 
     QVERIFY(f.load());
     QCOMPARE(f.Label5.text(), u"无数据更新！"_s);
     QCOMPARE(f.stored(46).size(), 5);
-    QCOMPARE(f.resetfgCalls, 5);
+    QCOMPARE(f.storedSignals, 5);
 }
 
 void PageImportTest::status_data()

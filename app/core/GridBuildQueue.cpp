@@ -18,13 +18,13 @@ GridBuildQueue::~GridBuildQueue()
 void GridBuildQueue::start(GridJob job)
 {
     const quint64 number = ++m_newest;
-    m_pool.start([this, number, job = std::move(job)] {
-        std::unique_lock running(m_running);
-        if (number != m_newest)
-            return;
-        Result<GridJobOutcome> outcome = runGridJob(Database(m_home), job);
-        // Done with the grid on screen before the result can reach it.
-        running.unlock();
+    ++m_started;
+    m_pool.start([this, number, job = std::move(job)]() mutable {
+        std::optional<Result<GridJobOutcome>> outcome;
+        if (number == m_newest)
+            outcome = runGridJob(Database(m_home), job);
+        // Done with the words of the grid on screen before it counts as back.
+        job = GridJob();
         QMetaObject::invokeMethod(
             this,
             [this, number, outcome = std::move(outcome)]() mutable {
@@ -40,8 +40,16 @@ Result<GridJobOutcome> GridBuildQueue::runHere(const GridJob &job)
     return runGridJob(Database(m_home), job);
 }
 
-void GridBuildQueue::deliver(quint64 number, Result<GridJobOutcome> outcome)
+std::optional<InPlaceMove> GridBuildQueue::inPlaceMove() const
 {
-    if (number == m_newest)
-        m_finished(std::move(outcome));
+    if (m_started > 0)
+        return std::nullopt;
+    return InPlaceMove();
+}
+
+void GridBuildQueue::deliver(quint64 number, std::optional<Result<GridJobOutcome>> outcome)
+{
+    --m_started;
+    if (outcome && number == m_newest)
+        m_finished(std::move(*outcome));
 }

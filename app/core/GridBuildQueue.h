@@ -1,16 +1,17 @@
 #pragma once
 
 #include "GridJob.h"
+#include "InPlaceMove.h"
 
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
 #include <functional>
-#include <mutex>
+#include <optional>
 
 // Runs the window's grid builds one after the other on a thread of their own and hands the
-// result back on the window's thread. Only the newest build counts: one whose turn comes after a
-// newer one was asked for is skipped, and the result of an older one is dropped.
+// result back on the thread that owns the queue. Only the newest build counts: one whose turn
+// comes after a newer one was asked for is skipped, and the result of an older one is dropped.
 class GridBuildQueue : public QObject
 {
     Q_OBJECT
@@ -27,19 +28,16 @@ public:
     // Runs the job here and now and gives its result; it becomes the newest, so the result of a
     // build still under way is dropped.
     Result<GridJobOutcome> runHere(const GridJob &job);
-    // Keeps builds from starting while held; holds nothing when one is under way. A build may be
-    // reading the words of the grid on screen: only while this holds may they change in place.
-    std::unique_lock<std::mutex> holdIfIdle()
-    {
-        return std::unique_lock(m_running, std::try_to_lock);
-    }
+    // Leave to move the grid on screen's words in place: none while a build started here is
+    // waiting, running or has not come back yet, as it may hold those words.
+    std::optional<InPlaceMove> inPlaceMove() const;
 
 private:
-    void deliver(quint64 number, Result<GridJobOutcome> outcome);
+    void deliver(quint64 number, std::optional<Result<GridJobOutcome>> outcome);
 
     QString m_home;
     Finished m_finished;
     std::atomic<quint64> m_newest{0};
-    std::mutex m_running; // held by the build under way
+    int m_started = 0; // builds started and not yet back, counted on this object's thread
     QThreadPool m_pool;
 };
