@@ -1,5 +1,7 @@
 #include "CommandDispatch.h"
 
+#include "BacktestCommand.h"
+#include "CodesCommand.h"
 #include "CommandLine.h"
 #include "Database.h"
 #include "FetchCommand.h"
@@ -93,9 +95,15 @@ int runFetch(const QString &home)
 // The commands that write their result as they go, straight to standard output.
 int runWriting(const CommandLine &options)
 {
-    if (!prepareForCommand(options.home))
+    // Codes alone touch nothing in the folder.
+    const bool readsFolder = !options.codes || options.add;
+    if (readsFolder && !prepareForCommand(options.home))
         return Failed;
-    const auto run = options.report ? runReport : options.summary ? runSummary : runGaps;
+    const auto run = options.report     ? runReport
+                     : options.summary  ? runSummary
+                     : options.codes    ? runCodes
+                     : options.backtest ? runBacktest
+                                        : runGaps;
     QFile out;
     out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
     QString error;
