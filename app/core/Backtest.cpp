@@ -54,8 +54,7 @@ std::vector<BacktestLine> Backtest::run(const MissRuns &runs, qint64 codes) cons
     return lines;
 }
 
-std::vector<qint64> Backtest::runningProfit(const MissRuns &runs, qint64 codes,
-                                            qint32 start) const
+std::vector<qint64> Backtest::runningProfit(const MissRuns &runs, qint64 codes, qint32 start) const
 {
     std::vector<qint64> profit;
     qint64 total = 0;
@@ -91,12 +90,12 @@ QString Backtest::rateText(const BacktestLine &line)
     const qint64 rate = line.rateHundredths();
     if (rate < 0)
         return u"-"_s;
-    return QString::number(rate / 100) + u'.' + QString::number(rate % 100).rightJustified(2, u'0') +
-           u'%';
+    return QString::number(rate / 100) + u'.' +
+           QString::number(rate % 100).rightJustified(2, u'0') + u'%';
 }
 
 QStringList Backtest::header()
 {
-    return {u"起始遗漏"_s, u"次数"_s, u"命中"_s,     u"失败"_s,  u"最长连败"_s,
-            u"投入"_s,     u"回报"_s, u"盈亏"_s,     u"回报率"_s};
+    return {u"起始遗漏"_s, u"次数"_s, u"命中"_s, u"失败"_s,  u"最长连败"_s,
+            u"投入"_s,     u"回报"_s, u"盈亏"_s, u"回报率"_s};
 }

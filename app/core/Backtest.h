@@ -35,9 +35,9 @@ public:
     static constexpr int MaxFollow = 9999;
     static constexpr qint64 MaxCents = 100'000'000;
 
-    qint32 firstStart = 0; // T1
-    qint32 lastStart = 20; // T2
-    qint32 follow = 5;     // K
+    qint32 firstStart = 0;      // T1
+    qint32 lastStart = 20;      // T2
+    qint32 follow = 5;          // K
     qint64 stakeCents = 200;    // S, for one code and one draw
     qint64 prizeCents = 10'000; // P, for a hit: 二星直选 pays 100 yuan on a 2 yuan bet
 

@@ -25,7 +25,8 @@ Result<qint64> BacktestRequest::money(const QString &option, const QString &text
     if (cents < lowCents || cents > Backtest::MaxCents)
         return Result<qint64>::failure(
             u"选项 %1 的金额“%2”无效，应为 %3 到 %4 元之间、最多两位小数的数。"_s.arg(
-                option, text, Backtest::moneyText(lowCents), QString::number(Backtest::MaxCents / 100)),
+                option, text, Backtest::moneyText(lowCents),
+                QString::number(Backtest::MaxCents / 100)),
             ErrorCode::Invalid);
     return cents;
 }
@@ -63,12 +64,13 @@ Result<BacktestRequest> BacktestRequest::fromOptions(const CommandLine &options)
         r.backtest.lastStart = starts->second;
     }
     if (options.follow) {
-        const auto follow = NumberRange::parse(u"--follow"_s, *options.follow, 1, Backtest::MaxFollow);
+        const auto follow =
+            NumberRange::parse(u"--follow"_s, *options.follow, 1, Backtest::MaxFollow);
         if (!follow || follow->first != follow->second)
-            return R::failure(u"选项 --follow 的值“%1”无效，应为 1 到 %2 之间的整数。"_s
-                                  .arg(*options.follow)
-                                  .arg(Backtest::MaxFollow),
-                              ErrorCode::Invalid);
+            return R::failure(
+                u"选项 --follow 的值“%1”无效，应为 1 到 %2 之间的整数。"_s.arg(*options.follow)
+                    .arg(Backtest::MaxFollow),
+                ErrorCode::Invalid);
         r.backtest.follow = follow->first;
     }
     if (options.stake) {

@@ -24,7 +24,7 @@ Result<int> digits(const QString &option, const QString &text)
     if (bits == 0)
         return Result<int>::failure(
             u"选项 %1 的数字“%2”无效，应为 0 到 9 的数字，每个最多一次，例如 37。"_s.arg(option,
-                                                                                        text),
+                                                                                         text),
             ErrorCode::Invalid);
     return bits;
 }

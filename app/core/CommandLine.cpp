@@ -37,18 +37,18 @@ struct ConditionOption
 };
 
 const ConditionOption Conditions[] = {
-    {u"sum"_s, &CodeConditionTexts::sum},         {u"span"_s, &CodeConditionTexts::span},
-    {u"has"_s, &CodeConditionTexts::has},         {u"without"_s, &CodeConditionTexts::without},
-    {u"odd"_s, &CodeConditionTexts::odd},         {u"big"_s, &CodeConditionTexts::big},
-    {u"double"_s, &CodeConditionTexts::doubles},  {u"route"_s, &CodeConditionTexts::route},
+    {u"sum"_s, &CodeConditionTexts::sum},        {u"span"_s, &CodeConditionTexts::span},
+    {u"has"_s, &CodeConditionTexts::has},        {u"without"_s, &CodeConditionTexts::without},
+    {u"odd"_s, &CodeConditionTexts::odd},        {u"big"_s, &CodeConditionTexts::big},
+    {u"double"_s, &CodeConditionTexts::doubles}, {u"route"_s, &CodeConditionTexts::route},
 };
 
 // The options of --backtest alone.
 const QStringList BacktestOnly{u"file"_s, u"start"_s, u"follow"_s, u"stake"_s, u"prize"_s};
 
 // What the program does instead of opening the window; at most one of them.
-const QStringList Modes{u"report"_s,      u"summary"_s, u"gaps"_s,    u"fetch"_s,
-                        u"import-mdb"_s,  u"remove-draw"_s, u"codes"_s, u"backtest"_s};
+const QStringList Modes{u"report"_s,     u"summary"_s,     u"gaps"_s,  u"fetch"_s,
+                        u"import-mdb"_s, u"remove-draw"_s, u"codes"_s, u"backtest"_s};
 
 void define(QCommandLineParser &parser)
 {
@@ -76,8 +76,7 @@ void define(QCommandLineParser &parser)
         {u"codes"_s,
          u"Print the two-digit codes that meet the conditions below, ascending, on one line."_s},
         {u"sum"_s, u"With --codes: the sum of the two digits, A-B or A (0-18)."_s, u"A-B"_s},
-        {u"span"_s, u"With --codes: the difference of the two digits, A-B or A (0-9)."_s,
-         u"A-B"_s},
+        {u"span"_s, u"With --codes: the difference of the two digits, A-B or A (0-9)."_s, u"A-B"_s},
         {u"has"_s, u"With --codes: holds at least one of these digits (胆码), e.g. 37."_s,
          u"DIGITS"_s},
         {u"without"_s, u"With --codes: holds none of these digits (杀号)."_s, u"DIGITS"_s},
