@@ -4,6 +4,7 @@
 #include "CodesCommand.h"
 #include "CommandLine.h"
 #include "Database.h"
+#include "DaySchedule.h"
 #include "FetchCommand.h"
 #include "GapsCommand.h"
 #include "ImportCommand.h"
@@ -89,6 +90,8 @@ int runFetch(const QString &home)
         return FetchCommand::fail(err, prepared.error());
     if (!notice.isEmpty())
         FetchCommand::say(err, notice);
+    if (const auto schedule = DaySchedule::apply(Settings(home)); !schedule.problem.isEmpty())
+        FetchCommand::say(err, schedule.problem);
     return FetchCommand::run(home, out, err);
 }
 

@@ -142,6 +142,10 @@ void TestToolCommandLines::usageErrors_data()
     QTest::newRow("site: sign key without updates")
         << Site << QStringList{u"--sign-key"_s, u"key"_s}
         << u"选项 --sign-key 只能与 --updates 一起使用。"_s;
+    QTest::newRow("site: no draws a day") << Site << QStringList{u"--per-day"_s, u"0"_s}
+                                          << u"选项 --per-day 的值必须是 1 到 999 的整数。"_s;
+    QTest::newRow("site: 1000 a day") << Site << QStringList{u"--per-day=1000"_s}
+                                      << u"选项 --per-day 的值必须是 1 到 999 的整数。"_s;
     QTest::newRow("site: bad start") << Site << QStringList{u"--start"_s, u"2011-07-13"_s}
                                      << u"选项 --start 的值必须是期号 yyyymmdd-nnn。"_s;
 }
