@@ -79,7 +79,7 @@ void Form1::createControllers(MessageSeam *dialogMessages)
     m_analysis =
         new AnalysisController(m_home, *m_messages, *m_grid,
                                {ui.fg, ui.sortBox, ui.thresholdBox, ui.soundBox, ui.exportButton,
-                                ui.alertStatus, ui.gapsStatus, ui.chartthis},
+                                ui.alertStatus, ui.gapsStatus, ui.chartthis, ui.backtestthis},
                                this);
 }
 

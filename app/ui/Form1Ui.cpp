@@ -188,6 +188,8 @@ void Form1Ui::setupAnalysis(QWidget *window)
 
     chartthis = menuoffg->addAction(u"遗漏走势图"_s);
     chartthis->setObjectName(u"chartthis"_s);
+    backtestthis = menuoffg->addAction(u"回测"_s);
+    backtestthis->setObjectName(u"backtestthis"_s);
 }
 
 void Form1Ui::setupKeyboard()

@@ -67,6 +67,7 @@ struct Form1Ui
     QLabel *alertStatus = nullptr;
     QLabel *gapsStatus = nullptr;
     QAction *chartthis = nullptr;
+    QAction *backtestthis = nullptr;
 
     // Creates every control as a child of `window`, with its initial text; no behaviour.
     void setupUi(QWidget *window);

@@ -20,11 +20,14 @@ public:
     int addedId() const { return m_addedId; }
     // PushButton1: checks, asks, stores, and closes the dialog after a successful add.
     void addFile();
+    // 按条件生成: the codes of the conditions form replace the text.
+    void generateByConditions();
 
     QPlainTextEdit *fe = nullptr;
     QPushButton *PushButton1 = nullptr;
     QPushButton *PushButton2 = nullptr;
     QPushButton *PushButton3 = nullptr;
+    QPushButton *conditionsButton = nullptr; // 按条件生成
 
 protected:
     void changeEvent(QEvent *event) override;

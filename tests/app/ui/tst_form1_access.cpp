@@ -425,8 +425,9 @@ private slots:
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         dialog.fe->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(walk(&dialog, Qt::Key_Tab, 4),
-                 (QStringList{u"PushButton1"_s, u"PushButton2"_s, u"PushButton3"_s, u"fe"_s}));
+        QCOMPARE(walk(&dialog, Qt::Key_Tab, 5),
+                 (QStringList{u"conditionsButton"_s, u"PushButton1"_s, u"PushButton2"_s,
+                              u"PushButton3"_s, u"fe"_s}));
         QVERIFY(dialog.fe->toPlainText().isEmpty());
         QCOMPARE(accessibleName(dialog.fe), u"自定义号码"_s);
         QCOMPARE(QApplication::focusWidget(), dialog.fe);
