@@ -110,6 +110,7 @@ BacktestWindow::BacktestWindow(const OmissionGrid &grid, int column, QWidget *pa
     m_table->setColumnCount(int(Backtest::header().size()));
     m_table->setHorizontalHeaderLabels(Backtest::header());
     m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
