@@ -2,6 +2,7 @@
 // simulation of the same rules, both from the draws' two-codes.
 #include "Backtest.h"
 #include "BenchData.h"
+#include "PlainBacktest.h"
 #include "RatioReporter.h"
 
 #include <QCoreApplication>
@@ -31,47 +32,15 @@ void backtest(benchmark::State &state)
 }
 
 // The rules followed draw by draw for each start, as one would write them first.
-void plainBacktest(benchmark::State &state)
+void plainSimulation(benchmark::State &state)
 {
     const std::vector<quint8> codes = twoCodes(BenchData::draws(state.range(0)), {4, 5});
     const CodeSet file = fileOf(state.range(1));
     const Backtest b;
     for (auto _ : state) {
-        std::vector<BacktestLine> lines;
-        for (qint32 t = b.firstStart; t <= b.lastStart; ++t) {
-            BacktestLine line;
-            line.start = t;
-            qint64 omission = 0;
-            qint64 bet = 0;
-            qint64 losing = 0;
-            bool open = false;
-            for (const quint8 code : codes) {
-                const bool hit = file.contains(code);
-                if (!open && omission == t) {
-                    open = true;
-                    bet = 0;
-                }
-                if (open) {
-                    ++bet;
-                    if (hit) {
-                        ++line.hits;
-                        line.drawsBet += bet;
-                        losing = 0;
-                        open = false;
-                    } else if (bet == b.follow) {
-                        ++line.failures;
-                        line.drawsBet += bet;
-                        line.longestLosing = std::max(line.longestLosing, ++losing);
-                        open = false;
-                    }
-                }
-                omission = hit ? 0 : omission + 1;
-            }
-            line.spentCents = line.drawsBet * qint64(file.count()) * b.stakeCents;
-            line.returnedCents = line.hits * b.prizeCents;
-            lines.push_back(line);
-        }
-        benchmark::DoNotOptimize(lines);
+        benchmark::DoNotOptimize(plainBacktest(
+            qsizetype(codes.size()), [&](qsizetype i) { return file.contains(codes[size_t(i)]); },
+            b, qint64(file.count())));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -80,7 +49,7 @@ const auto sizes = [](benchmark::internal::Benchmark *b) {
     b->Args({407622, 56})->Args({407622, 10})->Unit(benchmark::kMillisecond);
 };
 BENCHMARK(backtest)->Apply(sizes);
-BENCHMARK(plainBacktest)->Apply(sizes);
+BENCHMARK(plainSimulation)->Apply(sizes);
 
 } // namespace
 
@@ -89,8 +58,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
-        {"backtest/407622/56", "plainBacktest/407622/56"},
-        {"backtest/407622/10", "plainBacktest/407622/10"},
+        {"backtest/407622/56", "plainSimulation/407622/56"},
+        {"backtest/407622/10", "plainSimulation/407622/10"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return 0;

@@ -57,7 +57,8 @@ Result<BacktestRequest> BacktestRequest::fromOptions(const CommandLine &options)
         r.draws = count->value;
     }
     if (options.start) {
-        const auto starts = NumberRange::parse(u"--start"_s, *options.start, 0, Backtest::MaxStart);
+        const auto starts =
+            NumberRange::parse(u"选项 --start "_s, *options.start, 0, Backtest::MaxStart);
         if (!starts)
             return R::failure(starts);
         r.backtest.firstStart = starts->first;
@@ -65,7 +66,7 @@ Result<BacktestRequest> BacktestRequest::fromOptions(const CommandLine &options)
     }
     if (options.follow) {
         const auto follow =
-            NumberRange::parse(u"--follow"_s, *options.follow, 1, Backtest::MaxFollow);
+            NumberRange::parse(u"选项 --follow "_s, *options.follow, 1, Backtest::MaxFollow);
         if (!follow || follow->first != follow->second)
             return R::failure(
                 u"选项 --follow 的值“%1”无效，应为 1 到 %2 之间的整数。"_s.arg(*options.follow)

@@ -8,8 +8,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// What an error begins with: the option or the box.
+QString subject(const QString &option, const QString &caption, CodeConditions::Wording wording)
+{
+    return wording == CodeConditions::Wording::Window ? caption : u"选项 "_s + option + u' ';
+}
+
 // Digits each at most once, as bits.
-Result<int> digits(const QString &option, const QString &text)
+Result<int> digits(const QString &subject, const QString &text)
 {
     int bits = 0;
     const QString t = text.trimmed();
@@ -23,13 +29,12 @@ Result<int> digits(const QString &option, const QString &text)
     }
     if (bits == 0)
         return Result<int>::failure(
-            u"选项 %1 的数字“%2”无效，应为 0 到 9 的数字，每个最多一次，例如 37。"_s.arg(option,
-                                                                                         text),
+            u"%1的数字“%2”无效，应为 0 到 9 的数字，每个最多一次，例如 37。"_s.arg(subject, text),
             ErrorCode::Invalid);
     return bits;
 }
 
-Result<std::vector<std::pair<int, int>>> routes(const QString &text)
+Result<std::vector<std::pair<int, int>>> routes(const QString &subject, const QString &text)
 {
     using R = Result<std::vector<std::pair<int, int>>>;
     std::vector<std::pair<int, int>> patterns;
@@ -39,8 +44,8 @@ Result<std::vector<std::pair<int, int>>> routes(const QString &text)
     for (const QString &p : text.split(u',')) {
         const QString t = p.trimmed();
         if (t.size() != 2 || route(t[0]) == -2 || route(t[1]) == -2)
-            return R::failure(u"选项 --route 的形式“%1”无效，应为两个字符，每个是 0、1、2 或 *，"
-                              "例如 1*；多个形式用逗号分开。"_s.arg(t),
+            return R::failure(u"%1的形式“%2”无效，应为两个字符，每个是 0、1、2 或 *，"
+                              "例如 1*；多个形式用逗号分开。"_s.arg(subject, t),
                               ErrorCode::Invalid);
         patterns.emplace_back(route(t[0]), route(t[1]));
     }
@@ -49,7 +54,7 @@ Result<std::vector<std::pair<int, int>>> routes(const QString &text)
 
 } // namespace
 
-Result<CodeConditions> CodeConditions::parse(const CodeConditionTexts &texts)
+Result<CodeConditions> CodeConditions::parse(const CodeConditionTexts &texts, Wording wording)
 {
     using R = Result<CodeConditions>;
     CodeConditions c;
@@ -57,43 +62,45 @@ Result<CodeConditions> CodeConditions::parse(const CodeConditionTexts &texts)
     {
         const std::optional<QString> &text;
         QString option;
+        QString caption;
         int high;
         std::optional<CodeConditions::Range> CodeConditions::*field;
     } ranges[] = {
-        {texts.sum, u"--sum"_s, 18, &CodeConditions::m_sum},
-        {texts.span, u"--span"_s, 9, &CodeConditions::m_span},
-        {texts.odd, u"--odd"_s, 2, &CodeConditions::m_odd},
-        {texts.big, u"--big"_s, 2, &CodeConditions::m_big},
+        {texts.sum, u"--sum"_s, u"和值"_s, 18, &CodeConditions::m_sum},
+        {texts.span, u"--span"_s, u"跨度"_s, 9, &CodeConditions::m_span},
+        {texts.odd, u"--odd"_s, u"奇数个数"_s, 2, &CodeConditions::m_odd},
+        {texts.big, u"--big"_s, u"大数个数"_s, 2, &CodeConditions::m_big},
     };
     for (const auto &r : ranges) {
-        if (!r.text || r.text->trimmed().isEmpty())
+        if (!r.text)
             continue;
-        const auto parsed = NumberRange::parse(r.option, *r.text, 0, r.high);
+        const auto parsed =
+            NumberRange::parse(subject(r.option, r.caption, wording), *r.text, 0, r.high);
         if (!parsed)
             return R::failure(parsed);
         c.*r.field = Range{parsed->first, parsed->second};
     }
-    if (texts.has && !texts.has->trimmed().isEmpty()) {
-        const auto bits = digits(u"--has"_s, *texts.has);
+    if (texts.has) {
+        const auto bits = digits(subject(u"--has"_s, u"胆码"_s, wording), *texts.has);
         if (!bits)
             return R::failure(bits);
         c.m_has = *bits;
     }
-    if (texts.without && !texts.without->trimmed().isEmpty()) {
-        const auto bits = digits(u"--without"_s, *texts.without);
+    if (texts.without) {
+        const auto bits = digits(subject(u"--without"_s, u"杀号"_s, wording), *texts.without);
         if (!bits)
             return R::failure(bits);
         c.m_without = *bits;
     }
-    if (texts.doubles && !texts.doubles->trimmed().isEmpty()) {
+    if (texts.doubles) {
         const QString d = texts.doubles->trimmed();
         if (d != u"yes"_s && d != u"no"_s)
             return R::failure(u"选项 --double 的值“%1”无效，可用 yes 或 no。"_s.arg(*texts.doubles),
                               ErrorCode::Invalid);
         c.m_doubles = d == u"yes"_s;
     }
-    if (texts.route && !texts.route->trimmed().isEmpty()) {
-        const auto patterns = routes(*texts.route);
+    if (texts.route) {
+        const auto patterns = routes(subject(u"--route"_s, u"012路"_s, wording), *texts.route);
         if (!patterns)
             return R::failure(patterns);
         c.m_routes = *patterns;

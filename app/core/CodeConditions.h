@@ -27,8 +27,12 @@ struct CodeConditionTexts
 class CodeConditions
 {
 public:
-    // Checks every text; the error names the option and what it takes.
-    static Result<CodeConditions> parse(const CodeConditionTexts &texts);
+    // Whom an error speaks to: the command line names the option (选项 --sum), the window the
+    // box (和值).
+    enum class Wording { CommandLine, Window };
+    // Checks every text given, an empty one too; the error says what the condition takes.
+    static Result<CodeConditions> parse(const CodeConditionTexts &texts,
+                                        Wording wording = Wording::CommandLine);
 
     bool accepts(int code) const;
     // The codes that meet every condition, ascending.

@@ -20,7 +20,7 @@ int wholeNumber(QStringView text)
 
 namespace NumberRange {
 
-Result<std::pair<int, int>> parse(const QString &option, const QString &text, int low, int high)
+Result<std::pair<int, int>> parse(const QString &subject, const QString &text, int low, int high)
 {
     const QString t = text.trimmed();
     const qsizetype dash = t.indexOf(u'-');
@@ -28,7 +28,7 @@ Result<std::pair<int, int>> parse(const QString &option, const QString &text, in
     const int b = dash < 0 ? a : wholeNumber(QStringView(t).mid(dash + 1));
     if (a < low || b < low || a > b || b > high)
         return Result<std::pair<int, int>>::failure(
-            u"选项 %1 的范围“%2”无效，应为 %3 到 %4 之间的一个数或 起始-结束。"_s.arg(option, text)
+            u"%1的范围“%2”无效，应为 %3 到 %4 之间的一个数或 起始-结束。"_s.arg(subject, text)
                 .arg(low)
                 .arg(high),
             ErrorCode::Invalid);

@@ -92,7 +92,7 @@ void CodeConditionsDialog::conditionsChanged()
     if (m_doubles->currentIndex() > 0)
         texts.doubles = m_doubles->currentIndex() == 1 ? u"yes"_s : u"no"_s;
     texts.group = m_group->isChecked();
-    const auto conditions = CodeConditions::parse(texts);
+    const auto conditions = CodeConditions::parse(texts, CodeConditions::Wording::Window);
     if (!conditions) {
         m_codes.clear();
         m_count->setText(conditions.error());

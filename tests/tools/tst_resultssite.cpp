@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DemoInstallation.h"
 #include "DrawList.h"
 #include "Periods.h"
 #include "ResultsPage.h"
@@ -48,6 +49,7 @@ private slots:
     void drawListReadsBack();
     void pageReadsBackEveryDraw();
     void siteContinuesAnInstallation();
+    void demoAndStreamOfADaySchedule();
 };
 
 void ResultsSiteTest::periodAfter_data()
@@ -164,5 +166,25 @@ void ResultsSiteTest::siteContinuesAnInstallation()
     site.waitForFinished();
 }
 
-QTEST_GUILESS_MAIN(ResultsSiteTest)
+// A demo of 59 draws a day says so in its info.ini, and a stream of 59 a day continues it with
+// the next day's first draw.
+void ResultsSiteTest::demoAndStreamOfADaySchedule()
+{
+    QTemporaryDir dir;
+    DemoInstallation demo;
+    demo.folder = dir.path();
+    demo.days = 2;
+    demo.drawsPerDay = 59;
+    QVERIFY(demo.write().ok());
+    const Database db(dir.path());
+    QCOMPARE(*db.countDraws(), 118);
+    QCOMPARE(Settings(dir.path()).value(u"DrawsPerDay"_s), u"59"_s);
+    DrawStream stream(1, 59);
+    stream.setHistory(*db.recentWindow(ResultsSite::ListLines));
+    QCOMPARE(stream.lastPeriod(), u"20261202-059"_s);
+    stream.publish(1);
+    QCOMPARE(stream.lastPeriod(), u"20261203-001"_s);
+}
+
+QTEST_MAIN(ResultsSiteTest)
 #include "tst_resultssite.moc"

@@ -130,6 +130,8 @@ void TestToolCommandLines::usageErrors_data()
                                    << u"选项 --days 的值必须是大于 0 的整数。"_s;
     QTest::newRow("demo: days without a value")
         << MakeDemo << QStringList{u"a"_s, u"--days"_s} << u"选项 --days 缺少参数。"_s;
+    QTest::newRow("demo: no draws a day") << MakeDemo << QStringList{u"--per-day=0"_s, u"a"_s}
+                                          << u"选项 --per-day 的值必须是 1 到 999 的整数。"_s;
     QTest::newRow("site: unknown option")
         << Site << QStringList{u"--prot=1"_s} << u"无法识别的选项：--prot"_s;
     QTest::newRow("site: a switch with a value")

@@ -1,6 +1,7 @@
 #include "Backtest.h"
 #include "BacktestCommand.h"
 #include "BacktestRequest.h"
+#include "PlainBacktest.h"
 #include "QivTeskProcess.h"
 #include "TestInstallation.h"
 
@@ -14,44 +15,11 @@ namespace {
 
 const QString header = u"起始遗漏\t次数\t命中\t失败\t最长连败\t投入\t回报\t盈亏\t回报率\n"_s;
 
-// The rules followed draw by draw, as a player would with pen and paper.
 std::vector<BacktestLine> plainBacktest(const std::vector<bool> &hits, const Backtest &b,
                                         qint64 codes)
 {
-    std::vector<BacktestLine> lines;
-    for (qint32 t = b.firstStart; t <= b.lastStart; ++t) {
-        BacktestLine line;
-        line.start = t;
-        qint64 omission = 0;
-        bool open = false;
-        qint64 bet = 0;
-        qint64 losing = 0;
-        for (const bool hit : hits) {
-            if (!open && omission == t) {
-                open = true;
-                bet = 0;
-            }
-            if (open) {
-                ++bet;
-                if (hit) {
-                    ++line.hits;
-                    line.drawsBet += bet;
-                    losing = 0;
-                    open = false;
-                } else if (bet == b.follow) {
-                    ++line.failures;
-                    line.drawsBet += bet;
-                    line.longestLosing = std::max(line.longestLosing, ++losing);
-                    open = false;
-                }
-            }
-            omission = hit ? 0 : omission + 1;
-        }
-        line.spentCents = line.drawsBet * codes * b.stakeCents;
-        line.returnedCents = line.hits * b.prizeCents;
-        lines.push_back(line);
-    }
-    return lines;
+    return plainBacktest(
+        qsizetype(hits.size()), [&](qsizetype i) { return bool(hits[size_t(i)]); }, b, codes);
 }
 
 // The running profit draw by draw; a round still open at the end gives its stakes back.
