@@ -191,6 +191,12 @@ private slots:
         QTest::newRow("route 3") << QStringList{u"--route"_s, u"3*"_s} << route.arg(u"3*"_s);
         QTest::newRow("route of three")
             << QStringList{u"--route"_s, u"1*,012"_s} << route.arg(u"012"_s);
+        QTest::newRow("an empty route") << QStringList{u"--route="_s} << route.arg(QString());
+        QTest::newRow("no digits")
+            << QStringList{u"--has="_s}
+            << u"选项 --has 的数字“”无效，应为 0 到 9 的数字，每个最多一次，例如 37。"_s;
+        QTest::newRow("an empty sum")
+            << QStringList{u"--sum="_s} << range(u"--sum"_s, QString(), 18);
         QTest::newRow("a condition without --codes")
             << QStringList{u"--summary"_s, u"--sum"_s, u"3"_s}
             << u"选项 --sum 只能与 --codes 一起使用。"_s;
