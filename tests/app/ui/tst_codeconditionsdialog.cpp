@@ -79,12 +79,14 @@ private slots:
         has->setText(u"44"_s);
         QCOMPARE(count->text(),
                  u"胆码的数字“44”无效，应为 0 到 9 的数字，每个最多一次，例如 37。"_s);
+        QVERIFY(!fill->isEnabled());
         has->clear();
         QCOMPARE(count->text(), u"符合条件：2 注"_s);
+        QVERIFY(fill->isEnabled());
         d.findChild<QLineEdit *>(u"sumEdit"_s)->setText(u"4-19"_s);
         QCOMPARE(count->text(), u"和值的范围“4-19”无效，应为 0 到 18 之间的一个数或 起始-结束。"_s);
-        d.findChild<QLineEdit *>(u"sumEdit"_s)->setText(u"4"_s);
         QVERIFY(!fill->isEnabled());
+        d.findChild<QLineEdit *>(u"sumEdit"_s)->setText(u"4"_s);
         has->setText(u"9"_s);
         QCOMPARE(count->text(), u"符合条件：0 注"_s);
         QVERIFY(!fill->isEnabled());
