@@ -1,4 +1,5 @@
 #include "CommandDispatch.h"
+#include "DaySchedule.h"
 #include "Form1.h"
 #include "InstallJournal.h"
 #include "InstanceHandover.h"
@@ -64,6 +65,8 @@ int startWindow(int &argc, char **argv, const QString &home)
     if (Status s = StartupDuties::run(home, QCoreApplication::applicationFilePath()); !s)
         write(stderr, s.error() + u'\n');
     QtMessageSeam messages(nullptr);
+    if (const auto schedule = DaySchedule::apply(Settings(home)); !schedule.problem.isEmpty())
+        messages.show(MessageSeam::Icon::Warning, schedule.problem);
     if (!prepareDatabaseShowingProgress(home, messages))
         return ProgramCommandLine::ExitFailure;
     Form1 window(home);

@@ -1,3 +1,5 @@
+#include "Backtest.h"
+#include "DaySchedule.h"
 #include "GridBuilder.h"
 #include "InstallPlan.h"
 #include "ManualEntry.h"
@@ -31,6 +33,12 @@ private slots:
         QTest::newRow("typed draw: period")
             << ManualEntry::badPeriodMessage()
             << u"期号输入有误，请按“年月日-期数”输入，例如 20110713-046（期数为 001 到 120）。"_s;
+        QTest::newRow("back-test: header")
+            << Backtest::header().join(u'\t')
+            << u"起始遗漏\t次数\t命中\t失败\t最长连败\t投入\t回报\t盈亏\t回报率"_s;
+        QTest::newRow("schedule: a wrong DrawsPerDay")
+            << DaySchedule::fromText(u"0"_s).problem
+            << u"info.ini 中 DrawsPerDay 的值“0”无效（应为 1 到 999 的整数），按每天 120 期处理。"_s;
         QTest::newRow("typed draw: result")
             << ManualEntry::badDigitsMessage()
             << u"开奖号输入有误，请输入五位数字（0 到 9），例如 83156。"_s;

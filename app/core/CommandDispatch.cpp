@@ -1,7 +1,10 @@
 #include "CommandDispatch.h"
 
+#include "BacktestCommand.h"
+#include "CodesCommand.h"
 #include "CommandLine.h"
 #include "Database.h"
+#include "DaySchedule.h"
 #include "FetchCommand.h"
 #include "GapsCommand.h"
 #include "ImportCommand.h"
@@ -87,15 +90,23 @@ int runFetch(const QString &home)
         return FetchCommand::fail(err, prepared.error());
     if (!notice.isEmpty())
         FetchCommand::say(err, notice);
+    if (const auto schedule = DaySchedule::apply(Settings(home)); !schedule.problem.isEmpty())
+        FetchCommand::say(err, schedule.problem);
     return FetchCommand::run(home, out, err);
 }
 
 // The commands that write their result as they go, straight to standard output.
 int runWriting(const CommandLine &options)
 {
-    if (!prepareForCommand(options.home))
+    // Codes alone touch nothing in the folder.
+    const bool readsFolder = !options.codes || options.add;
+    if (readsFolder && !prepareForCommand(options.home))
         return Failed;
-    const auto run = options.report ? runReport : options.summary ? runSummary : runGaps;
+    const auto run = options.report     ? runReport
+                     : options.summary  ? runSummary
+                     : options.codes    ? runCodes
+                     : options.backtest ? runBacktest
+                                        : runGaps;
     QFile out;
     out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
     QString error;

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "BacktestRequest.h"
 #include "CommandSelection.h"
 #include "ProgramCommandLine.h"
 #include "SummaryCommand.h"
@@ -23,19 +24,38 @@ const ValueOption Values[] = {
     {u"import-mdb"_s, &CommandLine::importMdb}, {u"remove-draw"_s, &CommandLine::removeDraw},
     {u"draws"_s, &CommandLine::draws},          {u"pair"_s, &CommandLine::pair},
     {u"range"_s, &CommandLine::range},          {u"sort"_s, &CommandLine::sort},
-    {u"format"_s, &CommandLine::format},
+    {u"format"_s, &CommandLine::format},        {u"file"_s, &CommandLine::file},
+    {u"start"_s, &CommandLine::start},          {u"follow"_s, &CommandLine::follow},
+    {u"stake"_s, &CommandLine::stake},          {u"prize"_s, &CommandLine::prize},
 };
 
+// The conditions of --codes.
+struct ConditionOption
+{
+    QString name;
+    std::optional<QString> CodeConditionTexts::*field;
+};
+
+const ConditionOption Conditions[] = {
+    {u"sum"_s, &CodeConditionTexts::sum},        {u"span"_s, &CodeConditionTexts::span},
+    {u"has"_s, &CodeConditionTexts::has},        {u"without"_s, &CodeConditionTexts::without},
+    {u"odd"_s, &CodeConditionTexts::odd},        {u"big"_s, &CodeConditionTexts::big},
+    {u"double"_s, &CodeConditionTexts::doubles}, {u"route"_s, &CodeConditionTexts::route},
+};
+
+// The options of --backtest alone.
+const QStringList BacktestOnly{u"file"_s, u"start"_s, u"follow"_s, u"stake"_s, u"prize"_s};
+
 // What the program does instead of opening the window; at most one of them.
-const QStringList Modes{u"report"_s, u"summary"_s,    u"gaps"_s,
-                        u"fetch"_s,  u"import-mdb"_s, u"remove-draw"_s};
+const QStringList Modes{u"report"_s,     u"summary"_s,     u"gaps"_s,  u"fetch"_s,
+                        u"import-mdb"_s, u"remove-draw"_s, u"codes"_s, u"backtest"_s};
 
 void define(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
         u"Hits and omissions of number files in the draws of a five-digit lottery.\n"
-        "Without --report, --summary, --gaps, --fetch, --import-mdb or --remove-draw it opens the "
-        "window.\n"
+        "Without --report, --summary, --gaps, --fetch, --import-mdb, --remove-draw, --codes or "
+        "--backtest it opens the window.\n"
         "Qt's options for the window (-platform, -style …) are listed by --help-all.\n"
         "Exit status: 0, or 2 on a usage error or a failure."_s);
     parser.addOptions({
@@ -53,14 +73,44 @@ void define(QCommandLineParser &parser)
          u"Remove the stored draw of the period (yyyymmdd-nnn as stored), such as one dated far "
          "ahead that keeps every real draw out."_s,
          u"PERIOD"_s},
-        {u"draws"_s, u"With --report or --summary: the number of recent draws (default 120)."_s,
+        {u"codes"_s,
+         u"Print the two-digit codes that meet the conditions below, ascending, on one line."_s},
+        {u"sum"_s, u"With --codes: the sum of the two digits, A-B or A (0-18)."_s, u"A-B"_s},
+        {u"span"_s, u"With --codes: the difference of the two digits, A-B or A (0-9)."_s, u"A-B"_s},
+        {u"has"_s, u"With --codes: holds at least one of these digits (胆码), e.g. 37."_s,
+         u"DIGITS"_s},
+        {u"without"_s, u"With --codes: holds none of these digits (杀号)."_s, u"DIGITS"_s},
+        {u"odd"_s, u"With --codes: the number of odd digits, A-B or A (0-2)."_s, u"A-B"_s},
+        {u"big"_s, u"With --codes: the number of digits 5-9, A-B or A (0-2)."_s, u"A-B"_s},
+        {u"double"_s, u"With --codes: yes, only 对子 (both digits alike); no, none of them."_s,
+         u"yes|no"_s},
+        {u"route"_s,
+         u"With --codes: 012 路 of the two digits, e.g. 1* (0, 1, 2 or * each); several "
+         "separated by commas."_s,
+         u"PATTERN"_s},
+        {u"group"_s, u"With --codes: 组选, only codes whose first digit is at most the second."_s},
+        {u"add"_s, u"With --codes: store the codes as a new number file and print its number."_s},
+        {u"backtest"_s,
+         u"Print what following a number file once its omission reaches T would have won, one "
+         "line per T."_s},
+        {u"file"_s, u"With --backtest: the number file to follow."_s, u"N"_s},
+        {u"start"_s, u"With --backtest: the omissions T to start at, T1-T2 (default 0-20)."_s,
+         u"T1-T2"_s},
+        {u"follow"_s, u"With --backtest: draws bet at most per round (default 5)."_s, u"K"_s},
+        {u"stake"_s, u"With --backtest: yuan per code and draw (default 2)."_s, u"S"_s},
+        {u"prize"_s, u"With --backtest: yuan a hit pays (default 100)."_s, u"P"_s},
+        {u"draws"_s,
+         u"With --report or --summary: the number of recent draws (default 120); with "
+         "--backtest (default: all)."_s,
          u"N"_s},
-        {u"pair"_s, u"With --report or --summary: the position pair (default 4,5)."_s, u"P1,P2"_s},
+        {u"pair"_s, u"With --report, --summary or --backtest: the position pair (default 4,5)."_s,
+         u"P1,P2"_s},
         {u"range"_s, u"With --report or --summary: the files by number (default: all)."_s,
          u"LOW-HIGH"_s},
         {u"sort"_s, u"With --summary: file (default), current, largest, hits or streak."_s,
          u"ORDER"_s},
-        {u"format"_s, u"With --report or --summary: tsv (default) or csv."_s, u"FORMAT"_s},
+        {u"format"_s, u"With --report, --summary or --backtest: tsv (default) or csv."_s,
+         u"FORMAT"_s},
     });
     parser.addHelpOption();
     parser.addVersionOption();
@@ -73,7 +123,7 @@ QString unknownOption(const QString &argument)
 
 // Options that go only with some modes, the combinations of modes that cannot be, and values
 // that are none, all before anything is read or made.
-QString misuse(const CommandLine &c, const QStringList &modes)
+QString misuse(const CommandLine &c, const QStringList &modes, const QCommandLineParser &parser)
 {
     if (c.fetch && c.report)
         return u"选项 --fetch 与 --report 不能同时使用。"_s;
@@ -84,14 +134,28 @@ QString misuse(const CommandLine &c, const QStringList &modes)
         return u"选项 %1 与 %2 不能同时使用。"_s.arg(modes[0], modes[1]);
     if (c.sort && !c.summary)
         return u"选项 --sort 只能与 --summary 一起使用。"_s;
-    if (c.format && !c.summary && !c.report)
-        return u"选项 --format 只能与 --summary 或 --report 一起使用。"_s;
+    if (c.format && !c.summary && !c.report && !c.backtest)
+        return u"选项 --format 只能与 --summary、--report 或 --backtest 一起使用。"_s;
+    for (const ConditionOption &o : Conditions) {
+        if (c.conditions.*o.field && !c.codes)
+            return u"选项 --%1 只能与 --codes 一起使用。"_s.arg(o.name);
+    }
+    if ((c.conditions.group || c.add) && !c.codes)
+        return u"选项 %1 只能与 --codes 一起使用。"_s.arg(c.add ? u"--add"_s : u"--group"_s);
+    for (const QString &name : BacktestOnly) {
+        if (parser.isSet(name) && !c.backtest)
+            return u"选项 --%1 只能与 --backtest 一起使用。"_s.arg(name);
+    }
     const QString selecting = c.draws ? u"--draws"_s : c.pair ? u"--pair"_s : u"--range"_s;
     if (c.gaps && (c.draws || c.pair || c.range))
         return u"选项 %1 不能与 --gaps 一起使用。"_s.arg(selecting);
+    if (c.backtest && c.range)
+        return u"选项 --range 不能与 --backtest 一起使用，请用 --file 指定号码文件。"_s;
     // Without a command the window would start and pass over them.
-    if ((c.draws || c.pair || c.range) && !c.summary && !c.report)
-        return u"选项 %1 只能与 --summary 或 --report 一起使用。"_s.arg(selecting);
+    if (c.range && !c.summary && !c.report)
+        return u"选项 --range 只能与 --summary 或 --report 一起使用。"_s;
+    if ((c.draws || c.pair) && !c.summary && !c.report && !c.backtest)
+        return u"选项 %1 只能与 --summary、--report 或 --backtest 一起使用。"_s.arg(selecting);
     if (c.sort && !SummaryOrder::named(*c.sort))
         return u"排序方式“%1”无效，可用 file、current、largest、hits 或 streak。"_s.arg(*c.sort);
     if (c.format && !TableWriter::formatNamed(*c.format))
@@ -99,6 +163,14 @@ QString misuse(const CommandLine &c, const QStringList &modes)
     if (c.summary || c.report) {
         if (const auto selection = CommandSelection::fromOptions(c); !selection)
             return selection.error();
+    }
+    if (c.codes) {
+        if (const auto conditions = CodeConditions::parse(c.conditions); !conditions)
+            return conditions.error();
+    }
+    if (c.backtest) {
+        if (const auto request = BacktestRequest::fromOptions(c); !request)
+            return request.error();
     }
     return {};
 }
@@ -136,13 +208,21 @@ CommandLine CommandLine::parse(const QStringList &given, const QString &defaultH
     c.summary = parser.isSet(u"summary"_s);
     c.gaps = parser.isSet(u"gaps"_s);
     c.fetch = parser.isSet(u"fetch"_s);
+    c.codes = parser.isSet(u"codes"_s);
+    c.add = parser.isSet(u"add"_s);
+    c.backtest = parser.isSet(u"backtest"_s);
+    c.conditions.group = parser.isSet(u"group"_s);
+    for (const ConditionOption &o : Conditions) {
+        if (parser.isSet(o.name))
+            c.conditions.*o.field = parser.value(o.name);
+    }
     QStringList modes; // in the order given
     for (const QString &name : parser.optionNames()) {
         if (Modes.contains(name) && !modes.contains(u"--"_s + name))
             modes << u"--"_s + name;
     }
     if (!c.help && !c.version)
-        c.error = misuse(c, modes);
+        c.error = misuse(c, modes, parser);
     return c;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodeConditions.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -8,7 +10,9 @@
 // [--range LOW-HIGH] [--format tsv|csv]]`, `[--home DIR] --summary [--draws N] [--pair P1,P2]
 // [--range LOW-HIGH] [--sort file|current|largest|hits|streak] [--format tsv|csv]`,
 // `[--home DIR] --gaps`, `[--home DIR] --fetch`, `--home DIR --import-mdb FILE`,
-// `[--home DIR] --remove-draw PERIOD`, `--help` or
+// `[--home DIR] --remove-draw PERIOD`, `[--home DIR] --codes [conditions] [--add]`,
+// `[--home DIR] --backtest --file N [--pair P1,P2] [--draws D] [--start T1-T2] [--follow K]
+// [--stake S] [--prize P] [--format tsv|csv]`, `--help` or
 // `[--home DIR] --version`. A value is given apart or joined (`--draws 3`, `--draws=3`).
 struct CommandLine
 {
@@ -26,12 +30,21 @@ struct CommandLine
     std::optional<QString> range;
     std::optional<QString> sort;
     std::optional<QString> format;
+    bool codes = false; // the two-digit codes that meet the conditions
+    bool add = false;   // with --codes: store them as a new number file
+    CodeConditionTexts conditions;
+    bool backtest = false; // following a file once its omission reaches T
+    std::optional<QString> file;
+    std::optional<QString> start;
+    std::optional<QString> follow;
+    std::optional<QString> stake;
+    std::optional<QString> prize;
     QString error; // a usage error, empty when the line was understood
 
     // True when a command runs instead of the window.
     bool windowless() const
     {
-        return report || summary || gaps || fetch || importMdb || removeDraw;
+        return report || summary || gaps || fetch || importMdb || removeDraw || codes || backtest;
     }
 
     // The first argument names the program. --help and --version pass over the checks of the

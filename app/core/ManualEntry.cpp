@@ -67,7 +67,8 @@ Decision decide(const Database &db, const QString &period, const QString &digits
 
 QString badPeriodMessage()
 {
-    return u"期号输入有误，请按“年月日-期数”输入，例如 20110713-046（期数为 001 到 120）。"_s;
+    return u"期号输入有误，请按“年月日-期数”输入，例如 20110713-046（期数为 001 到 %1）。"_s.arg(
+        Periods::drawsPerDay(), 3, 10, QChar(u'0'));
 }
 
 QString badDigitsMessage()

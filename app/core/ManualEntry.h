@@ -9,7 +9,7 @@ class Database;
 namespace ManualEntry {
 
 enum class Verdict {
-    BadPeriod,    // not yyyymmdd-nnn of a real date with nnn from 001 to 120
+    BadPeriod,    // not yyyymmdd-nnn of a real date with nnn from 001 to the day's last
     BadDigits,    // not exactly five digits 0 to 9
     FuturePeriod, // dated after tomorrow
     Refused,      // stored already, older than the newest stored draw, or the store failed

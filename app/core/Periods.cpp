@@ -1,6 +1,7 @@
 #include "Periods.h"
 
 #include <QDate>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +20,20 @@ bool allDigits(QStringView text)
     return true;
 }
 
+std::atomic<int> daySchedule{DefaultDrawsPerDay};
+
 } // namespace
+
+int drawsPerDay()
+{
+    return daySchedule.load(std::memory_order_relaxed);
+}
+
+void setDrawsPerDay(int n)
+{
+    daySchedule.store(n >= 1 && n <= MaxDrawsPerDay ? n : DefaultDrawsPerDay,
+                      std::memory_order_relaxed);
+}
 
 QString nextExpectedPeriod(const QString &reference)
 {
@@ -42,7 +56,7 @@ bool isValidPeriod(const QString &period)
         return false;
     const int n = number.toInt();
     const QDate day = QDate::fromString(date.toString(), u"yyyyMMdd"_s);
-    return n >= 1 && n <= DrawsPerDay && day.isValid() && day.year() >= FirstYear &&
+    return n >= 1 && n <= drawsPerDay() && day.isValid() && day.year() >= FirstYear &&
            day.year() <= LastYear;
 }
 
@@ -65,13 +79,14 @@ bool isAfterTomorrow(const QString &period, const QDate &today)
 qint64 ordinal(const QString &period)
 {
     const QDate day = drawDate(period);
-    return day.isValid() ? day.toJulianDay() * DrawsPerDay + period.right(3).toInt() - 1 : -1;
+    return day.isValid() ? day.toJulianDay() * drawsPerDay() + period.right(3).toInt() - 1 : -1;
 }
 
 QString fromOrdinal(qint64 ordinal)
 {
-    return QDate::fromJulianDay(ordinal / DrawsPerDay).toString(u"yyyyMMdd"_s) + u'-' +
-           QString::number(ordinal % DrawsPerDay + 1).rightJustified(3, u'0');
+    const int perDay = drawsPerDay();
+    return QDate::fromJulianDay(ordinal / perDay).toString(u"yyyyMMdd"_s) + u'-' +
+           QString::number(ordinal % perDay + 1).rightJustified(3, u'0');
 }
 
 QStringList missingBetween(const QString &after, const QString &before)
@@ -81,11 +96,12 @@ QStringList missingBetween(const QString &after, const QString &before)
     const qint64 end = ordinal(before);
     if (first <= 0 || end < 0)
         return missing;
+    const int perDay = drawsPerDay();
     for (qint64 n = first; n < end;) {
         // A whole day between them is one line.
-        if (n % DrawsPerDay == 0 && n + DrawsPerDay <= end) {
-            missing << QDate::fromJulianDay(n / DrawsPerDay).toString(u"yyyyMMdd"_s);
-            n += DrawsPerDay;
+        if (n % perDay == 0 && n + perDay <= end) {
+            missing << QDate::fromJulianDay(n / perDay).toString(u"yyyyMMdd"_s);
+            n += perDay;
         } else {
             missing << fromOrdinal(n++);
         }

@@ -9,7 +9,14 @@
 // Period texts: yyyymmdd-nnn. Short periods: yymmddnnn, as the draw list text writes them.
 namespace Periods {
 
-constexpr int DrawsPerDay = 120;
+// The draws of a day: the game's schedule ([sys] DrawsPerDay), set once where the program reads
+// its settings; every rule that knows a day's last draw asks for it.
+constexpr int DefaultDrawsPerDay = 120;
+constexpr int MaxDrawsPerDay = 999;
+int drawsPerDay();
+// n from 1 to MaxDrawsPerDay; anything else sets the default.
+void setDrawsPerDay(int n);
+
 // The short form keeps two digits of the year, so every period lies in these years: a period
 // outside them could not be found again in the draw list.
 constexpr int FirstYear = 2000;
@@ -19,7 +26,8 @@ constexpr int LastYear = 2099;
 // never wraps to the next day. Empty when the reference has no number at its end.
 QString nextExpectedPeriod(const QString &reference);
 
-// Eight digits of a real date from FirstYear to LastYear, a hyphen and a draw number 001 to 120.
+// Eight digits of a real date from FirstYear to LastYear, a hyphen and a draw number from 001 to
+// the day's last.
 bool isValidPeriod(const QString &period);
 
 // The draw day of a valid period; an invalid date otherwise.
@@ -32,7 +40,8 @@ int drawNumber(const QString &period);
 // would then look older than it. A day ahead is allowed for a clock that lags behind the draws'.
 bool isAfterTomorrow(const QString &period, const QDate &today);
 
-// The draws from the first ever to a valid period, counting 120 a day; -1 for any other text.
+// The draws from the first ever to a valid period, counting drawsPerDay() a day; -1 for any
+// other text.
 qint64 ordinal(const QString &period);
 // The period of an ordinal.
 QString fromOrdinal(qint64 ordinal);

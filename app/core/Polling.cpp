@@ -15,12 +15,13 @@ namespace Polling {
 
 namespace {
 
-// The period the page is searched for after `reference`; none from draw 119 on.
+// The period the page is searched for after `reference`; none from the day's last but one on.
 QString nextToLookUp(const QString &reference)
 {
     const int number = Periods::drawNumber(reference);
-    return number >= 0 && number + 1 < Periods::DrawsPerDay ? Periods::nextExpectedPeriod(reference)
-                                                            : QString();
+    return number >= 0 && number + 1 < Periods::drawsPerDay()
+               ? Periods::nextExpectedPeriod(reference)
+               : QString();
 }
 
 Plan failedPlan(Plan p, Failure failure, const QString &error)

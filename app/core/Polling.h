@@ -36,8 +36,8 @@ struct Plan
     QList<Draw> batch;
     // The newest draw of the batch, or the last stored period when the batch is empty.
     QString reference;
-    // The period looked up on the results page; empty when the reference is draw 119 or later
-    // of its day, or there is no reference at all.
+    // The period looked up on the results page; empty when the reference is the last draw but one
+    // of its day or later, or there is no reference at all.
     QString nextExpected;
     Failure failure = Failure::None;
     QString error;
@@ -49,9 +49,9 @@ struct Plan
     QStringList missing;
 
     bool consultsPage() const { return failure == Failure::None && !nextExpected.isEmpty(); }
-    // A step hands over unless its reference is draw 119 or later of its day: then the polling
-    // goes on until the list shows the next day. A failed step too, so that one bad answer
-    // never stops the draws from being followed.
+    // A step hands over unless its reference is the last draw but one of its day or later: then
+    // the polling goes on until the list shows the next day. A failed step too, so that one bad
+    // answer never stops the draws from being followed.
     bool handsOver() const { return reference.isEmpty() || !nextExpected.isEmpty(); }
 };
 

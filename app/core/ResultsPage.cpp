@@ -37,7 +37,7 @@ Import importNext(const QString &page, const QString &lastStoredPeriod, const QD
     const int number = Periods::drawNumber(lastStoredPeriod);
     if (number < 0)
         return {ImportStatus::NoData, {}};
-    if (number + 1 >= Periods::DrawsPerDay)
+    if (number + 1 >= Periods::drawsPerDay())
         return {ImportStatus::EndOfDay, {}};
     const QString next = Periods::nextExpectedPeriod(lastStoredPeriod);
     const qsizetype at = page.indexOf(next);

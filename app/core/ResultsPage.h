@@ -22,9 +22,9 @@ constexpr int DigitWindow = 180;
 Result<std::optional<Draw>> drawBefore(const QString &page, const QString &period);
 
 enum class ImportStatus {
-    NoReference,   // no draw stored yet: nothing to continue from
-    EndOfDay,      // the last stored draw is number 119 or later: "本日投注已结束！"
-    NoData,        // the next period is not on the page, or fewer than five digits follow it
+    NoReference, // no draw stored yet: nothing to continue from
+    EndOfDay, // the last stored draw is the day's last but one or later: "本日投注已结束！"
+    NoData,   // the next period is not on the page, or fewer than five digits follow it
     AfterTomorrow, // the next period is dated after tomorrow (a wrong draw stored before it)
     Found,
 };

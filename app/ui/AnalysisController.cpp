@@ -1,5 +1,6 @@
 #include "AnalysisController.h"
 
+#include "BacktestWindow.h"
 #include "ColumnOrder.h"
 #include "FrozenTableView.h"
 #include "GapsReport.h"
@@ -39,7 +40,18 @@ AnalysisController::AnalysisController(const QString &home, MessageSeam &message
 #else
     m_c.chartthis->setVisible(false);
 #endif
+    connect(m_c.backtestthis, &QAction::triggered, this,
+            [this] { openBacktest(m_c.fg->currentIndex().column()); });
     GridCopy::install(m_c.fg);
+}
+
+void AnalysisController::openBacktest(int column)
+{
+    const OmissionGrid &grid = m_grid.grid();
+    if (!grid.isFileColumn(column))
+        return;
+    auto *window = new BacktestWindow(grid, column, m_window);
+    window->show();
 }
 
 void AnalysisController::openChart(int column)

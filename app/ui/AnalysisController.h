@@ -20,8 +20,8 @@ class QWidget;
 
 // The analysis of the files beyond the grid's cells: the order of the file columns, the omission
 // threshold and its alert, a file's chart (from menuoffg or a double click on its header), the
-// export, Ctrl+C and the missing draws of the status line. It follows the grids the
-// GridController shows; the grid's own behaviour stays there.
+// export, Ctrl+C, the missing draws of the status line and a file's back-test (回测). It follows
+// the grids the GridController shows; the grid's own behaviour stays there.
 class AnalysisController : public QObject
 {
     Q_OBJECT
@@ -36,6 +36,7 @@ public:
         QLabel *alertStatus = nullptr;
         QLabel *gapsStatus = nullptr;
         QAction *chartthis = nullptr;
+        QAction *backtestthis = nullptr;
     };
 
     AnalysisController(const QString &home, MessageSeam &messages, GridController &grid,
@@ -46,6 +47,8 @@ public:
     GapsReport *gaps() const { return m_gaps; }
     // Opens the chart of the file of the grid column; nothing for another column.
     void openChart(int column);
+    // Opens the back-test of the file of the grid column; nothing for another column.
+    void openBacktest(int column);
 
 private:
     GridController &m_grid;

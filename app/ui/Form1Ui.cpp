@@ -192,6 +192,8 @@ void Form1Ui::setupAnalysis(QWidget *window)
     analysis.fg = grid.fg;
     analysis.chartthis = grid.menuoffg->addAction(u"遗漏走势图"_s);
     analysis.chartthis->setObjectName(u"chartthis"_s);
+    analysis.backtestthis = grid.menuoffg->addAction(u"回测"_s);
+    analysis.backtestthis->setObjectName(u"backtestthis"_s);
 }
 
 void Form1Ui::setupKeyboard()

@@ -1,6 +1,7 @@
 #include "Form3.h"
 
 #include "ClsIcon.h"
+#include "CodeConditionsDialog.h"
 #include "Database.h"
 #include "InstallationFiles.h"
 #include "MessageSeam.h"
@@ -45,11 +46,17 @@ Form3::Form3(const QString &home, MessageSeam *messages, QWidget *parent)
 
     fe = new QPlainTextEdit(this);
     fe->setObjectName(u"fe"_s);
-    fe->setGeometry(twips(120), twips(120), twips(3495), twips(3975));
+    fe->setGeometry(twips(120), twips(120), twips(3495), twips(3495));
     fe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Codes are separated by blanks, commas or line breaks; Tab goes on to the buttons.
     fe->setTabChangesFocus(true);
     fe->setAccessibleName(u"自定义号码"_s);
+    // Above the row of buttons, first after the text in Tab order.
+    conditionsButton = new QPushButton(u"按条件生成"_s, this);
+    conditionsButton->setObjectName(u"conditionsButton"_s);
+    conditionsButton->setGeometry(twips(120), twips(3720), twips(1815), twips(375));
+    conditionsButton->setAutoDefault(false);
+    connect(conditionsButton, &QPushButton::clicked, this, &Form3::generateByConditions);
     PushButton1 = button(this, u"PushButton1"_s, u"添加"_s, 120);
     PushButton2 = button(this, u"PushButton2"_s, u"清空"_s, 1080);
     PushButton3 = button(this, u"PushButton3"_s, u"关闭"_s, 2760);
@@ -75,6 +82,13 @@ void Form3::changeEvent(QEvent *event)
     // its title bar); the dialog then goes back to its size.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
         setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+void Form3::generateByConditions()
+{
+    CodeConditionsDialog conditions(this);
+    if (conditions.exec() == QDialog::Accepted)
+        fe->setPlainText(conditions.codesText());
 }
 
 void Form3::addFile()

@@ -25,12 +25,15 @@ protected:
 private:
     // PushButton1: checks, asks, stores, and closes the dialog after a successful add.
     void addFile();
+    // 按条件生成: the codes of the conditions form replace the text.
+    void generateByConditions();
 
-    // Found by their object names (fe, PushButton1 to 3) from outside.
+    // Found by their object names (fe, PushButton1 to 3, conditionsButton) from outside.
     QPlainTextEdit *fe = nullptr;
     QPushButton *PushButton1 = nullptr;
     QPushButton *PushButton2 = nullptr;
     QPushButton *PushButton3 = nullptr;
+    QPushButton *conditionsButton = nullptr; // 按条件生成
     QString m_home;
     std::unique_ptr<MessageSeam> m_ownMessages;
     MessageSeam *m_messages;

@@ -110,6 +110,24 @@ public:
                    rows, "the draws of the test");
     }
 
+    // Draws as "period<TAB>digits" lines (a real history's), stored as they are in one
+    // transaction.
+    void addDrawLines(const QStringList &lines)
+    {
+        QList<QVariantList> rows;
+        for (const QString &line : lines) {
+            const QStringList fields = line.split(u'\t');
+            requireFixture(fields.size() == 2 && fields[1].size() == 5, "a line of draws");
+            QVariantList row{fields[0]};
+            for (QChar d : fields[1])
+                row.append(QString(d));
+            rows.append(row);
+        }
+        insertRows(QStringLiteral(
+                       "insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"),
+                   rows, "the draws of the test");
+    }
+
 private:
     void insertRows(const QString &sql, const QList<QVariantList> &rows, const char *what)
     {

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DemoInstallation.h"
 #include "DrawList.h"
 #include "Periods.h"
 #include "ResultsPage.h"
@@ -48,25 +49,35 @@ private slots:
     void drawListReadsBack();
     void pageReadsBackEveryDraw();
     void siteContinuesAnInstallation();
+    void demoAndStreamOfADaySchedule();
 };
 
 void ResultsSiteTest::periodAfter_data()
 {
     QTest::addColumn<QString>("period");
+    QTest::addColumn<int>("perDay");
     QTest::addColumn<QString>("next");
-    QTest::newRow("within the day") << u"20110713-045"_s << u"20110713-046"_s;
-    QTest::newRow("after 119") << u"20110713-119"_s << u"20110713-120"_s;
-    QTest::newRow("after 120") << u"20110713-120"_s << u"20110714-001"_s;
-    QTest::newRow("end of year") << u"20111231-120"_s << u"20120101-001"_s;
-    QTest::newRow("before the first") << u"20110713-000"_s << u"20110713-001"_s;
-    QTest::newRow("not a period") << u"2011-07-13"_s << QString();
+    QTest::newRow("within the day") << u"20110713-045"_s << 120 << u"20110713-046"_s;
+    QTest::newRow("after 119") << u"20110713-119"_s << 120 << u"20110713-120"_s;
+    QTest::newRow("after 120") << u"20110713-120"_s << 120 << u"20110714-001"_s;
+    QTest::newRow("end of year") << u"20111231-120"_s << 120 << u"20120101-001"_s;
+    QTest::newRow("before the first") << u"20110713-000"_s << 120 << u"20110713-001"_s;
+    QTest::newRow("not a period") << u"2011-07-13"_s << 120 << QString();
+    QTest::newRow("59 a day: after 058") << u"20190901-058"_s << 59 << u"20190901-059"_s;
+    QTest::newRow("59 a day: after 059") << u"20190901-059"_s << 59 << u"20190902-001"_s;
+    QTest::newRow("999 a day") << u"20190901-998"_s << 999 << u"20190901-999"_s;
 }
 
 void ResultsSiteTest::periodAfter()
 {
     QFETCH(QString, period);
+    QFETCH(int, perDay);
     QFETCH(QString, next);
-    QCOMPARE(DrawStream::periodAfter(period), next);
+    QCOMPARE(DrawStream::periodAfter(period, perDay), next);
+    DrawStream stream(1, perDay);
+    stream.setStartAfter(period);
+    stream.publish(1);
+    QCOMPARE(stream.lastPeriod(), next.isEmpty() ? period : next);
 }
 
 void ResultsSiteTest::digitsDependOnSeedAndPeriodOnly()
@@ -155,5 +166,25 @@ void ResultsSiteTest::siteContinuesAnInstallation()
     site.waitForFinished();
 }
 
-QTEST_GUILESS_MAIN(ResultsSiteTest)
+// A demo of 59 draws a day says so in its info.ini, and a stream of 59 a day continues it with
+// the next day's first draw.
+void ResultsSiteTest::demoAndStreamOfADaySchedule()
+{
+    QTemporaryDir dir;
+    DemoInstallation demo;
+    demo.folder = dir.path();
+    demo.days = 2;
+    demo.drawsPerDay = 59;
+    QVERIFY(demo.write().ok());
+    const Database db(dir.path());
+    QCOMPARE(*db.countDraws(), 118);
+    QCOMPARE(Settings(dir.path()).value(u"DrawsPerDay"_s), u"59"_s);
+    DrawStream stream(1, 59);
+    stream.setHistory(*db.recentWindow(ResultsSite::ListLines));
+    QCOMPARE(stream.lastPeriod(), u"20261202-059"_s);
+    stream.publish(1);
+    QCOMPARE(stream.lastPeriod(), u"20261203-001"_s);
+}
+
+QTEST_MAIN(ResultsSiteTest)
 #include "tst_resultssite.moc"

@@ -130,6 +130,8 @@ void TestToolCommandLines::usageErrors_data()
                                    << u"选项 --days 的值必须是大于 0 的整数。"_s;
     QTest::newRow("demo: days without a value")
         << MakeDemo << QStringList{u"a"_s, u"--days"_s} << u"选项 --days 缺少参数。"_s;
+    QTest::newRow("demo: no draws a day") << MakeDemo << QStringList{u"--per-day=0"_s, u"a"_s}
+                                          << u"选项 --per-day 的值必须是 1 到 999 的整数。"_s;
     QTest::newRow("site: unknown option")
         << Site << QStringList{u"--prot=1"_s} << u"无法识别的选项：--prot"_s;
     QTest::newRow("site: a switch with a value")
@@ -142,6 +144,10 @@ void TestToolCommandLines::usageErrors_data()
     QTest::newRow("site: sign key without updates")
         << Site << QStringList{u"--sign-key"_s, u"key"_s}
         << u"选项 --sign-key 只能与 --updates 一起使用。"_s;
+    QTest::newRow("site: no draws a day") << Site << QStringList{u"--per-day"_s, u"0"_s}
+                                          << u"选项 --per-day 的值必须是 1 到 999 的整数。"_s;
+    QTest::newRow("site: 1000 a day") << Site << QStringList{u"--per-day=1000"_s}
+                                      << u"选项 --per-day 的值必须是 1 到 999 的整数。"_s;
     QTest::newRow("site: bad start") << Site << QStringList{u"--start"_s, u"2011-07-13"_s}
                                      << u"选项 --start 的值必须是期号 yyyymmdd-nnn。"_s;
 }

@@ -36,7 +36,7 @@ Status DemoInstallation::write() const
     QList<Draw> draws;
     for (int day = 0; day < days; ++day) {
         const QString date = firstDay.addDays(day).toString(u"yyyyMMdd"_s);
-        for (int n = 1; n <= 120; ++n) {
+        for (int n = 1; n <= drawsPerDay; ++n) {
             Draw d;
             d.period = date + u'-' + QString::number(n).rightJustified(3, u'0');
             for (int i = 0; i < 5; ++i)
@@ -64,6 +64,8 @@ Status DemoInstallation::write() const
     const Settings settings(folder);
     settings.setValue(u"version"_s, u"1.0.0.0"_s);
     settings.setValue(u"builddate"_s, u"2026-12-01"_s);
+    if (drawsPerDay != 120)
+        settings.setValue(u"DrawsPerDay"_s, QString::number(drawsPerDay));
     if (!settings.writeXdt(u"25"_s))
         return Status::failure(u"无法写入 xdt.txt"_s);
     return writeLook(folder);

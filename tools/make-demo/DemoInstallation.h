@@ -11,6 +11,7 @@ struct DemoInstallation
 {
     QString folder;
     int days = 3;
+    int drawsPerDay = 120; // written as DrawsPerDay when it is not the default
     QDate firstDay = QDate(2026, 12, 1);
     int files = 50;
     int codesPerFile = 56;

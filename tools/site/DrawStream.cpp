@@ -35,14 +35,14 @@ QString DrawStream::lastPeriod() const
 void DrawStream::publish(int count)
 {
     for (int i = 0; i < count; ++i) {
-        const QString period = periodAfter(lastPeriod());
+        const QString period = periodAfter(lastPeriod(), m_drawsPerDay);
         if (period.isEmpty())
             return;
         m_draws.append(Draw{0, period, digitsFor(period)});
     }
 }
 
-QString DrawStream::periodAfter(const QString &period)
+QString DrawStream::periodAfter(const QString &period, int drawsPerDay)
 {
     if (period.size() != 12 || period[8] != u'-')
         return {};
@@ -51,7 +51,7 @@ QString DrawStream::periodAfter(const QString &period)
     int number = period.right(3).toInt(&ok);
     if (!date.isValid() || !ok || number < 0)
         return {};
-    if (++number > DrawsPerDay) {
+    if (++number > drawsPerDay) {
         date = date.addDays(1);
         number = 1;
     }

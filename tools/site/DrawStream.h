@@ -11,12 +11,18 @@
 class DrawStream
 {
 public:
-    static constexpr int DrawsPerDay = 120;
+    static constexpr int DefaultDrawsPerDay = 120;
 
-    explicit DrawStream(quint64 seed = 1) : m_seed(seed) {}
+    explicit DrawStream(quint64 seed = 1, int drawsPerDay = DefaultDrawsPerDay)
+        : m_seed(seed), m_drawsPerDay(drawsPerDay)
+    {
+    }
 
     // Draws already made, oldest first; the stream continues after the last one.
     void setHistory(const QList<Draw> &draws);
+    // The draws of a day the stream publishes, 1 to 999.
+    void setDrawsPerDay(int n) { m_drawsPerDay = n; }
+    int drawsPerDay() const { return m_drawsPerDay; }
     // With no history: the stream continues after this period (yyyymmdd-nnn).
     void setStartAfter(const QString &period);
 
@@ -27,13 +33,14 @@ public:
     const QList<Draw> &draws() const { return m_draws; }
     QString lastPeriod() const;
 
-    // The draw after `period`: the next number of the day, after 120 the first of the next day.
-    // Empty for a text that is not a period.
-    static QString periodAfter(const QString &period);
+    // The draw after `period`: the next number of the day, after the day's last the first of the
+    // next day. Empty for a text that is not a period.
+    static QString periodAfter(const QString &period, int drawsPerDay = DefaultDrawsPerDay);
     QString digitsFor(const QString &period) const;
 
 private:
     quint64 m_seed;
+    int m_drawsPerDay;
     QString m_startAfter;
     QList<Draw> m_draws;
 };

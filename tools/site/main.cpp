@@ -57,9 +57,11 @@ struct SiteOptions
     int interval = 30;
     int backlog = 5;
     quint64 seed = 1;
+    int perDay = DrawStream::DefaultDrawsPerDay;
+    bool perDayGiven = false;
     QString home;    // absolute, or empty
     QString updates; // absolute, or empty
-    QString start;   // empty: yesterday-120
+    QString start;   // empty: the last draw of yesterday
     QString signKey; // absolute, or empty
     bool configure = false;
 };
@@ -79,9 +81,14 @@ void addOptions(QCommandLineParser &parser)
         {u"backlog"_s, u"Draws published at start after the installation's last one (default 5)."_s,
          u"N"_s, u"5"_s},
         {u"start"_s,
-         u"Without --home: the stream continues after this period (default: yesterday-120)."_s,
+         u"Without --home: the stream continues after this period (default: yesterday's last "
+         "draw)."_s,
          u"yyyymmdd-nnn"_s},
         {u"seed"_s, u"Seed of the generated results (default 1)."_s, u"N"_s, u"1"_s},
+        {u"per-day"_s,
+         u"Draws a day, 1 to 999 (default 120); with --configure also the installation's "
+         "DrawsPerDay."_s,
+         u"N"_s, u"120"_s},
         {u"updates"_s,
          u"Also be the update server, serving the update kept in this folder; with --home and no "
          "version text there, a demo update of that installation is written into it first."_s,
@@ -116,6 +123,10 @@ std::optional<QString> readOptions(const QCommandLineParser &parser, SiteOptions
     o.seed = parser.value(u"seed"_s).toULongLong(&ok);
     if (!ok)
         return u"选项 --seed 的值必须是不小于 0 的整数。"_s;
+    o.perDay = parser.value(u"per-day"_s).toInt(&ok);
+    if (!ok || o.perDay < 1 || o.perDay > 999)
+        return u"选项 --per-day 的值必须是 1 到 999 的整数。"_s;
+    o.perDayGiven = parser.isSet(u"per-day"_s);
     o.configure = parser.isSet(u"configure"_s);
     if (o.configure && !parser.isSet(u"home"_s))
         return u"选项 --configure 只能与 --home 一起使用。"_s;
@@ -128,7 +139,7 @@ std::optional<QString> readOptions(const QCommandLineParser &parser, SiteOptions
     if (!o.signKey.isEmpty() && o.updates.isEmpty())
         return u"选项 --sign-key 只能与 --updates 一起使用。"_s;
     o.start = parser.value(u"start"_s);
-    if (!o.start.isEmpty() && DrawStream::periodAfter(o.start).isEmpty())
+    if (!o.start.isEmpty() && DrawStream::periodAfter(o.start, o.perDay).isEmpty())
         return u"选项 --start 的值必须是期号 yyyymmdd-nnn。"_s;
     return std::nullopt;
 }
@@ -137,13 +148,16 @@ std::optional<QString> readOptions(const QCommandLineParser &parser, SiteOptions
 std::optional<QString> prepareStream(const SiteOptions &o, DrawStream &stream)
 {
     QString error;
+    stream.setDrawsPerDay(o.perDay);
     if (!o.home.isEmpty() && !loadHistory(o.home, stream, &error))
         return error;
     if (stream.draws().isEmpty()) {
-        const QString after =
-            !o.start.isEmpty()
-                ? o.start
-                : QDate::currentDate().addDays(-1).toString(u"yyyyMMdd"_s) + u"-120"_s;
+        const QString after = !o.start.isEmpty()
+                                  ? o.start
+                                  : QDate::currentDate().addDays(-1).toString(u"yyyyMMdd"_s) +
+                                        u'-' + QString::number(o.perDay).rightJustified(3, u'0');
+        if (DrawStream::periodAfter(after, o.perDay).isEmpty())
+            return u"选项 --start 的值必须是期号 yyyymmdd-nnn。"_s;
         stream.setStartAfter(after);
     }
     stream.publish(o.backlog);
@@ -217,7 +231,8 @@ std::optional<QString> configureHome(const SiteOptions &o, const HttpServer &ser
     const Settings settings(o.home);
     if (!settings.setValue(u"DrawListSite"_s, server.baseUrl()) ||
         !settings.setValue(u"ResultsSite"_s, server.baseUrl()) ||
-        (!o.updates.isEmpty() && !settings.setValue(u"UpdateServer"_s, server.baseUrl())))
+        (!o.updates.isEmpty() && !settings.setValue(u"UpdateServer"_s, server.baseUrl())) ||
+        (o.perDayGiven && !settings.setValue(u"DrawsPerDay"_s, QString::number(o.perDay))))
         return u"无法写入 %1"_s.arg(QDir::toNativeSeparators(settings.iniPath()));
     // The installation trusts what this site signs; its UpdateKey stays otherwise.
     if (key && !settings.setValue(u"UpdateKey"_s, QString::fromLatin1(key->publicKey.toBase64())))

@@ -172,14 +172,16 @@ private slots:
                                               << u"选项 --sort 只能与 --summary 一起使用。"_s;
         QTest::newRow("format with gaps")
             << QStringList{u"--gaps"_s, u"--format"_s, u"csv"_s}
-            << u"选项 --format 只能与 --summary 或 --report 一起使用。"_s;
-        QTest::newRow("format alone") << QStringList{u"--format"_s, u"csv"_s}
-                                      << u"选项 --format 只能与 --summary 或 --report 一起使用。"_s;
-        QTest::newRow("draws alone") << QStringList{u"--draws=3"_s}
-                                     << u"选项 --draws 只能与 --summary 或 --report 一起使用。"_s;
+            << u"选项 --format 只能与 --summary、--report 或 --backtest 一起使用。"_s;
+        QTest::newRow("format alone")
+            << QStringList{u"--format"_s, u"csv"_s}
+            << u"选项 --format 只能与 --summary、--report 或 --backtest 一起使用。"_s;
+        QTest::newRow("draws alone")
+            << QStringList{u"--draws=3"_s}
+            << u"选项 --draws 只能与 --summary、--report 或 --backtest 一起使用。"_s;
         QTest::newRow("pair with fetch")
             << QStringList{u"--fetch"_s, u"--pair"_s, u"1,2"_s}
-            << u"选项 --pair 只能与 --summary 或 --report 一起使用。"_s;
+            << u"选项 --pair 只能与 --summary、--report 或 --backtest 一起使用。"_s;
         QTest::newRow("range with import")
             << QStringList{u"--import-mdb=a.mdb"_s, u"--range=1-2"_s}
             << u"选项 --range 只能与 --summary 或 --report 一起使用。"_s;
@@ -196,7 +198,7 @@ private slots:
             << u"选项 --fetch 与 --remove-draw 不能同时使用。"_s;
         QTest::newRow("remove a draw with --draws")
             << QStringList{u"--remove-draw"_s, u"20991231-120"_s, u"--draws"_s, u"3"_s}
-            << u"选项 --draws 只能与 --summary 或 --report 一起使用。"_s;
+            << u"选项 --draws 只能与 --summary、--report 或 --backtest 一起使用。"_s;
         QTest::newRow("fetch and report") << QStringList{u"--report"_s, u"--fetch"_s}
                                           << u"选项 --fetch 与 --report 不能同时使用。"_s;
         QTest::newRow("import and report")

@@ -39,6 +39,7 @@ private slots:
     void notes_data();
     void notes();
     void asAProcess();
+    void drawsPerDay();
 
 private:
     int run(QString *out, QString *err);
@@ -341,6 +342,37 @@ void FetchCommandTest::asAProcess()
     QCOMPARE(out, QString());
     QCOMPARE(err.count(u'\n'), 1);
     QVERIFY(err.contains(u"DrawListSite"_s));
+}
+
+// A game of 59 draws a day goes from 059 to the next day's 001, once DrawsPerDay says so: a list
+// that holds only the next day's draws misses 046 to 059 of the stored day, not up to 120. A
+// wrong value is named on standard error and 120 taken.
+void FetchCommandTest::drawsPerDay()
+{
+    const QList<Draw> stored = m_stream.draws(); // 041 to 045
+    m_stream.setDrawsPerDay(59);
+    m_stream.publish(20); // 046 to 059, then 001 to 006 of the next day
+    QCOMPARE(m_stream.lastPeriod(), u"20110714-006"_s);
+    serve(m_stream.draws().mid(19), m_stream.draws());
+
+    QVERIFY(Settings(m_home->path()).setValue(u"DrawsPerDay"_s, u"59"_s));
+    ProgramRun r = runQivTesk({u"--home"_s, m_home->path(), u"--fetch"_s});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains(u"其后的 14 期（20110713-046 至 20110713-059）"_s), qPrintable(r.err));
+    QCOMPARE(r.out.count(u'\n'), 6);
+
+    QTemporaryDir other;
+    QVERIFY(Database(other.path()).ensure().ok());
+    QVERIFY(Database(other.path()).storeDraws(stored).ok());
+    const Settings settings(other.path());
+    QVERIFY(settings.setValue(u"DrawListSite"_s, m_server->baseUrl()));
+    QVERIFY(settings.setValue(u"ResultsSite"_s, m_server->baseUrl()));
+    QVERIFY(settings.setValue(u"DrawsPerDay"_s, u"abc"_s));
+    r = runQivTesk({u"--home"_s, other.path(), u"--fetch"_s});
+    QCOMPARE(r.err.section(u'\n', 0, 0),
+             u"Qiv-Tesk --fetch: info.ini 中 DrawsPerDay 的值“abc”无效（应为 1 到 999 的整数），"
+             "按每天 120 期处理。"_s);
+    QVERIFY2(r.err.contains(u"其后的 75 期（20110713-046 至 20110713-120）"_s), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(FetchCommandTest)

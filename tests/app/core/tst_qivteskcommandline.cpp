@@ -131,7 +131,7 @@ private slots:
                                    << u"最近开奖期数必须是整数，现在是“x”。"_s;
         QTest::newRow("count without a command")
             << QStringList{u"--draws=3"_s}
-            << u"选项 --draws 只能与 --summary 或 --report 一起使用。"_s;
+            << u"选项 --draws 只能与 --summary、--report 或 --backtest 一起使用。"_s;
         QTest::newRow("Qt's option without its value")
             << QStringList{u"-platform"_s} << u"选项 -platform 缺少参数。"_s;
     }

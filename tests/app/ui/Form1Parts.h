@@ -81,4 +81,5 @@ public:
     QLabel *alertStatus = find<QLabel>(QStringLiteral("alertStatus"));
     QLabel *gapsStatus = find<QLabel>(QStringLiteral("gapsStatus"));
     QAction *chartthis = find<QAction>(QStringLiteral("chartthis"));
+    QAction *backtestthis = find<QAction>(QStringLiteral("backtestthis"));
 };

@@ -19,4 +19,6 @@ public:
     QPushButton *PushButton1 = namedChild<QPushButton>(m_dialog, QStringLiteral("PushButton1"));
     QPushButton *PushButton2 = namedChild<QPushButton>(m_dialog, QStringLiteral("PushButton2"));
     QPushButton *PushButton3 = namedChild<QPushButton>(m_dialog, QStringLiteral("PushButton3"));
+    QPushButton *conditionsButton =
+        namedChild<QPushButton>(m_dialog, QStringLiteral("conditionsButton"));
 };

@@ -426,8 +426,9 @@ private slots:
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         d.fe->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(walk(&dialog, Qt::Key_Tab, 4),
-                 (QStringList{u"PushButton1"_s, u"PushButton2"_s, u"PushButton3"_s, u"fe"_s}));
+        QCOMPARE(walk(&dialog, Qt::Key_Tab, 5),
+                 (QStringList{u"conditionsButton"_s, u"PushButton1"_s, u"PushButton2"_s,
+                              u"PushButton3"_s, u"fe"_s}));
         QVERIFY(d.fe->toPlainText().isEmpty());
         QCOMPARE(accessibleName(d.fe), u"自定义号码"_s);
         QCOMPARE(QApplication::focusWidget(), d.fe);

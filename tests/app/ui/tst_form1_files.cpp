@@ -187,10 +187,12 @@ private slots:
         QVERIFY(!ui.menuoffg->isVisible());
         GridClicks::rightRelease(f, row, 10);
         QVERIFY(ui.menuoffg->isVisible());
-        QCOMPARE(ui.menuoffg->actions().size(), 2);
+        QCOMPARE(ui.menuoffg->actions().size(), 3);
         QCOMPARE(ui.menuoffg->actions().first(), ui.delthis);
         QCOMPARE(ui.delthis->text(), u"删除该数据"_s);
-        QCOMPARE(ui.menuoffg->actions().last()->text(), u"遗漏走势图"_s);
+        QCOMPARE(ui.menuoffg->actions()[1]->text(), u"遗漏走势图"_s);
+        QCOMPARE(ui.menuoffg->actions().last(), ui.backtestthis);
+        QCOMPARE(ui.backtestthis->text(), u"回测"_s);
         ui.menuoffg->hide();
 
         // The header of a file column opens the menu too, for its column.

@@ -1,0 +1,85 @@
+#include "BacktestCommand.h"
+
+#include "BacktestRequest.h"
+#include "DrawReader.h"
+#include "GridBuilder.h"
+#include "TableWriter.h"
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace BacktestTable {
+
+void writeHeader(TableWriter &out)
+{
+    for (const QString &cell : Backtest::header())
+        out.text(cell);
+    out.endRow();
+}
+
+void writeLine(TableWriter &out, const BacktestLine &line)
+{
+    out.number(line.start);
+    out.number(line.rounds());
+    out.number(line.hits);
+    out.number(line.failures);
+    out.number(line.longestLosing);
+    out.text(Backtest::moneyText(line.spentCents));
+    out.text(Backtest::moneyText(line.returnedCents));
+    out.text(Backtest::moneyText(line.profitCents()));
+    out.text(Backtest::rateText(line));
+    out.endRow();
+}
+
+} // namespace BacktestTable
+
+namespace {
+
+Result<std::vector<BacktestLine>> backtestLines(const CommandLine &options)
+{
+    using R = Result<std::vector<BacktestLine>>;
+    const auto request = BacktestRequest::fromOptions(options);
+    if (!request)
+        return R::failure(request);
+    const Database db(options.home);
+    if (Status s = db.ensure(); !s)
+        return R::failure(s.error());
+    const auto files = db.fileRange(request->fileId, request->fileId);
+    if (!files)
+        return R::failure(files);
+    if (files->isEmpty())
+        return R::failure(u"没有第 %1 组号码文件。"_s.arg(request->fileId), ErrorCode::OutOfRange);
+    const CodeSet file = CodeSet::fromText(files->first().haoma);
+    std::vector<quint8> codes;
+    const qint64 count = request->draws.value_or(std::numeric_limits<qint64>::max());
+    const Status read = DrawReader(db).eachRecent(count, [&](const DrawRowView &row) {
+        codes.push_back(twoCode(digitsOf(row), request->pair));
+        return true;
+    });
+    if (!read)
+        return R::failure(read.error());
+    if (codes.empty())
+        return R::failure(GridBuilder::noDrawsMessage());
+    return request->backtest.run(MissRuns::fromCodes(codes, file), qint64(file.count()));
+}
+
+} // namespace
+
+int runBacktest(const CommandLine &options, QIODevice &out, QString *error)
+{
+    const auto lines = backtestLines(options);
+    if (!lines) {
+        *error = lines.error();
+        return 2;
+    }
+    TableWriter w(out, BacktestRequest::fromOptions(options)->format);
+    BacktestTable::writeHeader(w);
+    for (const BacktestLine &line : *lines)
+        BacktestTable::writeLine(w, line);
+    if (!w.flush()) {
+        *error = TableWriter::failedMessage();
+        return 2;
+    }
+    return 0;
+}
