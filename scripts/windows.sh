@@ -317,7 +317,7 @@ build_project()
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
         -DCMAKE_PREFIX_PATH="$qt_prefix;$deps_prefix" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_bin" \
-        -DQIVTESK_BENCH=OFF "${launcher[@]}" "${werror[@]}" ${CMAKE_ARGS:-}
+        -DQIVTESK_BENCH=OFF -DBUILD_TESTING="${BUILD_TESTING:-ON}" "${launcher[@]}" "${werror[@]}" ${CMAKE_ARGS:-}
     QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" "${heavy[@]}" cmake --build "$build_dir" -j"$jobs"
     deploy "$top/$build_dir/bin" tests
 }
