@@ -360,6 +360,8 @@ make_zip()
     rm -rf "$top/$build_dir/zip" && mkdir -p "$stage"
     cp "$top/$build_dir/bin/"{Qiv-Tesk,Rellix}.exe "$stage/"
     deploy "$stage"
+    # Symbols serve no user: the folder shrinks to about a third.
+    find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec $target-strip --strip-unneeded {} +
     mkdir -p dist
     rm -f "dist/$name.zip"
     (cd "$top/$build_dir/zip" && zip -qr "$top/dist/$name.zip" "$name")
