@@ -38,11 +38,13 @@ cp -a "$work/linux" "$wine_home"
 wine_arg="Z:$(tr / '\\' <<<"$wine_home")"
 
 # Each copy's folder as the programs may print it: as given, or as Wine shows it (Z:\..., Z:/...).
+# The one documented difference: Rellix names the files it installed with the system's separator.
 normalise()
 {
     HOME_DIR=$1 perl -pe '
         BEGIN { $h = $ENV{HOME_DIR}; ($b = $h) =~ s{/}{\\}g; }
-        s/\QZ:$b\E/HOME/gi; s/\QZ:$h\E/HOME/gi; s/\Q$b\E/HOME/g; s/\Q$h\E/HOME/g;'
+        s/\QZ:$b\E/HOME/gi; s/\QZ:$h\E/HOME/gi; s/\Q$b\E/HOME/g; s/\Q$h\E/HOME/g;
+        tr{\\}{/} if /^\Q已安装 \E/;'
 }
 
 failed=0

@@ -373,11 +373,21 @@ run_tests()
 {
     wine_env
     start_xvfb
+    # A Wine server of our own, kept for the whole run: otherwise the first test to start one
+    # hands it its output pipe, and CTest waits for that pipe until the test's time is up.
+    local wineserver_bin
+    wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+    "$wineserver_bin" -p -f </dev/null >/dev/null 2>&1 &
+    local server_pid=$!
+    "$wine_bin" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    local status=0
     log "running the tests under $wine_bin"
     # A test that hangs under Wine meets its own 60 s limit; the whole run has a budget too.
     QT_QPA_PLATFORM=offscreen timeout "${WINE_TEST_SECONDS:-1800}" \
         ctest --test-dir "$build_dir" --output-on-failure \
-        -j"${TEST_JOBS:-2}" ${CTEST_ARGS:-} "$@"
+        -j"${TEST_JOBS:-2}" ${CTEST_ARGS:-} "$@" || status=$?
+    kill "$server_pid" 2>/dev/null || true
+    return "${status:-0}"
 }
 
 # The black-box command lines under Wine against the Linux build's, on copies of one installation.

@@ -167,7 +167,9 @@ void TestFileC::moveAcrossFileSystems()
     QVERIFY(write(target, "old"));
     QCOMPARE(m_files.FEH_MoveFile(source, target, 1), 1);
     QCOMPARE(read(target), QByteArray("new program"));
+#ifdef Q_OS_UNIX
     QVERIFY(QFileInfo(target).isExecutable());
+#endif
     QVERIFY(!QFile::exists(source));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Qiv-Tesk"_s});
 }

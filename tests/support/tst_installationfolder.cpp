@@ -171,17 +171,22 @@ void TestInstallationFolder::userFolderCannotBeMade()
     const auto folder =
         InstallationFolder::resolve({}, bin, m_dir->filePath(u"blocked/Qiv-Tesk"_s));
     QVERIFY(!folder);
+    // Named as the system names paths (backslashes on Windows).
     QCOMPARE(folder.error(), u"无法创建文件夹 %1，请用 --home 指定文件夹。"_s.arg(
-                                 m_dir->filePath(u"blocked/Qiv-Tesk"_s)));
+                                 QDir::toNativeSeparators(m_dir->filePath(u"blocked/Qiv-Tesk"_s))));
 
     const auto none = InstallationFolder::resolve({}, bin, QString());
     QVERIFY(!none);
     QCOMPARE(none.error(),
-             u"没有可用的数据文件夹（%1 不能存放数据），请用 --home 指定文件夹。"_s.arg(bin));
+             u"没有可用的数据文件夹（%1 不能存放数据），请用 --home 指定文件夹。"_s.arg(
+                 QDir::toNativeSeparators(bin)));
 }
 
 void TestInstallationFolder::userFolderDefaultsToDataHome()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps per-user data under AppData, not XDG_DATA_HOME");
+#endif
     // Both programs share it, whatever their application names.
     qputenv("XDG_DATA_HOME", m_dir->filePath(u"xdg"_s).toUtf8());
     QCOMPARE(InstallationFolder::userFolder(), m_dir->filePath(u"xdg/Qiv-Tesk"_s));

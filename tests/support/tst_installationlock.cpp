@@ -115,6 +115,9 @@ void TestInstallationLock::leavesAloneWhatIsNotTheHolder()
 
 void TestInstallationLock::stubbornHolderIsEndedAtLast()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no polite request to end a process, so nothing is waited for");
+#endif
     const QString home = folder(u"stubborn"_s);
     LockHolder holder =
         startLockHolder(m_dir.filePath(u"bin"_s), u"Qiv-Tesk"_s, home, {u"stubborn"_s});

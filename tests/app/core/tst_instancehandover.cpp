@@ -77,6 +77,9 @@ private slots:
     // A copy that crashed left its socket behind: the next copy to run listens all the same.
     void leftoverSocketIsReplaced()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a local server on Windows is a named pipe: no file is left behind");
+#endif
         QTemporaryDir home;
         QString left;
         {

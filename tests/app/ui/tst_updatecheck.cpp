@@ -289,9 +289,9 @@ void TestUpdateCheck::installedCopyIsLeftToItsPackageManager()
     check.setProgramFolder(bin);
     QCOMPARE(runCheck(check, u"1.00.00"_s), UpdateCheck::Outcome::InstalledCopy);
     QCOMPARE(m_seam.texts(),
-             QStringList{
-                 u"软件有更新，新版本为：2.00.00\n本程序安装在 %1，请用安装它的软件包管理器"
-                 "（或 cmake --install）更新，升级程序不会改动这里的文件。"_s.arg(prefix.path())});
+             QStringList{u"软件有更新，新版本为：2.00.00\n本程序安装在 %1，请用安装它的软件包管理器"
+                         "（或 cmake --install）更新，升级程序不会改动这里的文件。"_s.arg(
+                             QDir::toNativeSeparators(prefix.path()))});
     QVERIFY(!m_seam.shown().first().withCancel);
     QTest::qWait(100);
     QVERIFY(startedWith(bin).isEmpty());
