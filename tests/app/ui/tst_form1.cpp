@@ -12,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -179,10 +180,11 @@ private slots:
         QVERIFY(note->isVisible());
         QCOMPARE(
             note->text(),
-            u"还没有开奖数据。\n安装文件夹：%1\n设置文件：%1/info.ini\n在设置文件的 [sys] 节中，"
+            u"还没有开奖数据。\n安装文件夹：%1\n设置文件：%2\n在设置文件的 [sys] 节中，"
             "DrawListSite 和 ResultsSite 是两个开奖网站（开奖列表和开奖页面）的地址，UpdateServer "
             "是升级服务器的地址，例如 DrawListSite=http://127.0.0.1:8080。也可以在右侧手工输入开奖号码。"_s
-                .arg(inst.path()));
+                .arg(QDir::toNativeSeparators(inst.path()),
+                     QDir::toNativeSeparators(inst.path() + u"/info.ini"_s)));
         QCOMPARE(note->geometry(), ui.fg->viewport()->geometry());
         QCOMPARE(note->focusPolicy(), Qt::NoFocus);
         // 验证 and + on the empty database say nothing more either.
