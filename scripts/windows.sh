@@ -316,7 +316,7 @@ build_project()
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
         -DCMAKE_PREFIX_PATH="$qt_prefix;$deps_prefix" \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_bin" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$top/scripts/wine-run.sh" \
         -DQIVTESK_BENCH=OFF -DBUILD_TESTING="${BUILD_TESTING:-ON}" "${launcher[@]}" "${werror[@]}" ${CMAKE_ARGS:-}
     QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" "${heavy[@]}" cmake --build "$build_dir" -j"$jobs"
     deploy "$top/$build_dir/bin" tests
@@ -381,11 +381,14 @@ run_tests()
     local server_pid=$!
     "$wine_bin" cmd /c exit </dev/null >/dev/null 2>&1 || true
     local status=0
+    export QIVTESK_WINE_BIN="$wine_bin"
     log "running the tests under $wine_bin"
     # A test that hangs under Wine meets its own 60 s limit; the whole run has a budget too.
     QT_QPA_PLATFORM=offscreen timeout "${WINE_TEST_SECONDS:-1800}" \
         ctest --test-dir "$build_dir" --output-on-failure \
         -j"${TEST_JOBS:-2}" ${CTEST_ARGS:-} "$@" || status=$?
+    # Ends what the tests left running in this script's own Wine prefix, then its server.
+    "$wineserver_bin" -k 2>/dev/null || true
     kill "$server_pid" 2>/dev/null || true
     return "${status:-0}"
 }
