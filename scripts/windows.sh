@@ -399,7 +399,12 @@ compare()
     scripts/setup.sh Qiv-Tesk Rellix qivtesk-make-demo qivtesk-site >/dev/null
     wine_env
     start_xvfb
-    QIVTESK_WINE="$wine_bin" QIVTESK_WIN_BIN="$top/$build_dir/bin" scripts/compare-windows.sh "$@"
+    local status=0
+    QIVTESK_WINE="$wine_bin" QIVTESK_WIN_BIN="$top/$build_dir/bin" scripts/compare-windows.sh "$@" ||
+        status=$?
+    # Nothing of this prefix stays behind to hold the caller's output open.
+    "$(command -v wineserver || echo /usr/lib/wine/wineserver64)" -k 2>/dev/null || true
+    return "$status"
 }
 
 # The window under Wine on a demo installation, beside the local site on 127.0.0.1, as a user sees
