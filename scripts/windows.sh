@@ -33,7 +33,7 @@ packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w
           pkg-config perl python3 zip unzip qt6-base-dev qt6-base-dev-tools qt6-charts-dev
           qt6-translations-l10n autoconf automake libtool gettext flex bison tcl)
 # Only for the screenshot: a Chinese font for Wine's windows, and the X tools that take the picture.
-screenshot_packages=(x11-apps imagemagick fonts-wqy-microhei)
+screenshot_packages=(x11-apps imagemagick xdotool fonts-wqy-microhei)
 
 # Installs the given packages (by default the build's) that are missing.
 install_packages()
@@ -430,8 +430,18 @@ screenshot()
     app_pid=$!
     sleep "${SHOT_SECONDS:-30}"
     mkdir -p docs
-    xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop "${SHOT_GEOMETRY:-1280x1024+0+0}" \
-        docs/windows-wine.png
+    # Windows with an alpha channel (Wine's dialogs) read black from the root: each visible window
+    # is taken on its own and laid over the root's picture at its place.
+    xwd -root -silent -display "$DISPLAY" | convert xwd:- "$work/root.png"
+    local id x y
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
+        x=$X y=$Y
+        xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | convert xwd:- "$work/w.png" 2>/dev/null ||
+            continue
+        convert "$work/root.png" "$work/w.png" -geometry "+$x+$y" -composite "$work/root.png"
+    done
+    convert "$work/root.png" -crop "${SHOT_GEOMETRY:-1280x1024+0+0}" +repage docs/windows-wine.png
     kill "$app_pid" "$site_pid" 2>/dev/null || true
     wait "$app_pid" "$site_pid" 2>/dev/null || true
     rm -rf "$work"
