@@ -71,6 +71,17 @@ class TestGridExport : public QObject
 {
     Q_OBJECT
 private slots:
+    // The save dialog suggests a file in the user's documents or home folder: a folder of the
+    // test's own, so that no file of the real home (or of another run) is taken for a result.
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qputenv("USERPROFILE", QFile::encodeName(m_home.path()));
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
     void gridAndFiguresWrittenThroughTheSaveDialog()
     {
         AnalysisWindow w(AnalysisWindow::numberedFiles(3));
@@ -176,6 +187,9 @@ private slots:
                  qPrintable(w.messages.texts()[0]));
         QVERIFY(!QFile::exists(missing));
     }
+
+private:
+    QTemporaryDir m_home;
 };
 
 QTEST_MAIN(TestGridExport)
