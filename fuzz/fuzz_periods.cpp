@@ -19,7 +19,7 @@ void checkPeriod(const QString &text)
     const bool valid = Periods::isValidPeriod(text);
     const int number = Periods::drawNumber(text);
     const QString shortForm = Periods::shortPeriod(text);
-    check(valid == (number >= 1 && number <= Periods::DrawsPerDay),
+    check(valid == (number >= 1 && number <= Periods::drawsPerDay()),
           "only a valid period has a number");
     check(valid == (shortForm.size() == 9), "only a valid period has a short form");
     check(valid == Periods::drawDate(text).isValid(), "only a valid period has a date");
@@ -29,7 +29,7 @@ void checkPeriod(const QString &text)
         check(back && *back == text, "a period survives its short form");
     }
     const QString next = Periods::nextExpectedPeriod(text);
-    if (valid && number < Periods::DrawsPerDay)
+    if (valid && number < Periods::drawsPerDay())
         check(Periods::isValidPeriod(next), "the period after a valid one is valid");
 
     const auto fromShort = Periods::periodFromShort(text);
