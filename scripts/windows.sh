@@ -266,6 +266,7 @@ deps()
 
 build_dir="${WIN_BUILD_DIR:-build-win}"
 wine_bin=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 
 # Everything the cross-built programs run with, as Windows paths through Wine's Z: drive.
 wine_env()
@@ -277,7 +278,6 @@ wine_env()
     if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
         log "making the Wine prefix $WINEPREFIX"
         "$wine_bin" wineboot --init >/dev/null 2>&1 || true
-        wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
         "$wineserver_bin" -w 2>/dev/null || true
     fi
 }
@@ -375,8 +375,6 @@ run_tests()
     start_xvfb
     # A Wine server of our own, kept for the whole run: otherwise the first test to start one
     # hands it its output pipe, and CTest waits for that pipe until the test's time is up.
-    local wineserver_bin
-    wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
     "$wineserver_bin" -p -f </dev/null >/dev/null 2>&1 &
     local server_pid=$!
     "$wine_bin" cmd /c exit </dev/null >/dev/null 2>&1 || true
@@ -403,7 +401,7 @@ compare()
     QIVTESK_WINE="$wine_bin" QIVTESK_WIN_BIN="$top/$build_dir/bin" scripts/compare-windows.sh "$@" ||
         status=$?
     # Nothing of this prefix stays behind to hold the caller's output open.
-    "$(command -v wineserver || echo /usr/lib/wine/wineserver64)" -k 2>/dev/null || true
+    "$wineserver_bin" -k 2>/dev/null || true
     return "$status"
 }
 
