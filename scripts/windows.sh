@@ -31,7 +31,7 @@ log() { echo "windows.sh: $*"; }
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           mingw-w64-x86-64-dev libz-mingw-w64-dev wine64 xvfb xauth dpkg-dev cmake ninja-build
           pkg-config perl python3 zip unzip qt6-base-dev qt6-base-dev-tools qt6-charts-dev
-          qt6-translations-l10n autoconf automake libtool gettext flex bison tcl)
+          qt6-translations-l10n autoconf automake libtool gettext flex bison tcl socat)
 # Only for the screenshot: a Chinese font for Wine's windows, and the X tools that take the picture.
 screenshot_packages=(x11-apps imagemagick xdotool fonts-wqy-microhei)
 
@@ -378,8 +378,18 @@ run_tests()
     "$wineserver_bin" -p -f </dev/null >/dev/null 2>&1 &
     local server_pid=$!
     "$wine_bin" cmd /c exit </dev/null >/dev/null 2>&1 || true
-    local status=0
+    local status=0 relay_pid
     export QIVTESK_WINE_BIN="$wine_bin"
+    # Wine's Schannel cannot serve TLS: tst_https's plain server is served over TLS by a relay.
+    local ports
+    ports=$(python3 -c 'import socket
+s = [socket.socket() for _ in range(2)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(":".join(str(x.getsockname()[1]) for x in s))')
+    export QIVTESK_TLS_RELAY=$ports
+    socat "OPENSSL-LISTEN:${ports%%:*},bind=127.0.0.1,reuseaddr,fork,verify=0,cert=$top/tests/common/tls/server.pem,key=$top/tests/common/tls/server.key" \
+        "TCP:127.0.0.1:${ports##*:}" </dev/null >/dev/null 2>&1 &
+    relay_pid=$!
     log "running the tests under $wine_bin"
     # A test that hangs under Wine meets its own 60 s limit; the whole run has a budget too.
     QT_QPA_PLATFORM=offscreen timeout "${WINE_TEST_SECONDS:-1800}" \
@@ -387,7 +397,7 @@ run_tests()
         -j"${TEST_JOBS:-2}" ${CTEST_ARGS:-} "$@" || status=$?
     # Ends what the tests left running in this script's own Wine prefix, then its server.
     "$wineserver_bin" -k 2>/dev/null || true
-    kill "$server_pid" 2>/dev/null || true
+    kill "$server_pid" "$relay_pid" 2>/dev/null || true
     return "${status:-0}"
 }
 

@@ -40,15 +40,25 @@ private slots:
 
 private:
     std::unique_ptr<HttpServer> m_server;
+    QString m_base; // what the programs are given: the server's https address
     UpdateSignature::KeyPair m_key = UpdateSignature::makeKeyPair();
 };
 
 void TestHttps::init()
 {
     m_server = std::make_unique<HttpServer>();
-    m_server->useTls(TestTls::serverConfiguration());
-    QVERIFY(m_server->listen());
-    QVERIFY(m_server->baseUrl().startsWith(u"https://127.0.0.1:"_s));
+    if (TestTls::underWine()) {
+        const auto relay = TestTls::wineRelay();
+        if (!relay)
+            QSKIP("Wine cannot serve TLS: scripts/windows.sh test starts a relay for this test");
+        QVERIFY(m_server->listen(relay->plainPort));
+        m_base = u"https://127.0.0.1:%1"_s.arg(relay->tlsPort);
+    } else {
+        m_server->useTls(TestTls::serverConfiguration());
+        QVERIFY(m_server->listen());
+        m_base = m_server->baseUrl();
+        QVERIFY(m_base.startsWith(u"https://127.0.0.1:"_s));
+    }
     const QByteArray list = "a.txt@" + QByteArray::number(Body.size()) + "@app@" +
                             QCryptographicHash::hash(Body, QCryptographicHash::Sha256).toHex() +
                             "\r\n";
@@ -63,7 +73,7 @@ void TestHttps::init()
 
 void TestHttps::cleanup()
 {
-    TestTls::trustAuthority(false);
+    QVERIFY(TestTls::trustAuthority(false));
     m_server.reset();
 }
 
@@ -77,10 +87,12 @@ void TestHttps::documents_data()
 void TestHttps::documents()
 {
     QFETCH(bool, trusted);
-    TestTls::trustAuthority(trusted);
+    if (!TestTls::rowRunsHere(trusted))
+        QSKIP("under Wine the rows that trust the authority run apart from the others");
+    QVERIFY(TestTls::trustAuthority(trusted));
     NetC net;
-    const FetchResult r = net.fetchBlocking(m_server->baseUrl() + u"/jlo_7dmv_UP.txt"_s);
-    QCOMPARE(r.ok, trusted);
+    const FetchResult r = net.fetchBlocking(m_base + u"/jlo_7dmv_UP.txt"_s);
+    QVERIFY2(r.ok == trusted, qPrintable(r.error));
     if (trusted) {
         QCOMPARE(r.body, VersionText);
         return;
@@ -100,12 +112,14 @@ void TestHttps::downloads_data()
 void TestHttps::downloads()
 {
     QFETCH(bool, trusted);
-    TestTls::trustAuthority(trusted);
+    if (!TestTls::rowRunsHere(trusted))
+        QSKIP("under Wine the rows that trust the authority run apart from the others");
+    QVERIFY(TestTls::trustAuthority(trusted));
     QTemporaryDir folder;
     FileDownloader downloader;
     QSignalSpy finished(&downloader, &FileDownloader::finished);
     QSignalSpy files(&downloader, &FileDownloader::fileFinished);
-    downloader.start(m_server->baseUrl() + u"/download/jlo_7dmv_up/"_s,
+    downloader.start(m_base + u"/download/jlo_7dmv_up/"_s,
                      {{u"a.txt"_s, QString::number(Body.size()), u"app"_s, {}}}, folder.path());
     QVERIFY(finished.wait(20000));
     QCOMPARE(files.size(), 1);
@@ -130,10 +144,12 @@ void TestHttps::signedUpdateCheck_data()
 void TestHttps::signedUpdateCheck()
 {
     QFETCH(bool, trusted);
-    TestTls::trustAuthority(trusted);
+    if (!TestTls::rowRunsHere(trusted))
+        QSKIP("under Wine the rows that trust the authority run apart from the others");
+    QVERIFY(TestTls::trustAuthority(trusted));
     QTemporaryDir home;
     const Settings settings(home.path());
-    QVERIFY(settings.setValue(u"UpdateServer"_s, m_server->baseUrl()));
+    QVERIFY(settings.setValue(u"UpdateServer"_s, m_base));
     QVERIFY(settings.setValue(u"UpdateKey"_s, QString::fromLatin1(m_key.publicKey.toBase64())));
     UpdateQuery query(settings);
     QSignalSpy done(&query, &UpdateQuery::finished);
@@ -146,8 +162,7 @@ void TestHttps::signedUpdateCheck()
         QVERIFY(query.update().isSigned);
     } else {
         QCOMPARE(query.outcome(), UpdateQuery::Outcome::Unreachable);
-        QVERIFY2(query.message().startsWith(
-                     u"无法读取 %1/jlo_7dmv_UP.txt：SSL"_s.arg(m_server->baseUrl())),
+        QVERIFY2(query.message().startsWith(u"无法读取 %1/jlo_7dmv_UP.txt：SSL"_s.arg(m_base)),
                  qPrintable(query.message()));
     }
 }
