@@ -57,7 +57,9 @@ void GridExport::exportTables()
         m_messages.show(MessageSeam::Icon::Information, u"没有可导出的数据。"_s);
         return;
     }
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = m_startFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     const QString path = m_choose(

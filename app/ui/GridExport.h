@@ -25,6 +25,8 @@ public:
 
     // The save dialog by default.
     void setChoosePath(ChoosePath choose) { m_choose = std::move(choose); }
+    // The folder the suggestion lies in; by default the user's documents, else the home folder.
+    void setStartFolder(const QString &folder) { m_startFolder = folder; }
     void exportTables();
 
     // 遗漏表-<newest period>.csv, with the marks a file name cannot hold made hyphens.
@@ -40,4 +42,5 @@ private:
     const ColumnOrder *m_order;
     QWidget *m_window;
     ChoosePath m_choose;
+    QString m_startFolder;
 };

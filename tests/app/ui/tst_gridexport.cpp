@@ -21,9 +21,18 @@ struct SaveDialog
     QString suggested;
 };
 
+// The folder the save dialog starts in: one of the test's own, so that no file of the user's
+// documents (or of another run) is taken for a result.
+QString startFolder()
+{
+    static const QTemporaryDir folder;
+    return folder.path();
+}
+
 // Presses 导出表格 and answers the save dialog with `path`, or cancels it when `path` is empty.
 SaveDialog exportThroughDialog(AnalysisWindow &w, const QString &path)
 {
+    w.analysis()->exporter()->setStartFolder(startFolder());
     SaveDialog seen;
     whenModal<QFileDialog>(w.form.get(), [&](QFileDialog *dialog) {
         seen = {dialog->windowTitle(), dialog->nameFilters(), dialog->selectedFiles().value(0)};
@@ -71,17 +80,6 @@ class TestGridExport : public QObject
 {
     Q_OBJECT
 private slots:
-    // The save dialog suggests a file in the user's documents or home folder: a folder of the
-    // test's own, so that no file of the real home (or of another run) is taken for a result.
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        qputenv("USERPROFILE", QFile::encodeName(m_home.path()));
-        qunsetenv("XDG_DOCUMENTS_DIR");
-        qunsetenv("XDG_CONFIG_HOME");
-    }
-
     void gridAndFiguresWrittenThroughTheSaveDialog()
     {
         AnalysisWindow w(AnalysisWindow::numberedFiles(3));
@@ -93,8 +91,7 @@ private slots:
         const SaveDialog seen = exportThroughDialog(w, path);
         QCOMPARE(seen.title, u"导出表格"_s);
         QCOMPARE(seen.filters, QStringList{u"CSV 文件 (*.csv)"_s});
-        QVERIFY2(seen.suggested.endsWith(u"/遗漏表-20110713-030.csv"_s),
-                 qPrintable(seen.suggested));
+        QCOMPARE(seen.suggested, startFolder() + u"/遗漏表-20110713-030.csv"_s);
 
         const QByteArray csv = contents(path);
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
@@ -187,9 +184,6 @@ private slots:
                  qPrintable(w.messages.texts()[0]));
         QVERIFY(!QFile::exists(missing));
     }
-
-private:
-    QTemporaryDir m_home;
 };
 
 QTEST_MAIN(TestGridExport)
