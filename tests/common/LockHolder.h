@@ -33,6 +33,17 @@ inline QString programFile(const QString &name)
 #endif
 }
 
+// A program for an update to install: the helper's bytes with a trailer that makes it print `says`
+// and end with `exitCode`, whatever it is asked. Each such program is distinct bytes and runs on every
+// system, where a script would not.
+inline QByteArray fakeProgram(const QByteArray &says, int exitCode = 0)
+{
+    QFile helper(QStringLiteral(QIVTESK_LOCKHOLDER));
+    if (!helper.open(QIODevice::ReadOnly))
+        return {};
+    return helper.readAll() + "\n#stand-in:" + QByteArray::number(exitCode) + ':' + says + '\n';
+}
+
 inline LockHolder startLockHolder(const QString &binFolder, const QString &programName,
                                   const QString &home, const QStringList &more = {})
 {

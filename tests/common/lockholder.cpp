@@ -1,16 +1,39 @@
 // Test helper: takes the installation lock of a folder the way the main program does, says so on
-// standard output and waits to be ended. Tests copy it under the main program's name.
+// standard output and waits to be ended. Tests copy it under the main program's name. A copy with
+// a stand-in trailer at its end (fakeProgram in LockHolder.h) does what the trailer says instead:
+// a program for an update to install that runs on every system.
 #include "InstallationLock.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLockFile>
 #include <csignal>
 #include <cstdio>
+#include <optional>
+
+// A copy that ends in "\n#stand-in:<exit code>:<text>\n" prints the text and ends with the code,
+// whatever it is asked.
+static std::optional<int> actAsStandIn()
+{
+    QFile self(QCoreApplication::applicationFilePath());
+    const QByteArray bytes = self.open(QIODevice::ReadOnly) ? self.readAll() : QByteArray();
+    // Put together at run time, so that the helper's own bytes never hold the marker whole.
+    const QByteArray marker = QByteArray("\n#stand") + "-in:";
+    const qsizetype at = bytes.lastIndexOf(marker);
+    if (at < 0 || !bytes.endsWith('\n'))
+        return std::nullopt;
+    const QByteArray trailer = bytes.mid(at + marker.size()).chopped(1);
+    const qsizetype colon = trailer.indexOf(':');
+    std::puts(trailer.mid(colon + 1).constData());
+    return trailer.left(colon).toInt();
+}
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    if (const std::optional<int> code = actAsStandIn())
+        return *code;
     if (args.size() < 2)
         return 2;
     // A program an update installs must answer this before it is kept.

@@ -170,11 +170,7 @@ void TestInstallPlan::movesByNameIntoFolders()
 // replacing itself puts the running copy aside, and the next start removes it.
 void TestInstallPlan::replacesRunningProgram()
 {
-#ifdef Q_OS_WIN
-    const QString program = u"Rellix.exe"_s;
-#else
-    const QString program = u"Rellix"_s;
-#endif
+    const QString program = programFile(u"Rellix"_s);
     QTemporaryDir home;
     const QDir dir(home.path());
     QVERIFY(dir.mkpath(u"download"_s));
@@ -239,8 +235,8 @@ void TestInstallPlan::brokenProgramIsPutBack_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("fails") << u"Qiv-Tesk"_s << QByteArray("#!/bin/sh\nexit 1\n") << u"退出码 1"_s;
-    QTest::newRow("cannot start") << u"Rellix"_s
+    QTest::newRow("fails") << programFile(u"Qiv-Tesk"_s) << fakeProgram("", 1) << u"退出码 1"_s;
+    QTest::newRow("cannot start") << programFile(u"Rellix"_s)
                                   << QByteArray("\x7f"
                                                 "ELF broken")
                                   << QString();
@@ -256,7 +252,7 @@ void TestInstallPlan::brokenProgramIsPutBack()
     QTemporaryDir home;
     const QDir dir(home.path());
     QVERIFY(dir.mkpath(u"download"_s));
-    const QByteArray old = "#!/bin/sh\nexit 0\n";
+    const QByteArray old = fakeProgram("old");
     write(dir.filePath(name), old);
     QVERIFY(QFile::setPermissions(dir.filePath(name), QFileDevice::ReadOwner |
                                                           QFileDevice::WriteOwner |
@@ -377,6 +373,9 @@ void TestInstallPlan::permissions_data()
 
 void TestInstallPlan::permissions()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no permission to run a file: a program is one by its name");
+#endif
     QFETCH(QString, name);
     QFETCH(bool, replaces);
     QFETCH(QFileDevice::Permissions, old);
@@ -420,6 +419,10 @@ void TestInstallPlan::realPathsStayInside_data()
 
 void TestInstallPlan::realPathsStayInside()
 {
+#ifdef Q_OS_WIN
+    QSKIP("A link to a folder needs rights on Windows that a test does not have (QFile::link makes "
+          "a shortcut file there)");
+#endif
     QFETCH(QString, link);
     QFETCH(QString, target);
     QFETCH(bool, accepted);
