@@ -1,4 +1,5 @@
 #include "HttpServer.h"
+#include "LockHolder.h"
 #include "RellixParts.h"
 #include "ScriptedMessageSeam.h"
 #include "Settings.h"
@@ -10,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -50,10 +52,13 @@ struct Served
     QString size = u"1KB"_s; // the list's size field
 };
 
+// The main program by the name its system runs it under (.exe on Windows).
+const QString Main = programFile(u"Qiv-Tesk"_s);
+
 QList<Served> threeFiles()
 {
     // A new program has to start (--version) before it is kept.
-    return {{u"Qiv-Tesk"_s, u"app"_s, "#!/bin/sh\necho new main program\n"},
+    return {{Main, u"app"_s, fakeProgram("new main program")},
             {u"honghonghuohuo.qss"_s, u"\\styles"_s, "QWidget { color: navy; }"},
             // One byte more than a 1024-byte chunk.
             {u"changes.txt"_s, u"app"_s, QByteArray(1025, 'c')}};
@@ -122,10 +127,9 @@ void TestRellixWindow::init()
     QVERIFY(settings.setValue(u"version"_s, u"1.00.00"_s));
     QVERIFY(settings.setValue(u"UpdateServer"_s, m_server->baseUrl()));
     QVERIFY(QDir(m_home->path()).mkpath(u"styles"_s));
-    write(path(u"Qiv-Tesk"_s), "old main program");
-    QVERIFY(QFile::setPermissions(path(u"Qiv-Tesk"_s), QFileDevice::ReadOwner |
-                                                           QFileDevice::WriteOwner |
-                                                           QFileDevice::ExeOwner));
+    write(path(Main), "old main program");
+    QVERIFY(QFile::setPermissions(path(Main), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
 }
 
 void TestRellixWindow::cleanup()
@@ -325,7 +329,7 @@ void TestRellixWindow::checkWithoutServerSetting()
 
 void TestRellixWindow::installedCopyIsLeftToItsPackageManager()
 {
-    serve(u"jlo_7dmv-2.00.00\r\n新\r\njlo_7dmv-1.00.00\r\n"_s, {{u"Qiv-Tesk"_s, u"app"_s, "new"}});
+    serve(u"jlo_7dmv-2.00.00\r\n新\r\njlo_7dmv-1.00.00\r\n"_s, {{Main, u"app"_s, "new"}});
     QTemporaryDir prefix;
     QVERIFY(QDir().mkpath(prefix.filePath(u"bin"_s)) && QDir().mkpath(prefix.filePath(u"share"_s)));
     auto w = openWindow();
@@ -342,7 +346,7 @@ void TestRellixWindow::installedCopyIsLeftToItsPackageManager()
     QVERIFY(m_server->requests().isEmpty());
     QVERIFY(!ui.PushButton1->isEnabled());
     w->close();
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+    QCOMPARE(read(path(Main)), "old main program");
     QCOMPARE(version(), u"1.00.00"_s);
 }
 
@@ -428,7 +432,7 @@ void TestRellixWindow::signedCheck()
     w->close();
     QVERIFY(m_seam.texts().isEmpty());
     QCOMPARE(version(), u"1.00.00"_s);
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+    QCOMPARE(read(path(Main)), "old main program");
 }
 
 void TestRellixWindow::signedUpdateInstalls()
@@ -536,21 +540,21 @@ void TestRellixWindow::downloadRun()
         QCOMPARE(ui.pBar->value(), ui.pBar->maximum());
     }
     // The running program is ended, but its file stays until the install replaces it.
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+    QCOMPARE(read(path(Main)), "old main program");
 
     m_seam.clear();
     w->close();
     if (installed) {
         QVERIFY(m_seam.texts().isEmpty());
-        QCOMPARE(read(path(u"Qiv-Tesk"_s)), files[0].body);
-        QVERIFY(QFile::permissions(path(u"Qiv-Tesk"_s)) & QFileDevice::ExeOwner);
+        QCOMPARE(read(path(Main)), files[0].body);
+        QVERIFY(QFileInfo(path(Main)).isExecutable());
         QCOMPARE(read(path(u"styles/honghonghuohuo.qss"_s)), files[1].body);
         QCOMPARE(read(path(u"changes.txt"_s)), files[2].body);
         QVERIFY(QDir(path(u"download"_s)).isEmpty());
         QCOMPARE(version(), u"2.00.00"_s);
     } else {
         QCOMPARE(m_seam.texts(), QStringList{Incomplete});
-        QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+        QCOMPARE(read(path(Main)), "old main program");
         QCOMPARE(read(path(u"styles/honghonghuohuo.qss"_s)), "old style");
         QVERIFY(!QFile::exists(path(u"changes.txt"_s)));
         QCOMPARE(version(), u"1.00.00"_s);
@@ -579,8 +583,8 @@ void TestRellixWindow::strayFileRefusesInstall()
     m_seam.clear();
     w->close();
     QCOMPARE(m_seam.texts(), QStringList{Damaged});
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
-    QVERIFY(QFile::exists(path(u"download/Qiv-Tesk"_s)));
+    QCOMPARE(read(path(Main)), "old main program");
+    QVERIFY(QFile::exists(path(u"download/"_s + Main)));
     QCOMPARE(version(), u"1.00.00"_s);
 }
 
@@ -643,11 +647,11 @@ void TestRellixWindow::failedMoveIsPutBack()
                              QDir::toNativeSeparators(path(u"styles/honghonghuohuo.qss"_s)))});
     QVERIFY(!w->isDownloading());
     QCOMPARE(m_ended, 0);
-    QCOMPARE(m_server->requestCount("/download/jlo_7dmv_up/Qiv-Tesk"), 0);
+    QCOMPARE(m_server->requestCount("/download/jlo_7dmv_up/" + Main.toUtf8()), 0);
     m_seam.clear();
     w->close();
     QVERIFY(m_seam.texts().isEmpty());
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+    QCOMPARE(read(path(Main)), "old main program");
     QCOMPARE(version(), u"1.00.00"_s);
 }
 
@@ -669,7 +673,7 @@ void TestRellixWindow::missingTargetFolderFoundBeforeEnding()
     m_seam.clear();
     w->close();
     QVERIFY(m_seam.texts().isEmpty());
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+    QCOMPARE(read(path(Main)), "old main program");
     QCOMPARE(version(), u"1.00.00"_s);
 }
 
@@ -684,6 +688,9 @@ void TestRellixWindow::linkedFolderLeadingOutside_data()
 void TestRellixWindow::linkedFolderLeadingOutside()
 {
     QFETCH(QString, link);
+#ifdef Q_OS_WIN
+    QSKIP("A link to a folder needs rights on Windows that a test does not have");
+#endif
     QTemporaryDir outside;
     QVERIFY(QDir(path(link)).removeRecursively());
     QVERIFY(QFile::link(outside.path(), path(link)));
@@ -704,7 +711,7 @@ void TestRellixWindow::linkedFolderLeadingOutside()
     w->close();
     QVERIFY(m_seam.texts().isEmpty());
     QVERIFY(QDir(outside.path()).isEmpty());
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "old main program");
+    QCOMPARE(read(path(Main)), "old main program");
     QCOMPARE(version(), u"1.00.00"_s);
 }
 

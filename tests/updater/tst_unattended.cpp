@@ -32,7 +32,24 @@ struct Run
     QString err;
 };
 
-const QByteArray NewMain = "#!/bin/sh\necho new main program\n";
+// The programs by the names their system runs them under (.exe on Windows), and stand-ins for them.
+const QString Main = programFile(u"Qiv-Tesk"_s);
+const QString Updater = programFile(u"Rellix"_s);
+QByteArray oldMain()
+{
+    return fakeProgram("old");
+}
+QByteArray newMain()
+{
+    return fakeProgram("new main program");
+}
+
+// What a run that installs the whole update prints.
+QString installedAll()
+{
+    return u"已安装 %1\n已安装 %2\n已安装 changes.txt\n已安装 %3\n新版本 1.0.0.1\n"_s.arg(
+        Main, Updater, QDir::toNativeSeparators(u"styles/honghonghuohuo.qss"_s));
+}
 const QString NotSigned =
     u"注意：此更新没有签名（没有设置升级公钥 UpdateKey），无法确认它来自发布者。"_s;
 
@@ -94,18 +111,17 @@ void TestUnattended::init()
     QVERIFY(settings.setValue(u"version"_s, u"1.0.0.0"_s));
     QVERIFY(settings.setValue(u"UpdateServer"_s, m_server->baseUrl()));
     QVERIFY(settings.setValue(u"UpdateKey"_s, base64(m_key.publicKey)));
-    write(path(u"Qiv-Tesk"_s), "#!/bin/sh\necho old\n");
-    QVERIFY(QFile::setPermissions(path(u"Qiv-Tesk"_s),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                      QFileDevice::ExeGroup));
+    write(path(Main), oldMain());
+    QVERIFY(QFile::setPermissions(path(Main), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ExeGroup));
     write(path(u"styles/honghonghuohuo.qss"_s), "old style");
 
     const QDir updates(m_updates->path());
     write(updates.filePath(u"jlo_7dmv_UP.txt"_s),
           "jlo_7dmv-1.0.0.1\r\n自动升级\r\njlo_7dmv-1.0.0.0\r\n当前版本\r\n");
-    write(updates.filePath(u"files/Qiv-Tesk"_s), NewMain);
-    write(updates.filePath(u"files/Rellix"_s), "#!/bin/sh\necho new updater\n");
+    write(updates.filePath(u"files/"_s + Main), newMain());
+    write(updates.filePath(u"files/"_s + Updater), fakeProgram("new updater"));
     write(updates.filePath(u"files/changes.txt"_s), TextCodec::toGbk(u"说明"_s));
     write(updates.filePath(u"files/styles/honghonghuohuo.qss"_s), "new style");
 
@@ -168,8 +184,7 @@ void TestUnattended::installsEverything()
     const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, u"已安装 Qiv-Tesk\n已安装 Rellix\n已安装 changes.txt\n"
-                      u"已安装 styles/honghonghuohuo.qss\n新版本 1.0.0.1\n"_s);
+    QCOMPARE(run.out, installedAll());
     QCOMPARE(Settings(m_home->path()).version(), u"1.0.0.1"_s);
     QCOMPARE(read(path(u"styles/honghonghuohuo.qss"_s)), "new style");
     QCOMPARE(read(path(u"changes.txt"_s)), TextCodec::toGbk(u"说明"_s));
@@ -178,7 +193,7 @@ void TestUnattended::installsEverything()
     QTRY_COMPARE(m_running->state(), QProcess::NotRunning);
     QCOMPARE(m_other->state(), QProcess::Running);
     // Both programs run after the update.
-    for (const QString &program : {u"Qiv-Tesk"_s, u"Rellix"_s}) {
+    for (const QString &program : {Main, Updater}) {
         QProcess updated;
         updated.start(path(program), {});
         QVERIFY2(updated.waitForFinished(10000), qPrintable(program));
@@ -195,8 +210,7 @@ void TestUnattended::installsUnsignedWithANote()
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.status, 0);
     // Said once, before the files.
-    QCOMPARE(run.out, NotSigned + u"\n已安装 Qiv-Tesk\n已安装 Rellix\n已安装 changes.txt\n"
-                                  u"已安装 styles/honghonghuohuo.qss\n新版本 1.0.0.1\n"_s);
+    QCOMPARE(run.out, NotSigned + u"\n"_s + installedAll());
     QCOMPARE(Settings(m_home->path()).version(), u"1.0.0.1"_s);
     QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt.sig"), 0);
 }
@@ -206,7 +220,7 @@ void TestUnattended::leftoversAreClearedFirst()
     serve();
     // What a killed or failed run left in download/: it would otherwise block every later update.
     write(path(u"download/left-over.dll"_s), "from an earlier update");
-    write(path(u"download/Qiv-Tesk"_s), "half a program");
+    write(path(u"download/"_s + Main), "half a program");
     write(path(u"download/old/deep.txt"_s), "a folder too");
     QTemporaryDir outside;
     write(QDir(outside.path()).filePath(u"keep.txt"_s), "not this installation's");
@@ -215,7 +229,7 @@ void TestUnattended::leftoversAreClearedFirst()
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.status, 0);
     QCOMPARE(Settings(m_home->path()).version(), u"1.0.0.1"_s);
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), NewMain);
+    QCOMPARE(read(path(Main)), newMain());
     QVERIFY(QDir(path(u"download"_s)).isEmpty());
     // Only this installation's own folder is emptied: a link in it is removed, not followed.
     QCOMPARE(read(QDir(outside.path()).filePath(u"keep.txt"_s)), "not this installation's");
@@ -225,11 +239,11 @@ void TestUnattended::killedInstallIsPutBack_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<bool>("finished"); // the kill came after the version was written
-    for (const char *step :
-         {"journal", "backup Qiv-Tesk", "move Qiv-Tesk", "move changes.txt", "check", "version"})
-        QTest::newRow(step) << QString::fromLatin1(step) << false;
-    for (const char *step : {"cleanup Qiv-Tesk", "done"})
-        QTest::newRow(step) << QString::fromLatin1(step) << true;
+    for (const QString &step : {u"journal"_s, u"backup "_s + Main, u"move "_s + Main,
+                                u"move changes.txt"_s, u"check"_s, u"version"_s})
+        QTest::newRow(qPrintable(step)) << step << false;
+    for (const QString &step : {u"cleanup "_s + Main, u"done"_s})
+        QTest::newRow(qPrintable(step)) << step << true;
 }
 
 // Killed at each step: the program is never missing, and the next start puts the old files
@@ -238,14 +252,14 @@ void TestUnattended::killedInstallIsPutBack()
 {
     QFETCH(QString, step);
     QFETCH(bool, finished);
-    write(path(u"download/Qiv-Tesk"_s), NewMain);
+    write(path(u"download/"_s + Main), newMain());
     write(path(u"download/changes.txt"_s), "notes");
     QProcess kill;
     kill.start(QStringLiteral(INSTALLKILL_EXE), {m_home->path(), step, u"1.0.0.1"_s});
     QVERIFY(kill.waitForFinished(30000));
     QCOMPARE(kill.exitCode(), 9);
-    const QByteArray program = read(path(u"Qiv-Tesk"_s));
-    QVERIFY2(program == NewMain || program == "#!/bin/sh\necho old\n", program.constData());
+    const QByteArray program = read(path(Main));
+    QVERIFY2(program == newMain() || program == oldMain(), program.right(40).constData());
 
     // Killed before its journal, the install has changed nothing yet.
     QCOMPARE(InstallJournal::recover(m_home->path()),
@@ -254,15 +268,15 @@ void TestUnattended::killedInstallIsPutBack()
                                 : u"上次升级未完成，已恢复原来的文件。"_s);
     const Settings settings(m_home->path());
     if (finished) {
-        QCOMPARE(read(path(u"Qiv-Tesk"_s)), NewMain);
+        QCOMPARE(read(path(Main)), newMain());
         QCOMPARE(read(path(u"changes.txt"_s)), "notes");
         QCOMPARE(settings.version(), u"1.0.0.1"_s);
     } else {
-        QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");
-        QVERIFY(QFileInfo(path(u"Qiv-Tesk"_s)).isExecutable());
+        QCOMPARE(read(path(Main)), oldMain());
+        QVERIFY(QFileInfo(path(Main)).isExecutable());
         QVERIFY(!QFile::exists(path(u"changes.txt"_s)));
         QCOMPARE(settings.version(), u"1.0.0.0"_s);
-        QCOMPARE(read(path(u"download/Qiv-Tesk"_s)), NewMain);
+        QCOMPARE(read(path(u"download/"_s + Main)), newMain());
         QCOMPARE(read(path(u"download/changes.txt"_s)), "notes");
     }
     QCOMPARE(QDir(m_home->path()).entryList({u"*.rellix-old*"_s, u"rellix-install.*"_s}).join(u' '),
@@ -274,7 +288,7 @@ void TestUnattended::killedInstallIsPutBack()
 void TestUnattended::killedInstallIsPutBackByTheNextRun()
 {
     serve();
-    write(path(u"download/Qiv-Tesk"_s), NewMain);
+    write(path(u"download/"_s + Main), newMain());
     write(path(u"download/changes.txt"_s), "notes");
     QProcess kill;
     kill.start(QStringLiteral(INSTALLKILL_EXE),
@@ -284,7 +298,7 @@ void TestUnattended::killedInstallIsPutBackByTheNextRun()
     const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.status, 0);
-    QVERIFY2(run.out.startsWith(u"上次升级未完成，已恢复原来的文件。\n已安装 Qiv-Tesk\n"_s),
+    QVERIFY2(run.out.startsWith(u"上次升级未完成，已恢复原来的文件。\n已安装 %1\n"_s.arg(Main)),
              qPrintable(run.out));
     QCOMPARE(Settings(m_home->path()).version(), u"1.0.0.1"_s);
     QCOMPARE(QDir(m_home->path()).entryList({u"*.rellix-old*"_s, u"rellix-install.*"_s}).join(u' '),
@@ -294,14 +308,14 @@ void TestUnattended::killedInstallIsPutBackByTheNextRun()
 void TestUnattended::brokenProgramIsPutBack()
 {
     // The right size and checksum, but it does not start.
-    write(QDir(m_updates->path()).filePath(u"files/Qiv-Tesk"_s), "#!/bin/sh\nexit 3\n");
+    write(QDir(m_updates->path()).filePath(u"files/"_s + Main), fakeProgram("", 3));
     serve();
     const QByteArray ini = read(Settings(m_home->path()).iniPath());
     const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
     QCOMPARE(run.status, 2);
-    QCOMPARE(run.err, u"Rellix --unattended: 新的 Qiv-Tesk 无法运行（退出码 3），已放回原来的文件，"
-                      u"版本号未更新。\n"_s);
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");
+    QCOMPARE(run.err, u"Rellix --unattended: 新的 %1 无法运行（退出码 3），已放回原来的文件，"
+                      u"版本号未更新。\n"_s.arg(Main));
+    QCOMPARE(read(path(Main)), oldMain());
     QVERIFY(!QFile::exists(path(u"changes.txt"_s)));
     QCOMPARE(read(path(u"styles/honghonghuohuo.qss"_s)), "old style");
     QCOMPARE(read(Settings(m_home->path()).iniPath()), ini);
@@ -326,7 +340,7 @@ void TestUnattended::installedCopyIsLeftToItsPackageManager()
     serve();
     QTemporaryDir prefix;
     QVERIFY(QDir().mkpath(prefix.filePath(u"bin"_s)) && QDir().mkpath(prefix.filePath(u"share"_s)));
-    const QString installed = prefix.filePath(u"bin/Rellix"_s);
+    const QString installed = prefix.filePath(u"bin/"_s + Updater);
     QVERIFY(QFile::copy(QStringLiteral(RELLIX_EXE), installed));
     const QByteArray ini = read(Settings(m_home->path()).iniPath());
     const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s}, installed);
@@ -337,7 +351,7 @@ void TestUnattended::installedCopyIsLeftToItsPackageManager()
              "（或 cmake --install）更新，升级程序不会改动这里的文件。\n"_s.arg(prefix.path()));
     QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt"), 0);
     QCOMPARE(read(Settings(m_home->path()).iniPath()), ini);
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");
+    QCOMPARE(read(path(Main)), oldMain());
     QCOMPARE(m_running->state(), QProcess::Running);
 }
 
@@ -358,7 +372,7 @@ void TestUnattended::failureChangesNothing_data()
         << u"missing file"_s << u"发现不完整数据，请重新下载：changes.txt（HTTP 404）\n"_s << false;
     QTest::newRow("checksum differs")
         << u"wrong bytes"_s
-        << u"发现不完整数据，请重新下载：Rellix（大小或 SHA-256 与列表不符）\n"_s << false;
+        << u"发现不完整数据，请重新下载：%1（大小或 SHA-256 与列表不符）\n"_s.arg(Updater) << false;
     QTest::newRow("unsafe folder in the list")
         << u"unsafe list"_s << u"升级文件以损坏，请重新下载"_s << false;
     QTest::newRow("styles links outside")
@@ -384,7 +398,7 @@ void TestUnattended::failureChangesNothing_data()
         << u"list of another version"_s << badSignature.arg(fileList) << false;
     QTest::newRow("signed list without checksums")
         << u"no checksums"_s
-        << u"升级签名无效：文件列表中的 Qiv-Tesk 没有 SHA-256 校验值，没有安装任何文件。"_s
+        << u"升级签名无效：文件列表中的 %1 没有 SHA-256 校验值，没有安装任何文件。"_s.arg(Main)
         << false;
     QTest::newRow("signed downgrade")
         << u"downgrade"_s
@@ -440,7 +454,7 @@ void TestUnattended::failureChangesNothing()
                         HttpServer::always({.status = 404, .body = "gone"}));
     } else if (fault == u"wrong bytes") {
         m_server->route(
-            "/download/jlo_7dmv_up/Rellix",
+            "/download/jlo_7dmv_up/" + Updater.toUtf8(),
             HttpServer::always({200, "application/octet-stream", "#!/bin/sh\nrm -rf ~\n"}));
     } else if (fault == u"unsafe list") {
         const QByteArray list = "changes.txt@4@\\download@" +
@@ -496,6 +510,9 @@ void TestUnattended::failureChangesNothing()
         write(QDir(m_updates->path()).filePath(u"files/db.sqlite3"_s), "no draws");
         serve();
     } else if (fault == u"linked styles") {
+#ifdef Q_OS_WIN
+        QSKIP("A link to a folder needs rights on Windows that a test does not have");
+#endif
         QVERIFY(QDir(path(u"styles"_s)).removeRecursively());
         QVERIFY(QFile::link(outside.path(), path(u"styles"_s)));
     } else if (fault == u"no styles") {
@@ -522,9 +539,9 @@ void TestUnattended::failureChangesNothing()
     }
     // Nothing installed, info.ini as it was.
     QCOMPARE(read(settings.iniPath()), ini);
-    QCOMPARE(read(path(u"Qiv-Tesk"_s)), "#!/bin/sh\necho old\n");
+    QCOMPARE(read(path(Main)), oldMain());
     QVERIFY(!QFile::exists(path(u"changes.txt"_s)));
-    QVERIFY(!QFile::exists(path(u"Rellix"_s)));
+    QVERIFY(!QFile::exists(path(Updater)));
     QVERIFY(QDir(outside.path()).isEmpty());
     if (ended)
         QTRY_COMPARE(m_running->state(), QProcess::NotRunning);
