@@ -34,6 +34,8 @@ private slots:
     void folders();
     void pairing_data();
     void pairing();
+    void checkEntries_data();
+    void checkEntries();
     void movesByNameIntoFolders();
     void failedMoveStopsAndPutsBack();
     void brokenProgramIsPutBack_data();
@@ -144,6 +146,34 @@ void TestInstallPlan::pairing()
     QCOMPARE(plan->moves()[0].source, u"/inst/download/a.exe"_s);
     QCOMPARE(plan->moves()[0].target, u"/inst/a.exe"_s);
     QCOMPARE(plan->moves()[1].target, u"/inst/styles/b.qss"_s);
+}
+
+void TestInstallPlan::checkEntries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::newRow("plain") << u"x.exe"_s << u"\\styles"_s << QString();
+    const QString damaged = InstallPlan::damagedText();
+    QTest::newRow("name climbs out") << u"../info.ini"_s << u"app"_s << damaged;
+    QTest::newRow("name with backslash") << u"..\\..\\x.exe"_s << u"app"_s << damaged;
+    QTest::newRow("folder climbs out") << u"x.exe"_s << u"\\..\\.."_s << damaged;
+    QTest::newRow("the download folder") << u"x.exe"_s << u"\\download"_s << damaged;
+    // The player's draws, files and settings are never an update's to replace.
+    const QString userData = u"升级文件列表要替换用户数据 %1，已拒绝，没有下载任何文件。"_s;
+    for (const QString &name :
+         {u"db.sqlite3"_s, u"db.mdb"_s, u"info.ini"_s, u"xdt.txt"_s, u"INFO.INI"_s, u"db.mdb "_s})
+        QTest::newRow(qPrintable(u'"' + name + u'"')) << name << u"app"_s << userData.arg(name);
+}
+
+void TestInstallPlan::checkEntries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    const Status checked =
+        InstallPlan::checkEntries({entry(u"a.txt"_s, u"app"_s), entry(name, folder)});
+    QCOMPARE(checked ? QString() : checked.error(), message);
 }
 
 void TestInstallPlan::movesByNameIntoFolders()

@@ -593,17 +593,11 @@ void TestRellixWindow::unsafeListRefusedBeforeDownload_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("message");
+    // Which lists are refused is tst_installplan's table; here one of each refusal.
     QTest::newRow("name climbs out") << u"../info.ini"_s << u"app"_s << Damaged;
-    QTest::newRow("name with backslash") << u"..\\..\\x.exe"_s << u"app"_s << Damaged;
-    QTest::newRow("name with drive") << u"C:x.exe"_s << u"app"_s << Damaged;
-    QTest::newRow("folder climbs out") << u"x.exe"_s << u"\\..\\.."_s << Damaged;
-    QTest::newRow("folder on a drive") << u"x.exe"_s << u"C:\\Windows"_s << Damaged;
-    QTest::newRow("the download folder") << u"x.exe"_s << u"\\download"_s << Damaged;
-    // The player's draws, files and settings are never an update's to replace.
-    const QString userData = u"升级文件列表要替换用户数据 %1，已拒绝，没有下载任何文件。"_s;
-    for (const QString &name :
-         {u"db.sqlite3"_s, u"db.mdb"_s, u"info.ini"_s, u"xdt.txt"_s, u"INFO.INI"_s})
-        QTest::newRow(qPrintable(name)) << name << u"app"_s << userData.arg(name);
+    QTest::newRow("db.sqlite3")
+        << u"db.sqlite3"_s << u"app"_s
+        << u"升级文件列表要替换用户数据 db.sqlite3，已拒绝，没有下载任何文件。"_s;
 }
 
 void TestRellixWindow::unsafeListRefusedBeforeDownload()

@@ -39,6 +39,8 @@ private slots:
                                   << badPeriod;
         QTest::newRow("letters in the date")
             << u"2011O713-046"_s << u"83156"_s << ref << day << badPeriod;
+        QTest::newRow("dashes in the date")
+            << u"2011-07-13-1"_s << u"83156"_s << ref << day << badPeriod;
         QTest::newRow("result prompt")
             << u"20110713-046"_s << u"开奖号"_s << ref << day << badDigits;
         QTest::newRow("four digits") << u"20110713-046"_s << u"8315"_s << ref << day << badDigits;
@@ -46,6 +48,7 @@ private slots:
         QTest::newRow("letter") << u"20110713-046"_s << u"83a56"_s << ref << day << badDigits;
         QTest::newRow("full-width digits")
             << u"20110713-046"_s << u"８３１５６"_s << ref << day << badDigits;
+        QTest::newRow("no result") << u"20110713-046"_s << QString() << ref << day << badDigits;
         // The local date decides what lies ahead: tomorrow's draws may be typed, later ones not.
         QTest::newRow("tomorrow") << u"20110714-001"_s << u"83156"_s << u"20110713-120"_s << day
                                   << ask;

@@ -78,20 +78,11 @@ private slots:
         QTest::newRow("year mistyped")
             << 45 << u"20270731-046"_s << u"83156"_s << true
             << QStringList{u"期号 20270731-046 的日期晚于明天，请检查输入的年月日。"_s} << false;
-        QTest::newRow("day after tomorrow")
-            << 120 << u"20110715-001"_s << u"83156"_s << true
-            << QStringList{u"期号 20110715-001 的日期晚于明天，请检查输入的年月日。"_s} << false;
-        for (const QString &bad : {u"手工输入期号"_s, u"20110713046"_s, u"20110230-001"_s,
-                                   u"20110713-121"_s, u"2011-07-13-1"_s}) {
-            QTest::addRow("period %s", qPrintable(bad))
-                << 45 << bad << u"83156"_s << true << QStringList{ManualEntry::badPeriodMessage()}
-                << false;
-        }
-        for (const QString &bad : {u"开奖号"_s, u"8315"_s, u"83a56"_s, QString()}) {
-            QTest::addRow("result %s", qPrintable(bad))
-                << 45 << u"20110713-046"_s << bad << true
-                << QStringList{ManualEntry::badDigitsMessage()} << false;
-        }
+        // Which texts are refused is tst_entrychecks' table; here one of each through the window.
+        QTest::newRow("bad period") << 45 << u"20110230-001"_s << u"83156"_s << true
+                                    << QStringList{ManualEntry::badPeriodMessage()} << false;
+        QTest::newRow("bad result") << 45 << u"20110713-046"_s << u"8315"_s << true
+                                    << QStringList{ManualEntry::badDigitsMessage()} << false;
     }
     void manualEntry()
     {

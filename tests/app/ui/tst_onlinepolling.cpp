@@ -1,8 +1,6 @@
-#include "HostileAnswers.h"
 #include "HostileServer.h"
 #include "OnlineFixture.h"
 #include "SqliteConnection.h"
-#include "TextCodec.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -181,22 +179,10 @@ void OnlinePollingTest::malformed_data()
     const QByteArray tail = "\r\n4\t110713045\t9,9,9,9,9\r\n5\t110713044\t1,1,1,1,1";
     const QString unreadable = u"开奖列表读取失败"_s;
     const QString malformed = u"开奖列表内容有误"_s;
-    QTest::newRow("missing third field")
-        << "1\t110713047\t1,2,3,4,5\r\n2\t110713046" + tail << 200 << malformed;
-    QTest::newRow("short line") << "1\t110713047\t1,2,3,4,5\r\n2" + tail << 200 << malformed;
-    QTest::newRow("period that is not a period")
-        << "1\t110713047\t1,2,3,4,5\r\n2\t110713X46\t1,2,3,4,5" + tail << 200 << malformed;
+    // Which lists are refused is tst_drawlist's and tst_polling's tables; here one of each path.
     QTest::newRow("non-digits in the result")
         << "1\t110713047\t1,2,3,4,5\r\n2\t110713046\t1,2,?,4,5" + tail << 200 << malformed;
     QTest::newRow("draw list error status") << QByteArray() << 500 << unreadable;
-    QTest::newRow("HTML error page with status 200")
-        << HostileAnswers::errorPage() << 200 << malformed;
-    QTest::newRow("random bytes") << HostileAnswers::randomBytes() << 200 << malformed;
-    const QString list =
-        u"1\t110713047\t1,2,3,4,5\r\n2\t110713046\t1,2,3,4,5"_s + QString::fromLatin1(tail);
-    QTest::newRow("UTF-16 list") << HostileAnswers::utf16(list) << 200 << malformed;
-    QTest::newRow("full-width digits")
-        << TextCodec::toGbk(HostileAnswers::fullWidthDigits(list)) << 200 << malformed;
 }
 
 // Nothing is stored, the tick ends with the failure message and the grid is not rebuilt; the
@@ -309,11 +295,10 @@ void OnlinePollingTest::unusablePage_data()
     const QString malformed = u"开奖网页内容有误"_s;
     QTest::newRow("error status") << QByteArray() << 404 << unreadable;
     QTest::newRow("drips a byte at a time") << QByteArray("drip") << 200 << unreadable;
+    // Which pages are refused is tst_resultspage's table.
     QTest::newRow("result not digits")
         << QByteArray(70, ' ') + "x,y,z,1,2" + QByteArray(52, '-') + "20110713-049<td>1</td>" << 200
         << malformed;
-    QTest::newRow("period too near the start")
-        << QByteArray("<p>20110713-049 1,2,3,4,5</p>") << 200 << malformed;
 }
 
 // A page that cannot be used costs only its one draw: the list's draws are offered and stored,
