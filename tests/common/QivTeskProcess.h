@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <QTimer>
 
-// Runs the built Qiv-Tesk with the arguments and waits in an event loop, so servers of the test
-// process keep answering meanwhile. The test target defines QIVTESK_BIN, the program's folder.
 struct ProgramRun
 {
     int status = -1; // -1: did not start, crashed or ran out of time
@@ -14,8 +12,10 @@ struct ProgramRun
     QString err;
 };
 
+// Runs a built program with the arguments and waits in an event loop, so servers of the test
+// process keep answering meanwhile; a minute at most.
 inline ProgramRun
-runQivTesk(const QStringList &arguments,
+runProgram(const QString &program, const QStringList &arguments,
            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
@@ -23,7 +23,7 @@ runQivTesk(const QStringList &arguments,
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    p.start(QStringLiteral(QIVTESK_BIN "/Qiv-Tesk"), arguments);
+    p.start(program, arguments);
     if (!p.waitForStarted())
         return {};
     loop.exec();
@@ -38,3 +38,13 @@ runQivTesk(const QStringList &arguments,
     run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return run;
 }
+
+#ifdef QIVTESK_BIN
+// The built Qiv-Tesk; the test target defines QIVTESK_BIN, the program's folder.
+inline ProgramRun
+runQivTesk(const QStringList &arguments,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    return runProgram(QStringLiteral(QIVTESK_BIN "/Qiv-Tesk"), arguments, environment);
+}
+#endif

@@ -1,6 +1,7 @@
 #include "HttpServer.h"
 #include "InstallJournal.h"
 #include "LockHolder.h"
+#include "QivTeskProcess.h"
 #include "Settings.h"
 #include "TestFiles.h"
 #include "TestTls.h"
@@ -24,13 +25,6 @@ using TestFiles::read;
 using TestFiles::write;
 
 namespace {
-
-struct Run
-{
-    int status = -1; // -1: did not start, crashed or ran out of time
-    QString out;
-    QString err;
-};
 
 // The programs by the names their system runs them under (.exe on Windows), and stand-ins for them.
 const QString Main = programFile(u"Qiv-Tesk"_s);
@@ -86,7 +80,8 @@ private slots:
 
 private:
     void serve(bool signedUpdate = true);
-    Run rellix(const QStringList &arguments, const QString &program = QStringLiteral(RELLIX_EXE));
+    ProgramRun rellix(const QStringList &arguments,
+                      const QString &program = QStringLiteral(RELLIX_EXE));
     QString path(const QString &name) const { return QDir(m_home->path()).filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_home;
@@ -151,37 +146,18 @@ void TestUnattended::serve(bool signedUpdate)
     m_list = site->fileList();
 }
 
-Run TestUnattended::rellix(const QStringList &arguments, const QString &program)
+ProgramRun TestUnattended::rellix(const QStringList &arguments, const QString &program)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
         env.remove(name);
-    p.setProcessEnvironment(env);
-    // The test's server answers while the program runs.
-    QEventLoop loop;
-    connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    p.start(program, arguments);
-    if (!p.waitForStarted())
-        return {};
-    loop.exec();
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    Run run;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return run;
+    return runProgram(program, arguments, env);
 }
 
 void TestUnattended::installsEverything()
 {
     serve();
-    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    const ProgramRun run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, installedAll());
@@ -206,7 +182,7 @@ void TestUnattended::installsUnsignedWithANote()
 {
     QVERIFY(Settings(m_home->path()).setValue(u"UpdateKey"_s, QString()));
     serve(false);
-    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    const ProgramRun run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.status, 0);
     // Said once, before the files.
@@ -225,7 +201,7 @@ void TestUnattended::leftoversAreClearedFirst()
     QTemporaryDir outside;
     write(QDir(outside.path()).filePath(u"keep.txt"_s), "not this installation's");
     QVERIFY(QFile::link(outside.path(), path(u"download/link"_s)));
-    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    const ProgramRun run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.status, 0);
     QCOMPARE(Settings(m_home->path()).version(), u"1.0.0.1"_s);
@@ -295,7 +271,7 @@ void TestUnattended::killedInstallIsPutBackByTheNextRun()
                {m_home->path(), u"move changes.txt"_s, u"1.0.0.1"_s});
     QVERIFY(kill.waitForFinished(30000));
     QCOMPARE(kill.exitCode(), 9);
-    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    const ProgramRun run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(run.status, 0);
     QVERIFY2(run.out.startsWith(u"上次升级未完成，已恢复原来的文件。\n已安装 %1\n"_s.arg(Main)),
@@ -311,7 +287,7 @@ void TestUnattended::brokenProgramIsPutBack()
     write(QDir(m_updates->path()).filePath(u"files/"_s + Main), fakeProgram("", 3));
     serve();
     const QByteArray ini = read(Settings(m_home->path()).iniPath());
-    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    const ProgramRun run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
     QCOMPARE(run.status, 2);
     QCOMPARE(run.err, u"Rellix --unattended: 新的 %1 无法运行（退出码 3），已放回原来的文件，"
                       u"版本号未更新。\n"_s.arg(Main));
@@ -325,7 +301,7 @@ void TestUnattended::nothingNewer()
 {
     serve();
     QVERIFY(Settings(m_home->path()).setValue(u"version"_s, u"1.0.0.1"_s));
-    const Run run = rellix({u"--unattended"_s, u"--home"_s, m_home->path()});
+    const ProgramRun run = rellix({u"--unattended"_s, u"--home"_s, m_home->path()});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, u"软件无更新\n"_s);
     QVERIFY(run.err.isEmpty());
@@ -343,7 +319,7 @@ void TestUnattended::installedCopyIsLeftToItsPackageManager()
     const QString installed = prefix.filePath(u"bin/"_s + Updater);
     QVERIFY(QFile::copy(QStringLiteral(RELLIX_EXE), installed));
     const QByteArray ini = read(Settings(m_home->path()).iniPath());
-    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s}, installed);
+    const ProgramRun run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s}, installed);
     QCOMPARE(run.status, 2);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err,
@@ -523,7 +499,7 @@ void TestUnattended::failureChangesNothing()
     }
     const QByteArray ini = read(settings.iniPath());
 
-    const Run run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
+    const ProgramRun run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s});
     QCOMPARE(run.status, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.startsWith(u"Rellix --unattended: "_s + message), qPrintable(run.err));
@@ -595,7 +571,7 @@ void TestUnattended::withoutWindow()
     arguments.replaceInStrings(u"NOWHERE"_s, empty.filePath(u"nowhere"_s));
     arguments.replaceInStrings(u"EMPTY"_s, empty.path());
     arguments.replaceInStrings(u"HOME"_s, m_home->path());
-    const Run run = rellix(arguments);
+    const ProgramRun run = rellix(arguments);
     QCOMPARE(run.status, status);
     QVERIFY2(run.out.startsWith(out) && (!out.isEmpty() || run.out.isEmpty()), qPrintable(run.out));
     QVERIFY2(run.err.startsWith(err) && (!err.isEmpty() || run.err.isEmpty()), qPrintable(run.err));
@@ -622,7 +598,7 @@ void TestUnattended::windowWithoutDisplay()
 {
     // One line and status 2 where Qt would abort with several.
     QFETCH(QString, plugin);
-    const Run run = rellix({u"--home"_s, m_home->path(), u"-platform"_s, plugin});
+    const ProgramRun run = rellix({u"--home"_s, m_home->path(), u"-platform"_s, plugin});
     QCOMPARE(run.status, 2);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, u"Rellix: 无法打开窗口：Qt 平台插件“%1”无法启动（没有可用的显示？）。"

@@ -145,10 +145,7 @@ private slots:
                                   << failure(u"数据库中没有号码文件。"_s);
         QTest::newRow("range without a file") << QStringList{u"--range"_s, u"8-9"_s} << true << true
                                               << failure(u"第 8 到 9 组之间没有号码文件。"_s);
-        QTest::newRow("count zero") << QStringList{u"--draws"_s, u"0"_s} << true << true
-                                    << usage(u"最近开奖期数必须大于0。"_s);
-        QTest::newRow("bad pair") << QStringList{u"--pair"_s, u"4,9"_s} << true << true
-                                  << usage(u"参考位置“4,9”无效。"_s);
+        // Which option values are refused is tst_commandline's table; here one through the program.
         QTest::newRow("bad sort")
             << QStringList{u"--sort"_s, u"x"_s} << true << true
             << usage(u"排序方式“x”无效，可用 file、current、largest、hits 或 streak。"_s);

@@ -88,13 +88,9 @@ private slots:
         QTest::addColumn<QStringList>("extra");
         QTest::addColumn<bool>("withDraws");
         QTest::addColumn<bool>("withFiles");
+        // What is refused is tst_reportstream's and tst_commandline's tables; here one failure
+        // of the report and one of its options through the program.
         QTest::newRow("no draws") << QStringList{} << false << true;
-        QTest::newRow("no number files") << QStringList{} << true << false;
-        QTest::newRow("count not a number") << QStringList{u"--draws"_s, u"x"_s} << true << true;
-        QTest::newRow("range without a file")
-            << QStringList{u"--range"_s, u"60-70"_s} << true << true;
-        QTest::newRow("range not a range") << QStringList{u"--range"_s, u"5"_s} << true << true;
-        QTest::newRow("bad pair") << QStringList{u"--pair"_s, u"4,9"_s} << true << true;
         QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << true << true;
     }
     void failuresExitWithStatus2()
