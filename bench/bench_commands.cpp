@@ -197,5 +197,5 @@ int main(int argc, char **argv)
         {"reportProgram/407622/1000", "reportProgram/1/1", true},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    return 0;
+    return reporter.exitCode();
 }

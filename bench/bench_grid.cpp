@@ -132,5 +132,5 @@ int main(int argc, char **argv)
         {"rebuild/120/50", "itemPerCell/120/50"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    return 0;
+    return reporter.exitCode();
 }
