@@ -127,7 +127,9 @@ public:
         form->setEndOtherCopies([](const QString &) {});
         form->setToday([] { return QDate(2099, 12, 31); });
         form->show();
-        if (draws > 0)
+        if (form->styleSheet().isEmpty())
+            failure = u"the installation's style sheet is not applied"_qs;
+        else if (draws > 0)
             act(&Window::load);
     }
     void load()
