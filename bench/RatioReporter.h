@@ -2,11 +2,13 @@
 
 // Prints the usual console table and then, for each pair of a case and the reference it is held
 // against, both times and their ratio. With --benchmark_repetitions the medians are compared.
+// A case that failed (SkipWithError) fails the whole run: main returns exitCode().
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RatioReporter : public benchmark::ConsoleReporter
@@ -25,9 +27,13 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
+            if (r.error_occurred) {
+                m_failed.push_back(r.benchmark_name() + ": " + r.error_message);
+                continue;
+            }
             const std::string key = r.run_name.function_name + '/' + r.run_name.args;
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && !median))
+            if (r.run_type == Run::RT_Aggregate && !median)
                 continue;
             if (!median && m_medians.count(key))
                 continue;
@@ -48,11 +54,13 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n| Case | Wall | CPU | Reference | Wall | CPU | Reference ÷ case (wall, CPU) "
-                    "|\n|---|---|---|---|---|---|---|\n");
+        bool header = false;
         for (const Pair &p : m_pairs) {
             if (!m_figures.count(p.ours) || !m_figures.count(p.reference))
                 continue;
+            if (!std::exchange(header, true))
+                std::printf("\n| Case | Wall | CPU | Reference | Wall | CPU | Reference ÷ case "
+                            "(wall, CPU) |\n|---|---|---|---|---|---|---|\n");
             const Figures &a = m_figures[p.ours];
             const Figures &b = m_figures[p.reference];
             if (!p.memoryOnly)
@@ -64,8 +72,12 @@ public:
                             p.ours.c_str(), a.peakMb, p.reference.c_str(), b.peakMb,
                             a.peakMb - b.peakMb);
         }
+        for (const std::string &f : m_failed)
+            std::fprintf(stderr, "FAILED %s\n", f.c_str());
         std::fflush(stdout);
     }
+
+    int exitCode() const { return m_failed.empty() ? 0 : 1; }
 
 private:
     struct Figures
@@ -77,4 +89,5 @@ private:
     std::vector<Pair> m_pairs;
     std::map<std::string, Figures> m_figures;
     std::map<std::string, bool> m_medians;
+    std::vector<std::string> m_failed;
 };

@@ -62,5 +62,5 @@ int main(int argc, char **argv)
         {"backtest/407622/10", "plainSimulation/407622/10"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    return 0;
+    return reporter.exitCode();
 }

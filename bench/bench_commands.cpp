@@ -1,6 +1,7 @@
 // The command line's work: --report's row writer beside a plain one, and --summary and --report
-// as whole programs (start, read, compute, print) beside the scalar scan of the same size and the
-// same program on a one-draw installation.
+// as whole programs (start, read, compute, print): --summary beside a plain program doing the same
+// in a process of its own, both timed from outside; each beside the same on a one-draw
+// installation.
 #include "BenchData.h"
 #include "CommandSelection.h"
 #include "DrawReader.h"
@@ -8,13 +9,8 @@
 #include "RatioReporter.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QProcess>
 #include <algorithm>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 namespace {
 
@@ -101,47 +97,55 @@ struct ProgramCost
     int status = -1;
 };
 
-// Runs the built program with its output thrown away; its wall time, CPU time and peak memory.
-ProgramCost runProgram(const QStringList &arguments)
+// Runs a program with its output thrown away, through bench_measured_run; its wall time, CPU
+// time and peak memory.
+ProgramCost runProgram(const QByteArray &program, const QStringList &arguments)
 {
-    QList<QByteArray> bytes{QByteArrayLiteral(QIVTESK_BIN "/Qiv-Tesk")};
-    for (const QString &a : arguments)
-        bytes << a.toLocal8Bit();
-    std::vector<char *> argv;
-    for (QByteArray &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
+    QProcess run;
+    run.start(QStringLiteral(MEASURED_RUN),
+              QStringList{QString::fromLocal8Bit(program)} + arguments);
     ProgramCost cost;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        cost.wallSeconds = double(timer.nsecsElapsed()) / 1e9;
-        cost.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-        cost.peakMb = double(usage.ru_maxrss) / 1024; // kB on Linux
-        cost.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return cost;
+    const QList<QByteArray> figures = run.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 4)
+        return cost;
+    cost.wallSeconds = figures[0].toDouble() / 1e9;
+    cost.cpuMs = figures[1].toDouble() / 1e3;
+    cost.peakMb = figures[2].toDouble() / 1024;
+    cost.status = figures[3].toInt();
     return cost;
 }
 
-void program(benchmark::State &state, const char *command)
+const QByteArray qivTesk = QByteArrayLiteral(QIVTESK_BIN "/Qiv-Tesk");
+
+QStringList commandLine(const QString &home, const char *command, qint64 draws)
 {
-    const QString home = BenchData::home(state.range(0), int(state.range(1)));
+    return {u"--home"_qs, home, QString::fromLatin1(command), u"--draws"_qs,
+            QString::number(draws)};
+}
+
+// What a program prints on standard output, or a null array when it failed.
+QByteArray outputOf(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+// Each iteration one run of the program, timed from outside.
+void timeProgram(benchmark::State &state, const QByteArray &program, const QStringList &arguments)
+{
     double cpu = 0;
     double peak = 0;
     for (auto _ : state) {
-        const ProgramCost cost = runProgram({u"--home"_qs, home, QString::fromLatin1(command),
-                                             u"--draws"_qs, QString::number(state.range(0))});
-        if (cost.status != 0)
+        const ProgramCost cost = runProgram(program, arguments);
+        if (cost.status != 0) {
             state.SkipWithError("the program failed");
+            break;
+        }
         state.SetIterationTime(cost.wallSeconds);
         cpu += cost.cpuMs;
         peak = std::max(peak, cost.peakMb);
@@ -149,13 +153,30 @@ void program(benchmark::State &state, const char *command)
     state.counters["child_cpu_ms"] = cpu / double(state.iterations());
     state.counters["peak_MB"] = peak;
 }
+
 void summaryProgram(benchmark::State &state)
 {
-    program(state, "--summary");
+    const QString home = BenchData::home(state.range(0), int(state.range(1)));
+    timeProgram(state, qivTesk, commandLine(home, "--summary", state.range(0)));
+}
+// The plain program, once its lines are found to be those of --summary.
+void summaryReference(benchmark::State &state)
+{
+    const QString home = BenchData::home(state.range(0), int(state.range(1)));
+    const QStringList arguments{Database(home).path(), QString::number(state.range(0))};
+    const QByteArray ours =
+        outputOf(QString::fromLocal8Bit(qivTesk), commandLine(home, "--summary", state.range(0)));
+    const QByteArray plain = outputOf(QStringLiteral(SUMMARY_REFERENCE), arguments);
+    if (ours.isEmpty() || ours != plain) {
+        state.SkipWithError("the reference does not print what --summary prints");
+        return;
+    }
+    timeProgram(state, QByteArrayLiteral(SUMMARY_REFERENCE), arguments);
 }
 void reportProgram(benchmark::State &state)
 {
-    program(state, "--report");
+    const QString home = BenchData::home(state.range(0), int(state.range(1)));
+    timeProgram(state, qivTesk, commandLine(home, "--report", state.range(0)));
 }
 
 BENCHMARK(reportWriter)
@@ -166,13 +187,12 @@ BENCHMARK(plainRowWriter)
     ->Args({20000, 1000})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
-BENCHMARK(BenchData::scalarReference)
-    ->Name("scalarReference")
-    ->Args({100000, 1000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
 BENCHMARK(summaryProgram)
+    ->Args({100000, 1000})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(summaryReference)
     ->Args({100000, 1000})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
@@ -192,10 +212,13 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
         {"reportWriter/20000/1000", "plainRowWriter/20000/1000"},
-        {"summaryProgram/100000/1000", "scalarReference/100000/1000"},
+        {"summaryProgram/100000/1000", "summaryReference/100000/1000"},
+        {"summaryProgram/1/1", "summaryReference/1/1"},
+        {"summaryProgram/100000/1000", "summaryReference/100000/1000", true},
+        {"summaryProgram/1/1", "summaryReference/1/1", true},
         {"summaryProgram/100000/1000", "summaryProgram/1/1", true},
         {"reportProgram/407622/1000", "reportProgram/1/1", true},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    return 0;
+    return reporter.exitCode();
 }

@@ -1,12 +1,14 @@
 // The main window at the size of a whole history: how long the event loop stands still while it
-// loads the draws ("+"), takes a new draw, shows a range (验证) or deletes a file, and how much
-// memory it takes above the same window on an empty installation. Offscreen, driven as a user's
-// script would drive it.
+// loads the draws ("+"), takes a new draw, shows a range (验证) or deletes a file, and how long
+// until the new grid is painted. Offscreen (or on the display QT_QPA_PLATFORM names), driven as a
+// user's script would drive it, each case on an installation of its own with the demo's look.
 #include "BenchData.h"
+#include "DemoInstallation.h"
 #include "Form1.h"
 #include "Form1Parts.h"
 #include "GridController.h"
 #include "OmissionModel.h"
+#include "RatioReporter.h"
 #include "ScriptedMessageSeam.h"
 
 #include <QApplication>
@@ -21,13 +23,41 @@ namespace {
 
 constexpr int Files = 1000;
 
-// The event loop's longest standstill while an action runs and its result reaches the screen: a
-// timer asks to tick every millisecond and the longest gap between two ticks is kept.
-class StallMeter
+// A copy of the installation of `draws` draws and 1,000 files, with the demo's icon and style
+// sheet: what one case stores or deletes, no other case sees, whatever order they run in.
+class Installation
 {
 public:
-    StallMeter()
+    Installation(qint64 draws, int files)
     {
+        const QString made = Database(BenchData::home(draws, files)).path();
+        if (!m_dir.isValid() || !QFile::copy(made, Database(m_dir.path()).path()) ||
+            !writeLook(m_dir.path()))
+            qFatal("cannot copy the installation");
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Runs an action from the event loop and waits until the grid it asks for is built and painted:
+// the grid view's viewport receives a paint event with no build outstanding. Meanwhile a timer
+// asks to tick every millisecond and the longest gap between two ticks is kept: the event loop's
+// longest standstill.
+class ScreenMeter : public QObject
+{
+public:
+    struct Figures
+    {
+        double wallMs = 0; // from the action to the new grid painted
+        double stallMs = 0;
+        bool painted = false; // false: nothing was painted within a minute
+    };
+
+    ScreenMeter(QWidget *viewport, const GridController &grid) : m_grid(grid)
+    {
+        viewport->installEventFilter(this);
         m_tick.setInterval(1);
         QObject::connect(&m_tick, &QTimer::timeout, &m_tick, [this] {
             const qint64 now = m_clock.nsecsElapsed();
@@ -36,48 +66,71 @@ public:
             ++m_ticks;
         });
     }
-    // Runs the action from the event loop and waits until `done`; gives the seconds to the result.
-    double run(const std::function<void()> &action, const std::function<bool()> &done)
+
+    Figures run(const std::function<void()> &action)
     {
+        constexpr qint64 GiveUpNs = 60'000'000'000;
         m_longest = 0;
+        m_painted = false;
+        m_armed = false;
         m_clock.start();
         m_last = 0;
         m_tick.start();
         action();
-        while (!done())
+        // A build the action ran at once has changed the model already; one off the window's
+        // thread is outstanding until its grid is on screen. Either way the next paint with no
+        // build outstanding shows the new grid.
+        m_armed = true;
+        while (!(m_painted && !m_grid.building()) && m_clock.nsecsElapsed() < GiveUpNs)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const double seconds = double(m_clock.nsecsElapsed()) / 1e9;
-        // One more tick, so that a standstill at the very end counts too.
+        Figures f;
+        f.wallMs = double(m_clock.nsecsElapsed()) / 1e6;
+        f.painted = m_painted;
+        // One more tick, so that a standstill at the very end (the painting) counts too.
         const qint64 ticks = m_ticks;
         while (m_ticks == ticks)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_tick.stop();
-        return seconds;
+        f.stallMs = double(m_longest) / 1e6;
+        return f;
     }
-    double longestMs() const { return double(m_longest) / 1e6; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_armed && !m_grid.building())
+            m_painted = true;
+        return QObject::eventFilter(watched, event);
+    }
 
 private:
+    const GridController &m_grid;
     QTimer m_tick;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
     qint64 m_ticks = 0;
+    bool m_armed = false;
+    bool m_painted = false;
 };
 
 // A window on an installation of `draws` draws and 1,000 files, showing all its draws.
 class Window
 {
 public:
-    explicit Window(const QString &home, qint64 draws) : m_draws(draws)
+    Window(const QString &home, qint64 draws) : m_draws(draws)
     {
         form = std::make_unique<Form1>(home, &messages);
         ui = std::make_unique<Form1Parts>(*form);
         grid = form->findChild<GridController *>();
+        meter = std::make_unique<ScreenMeter>(ui->fg->viewport(), *grid);
         form->setEndOtherCopies([](const QString &) {});
         form->setToday([] { return QDate(2099, 12, 31); });
         form->show();
-        if (draws > 0)
-            act(StallMeter(), [this] { load(); });
+        if (form->styleSheet().isEmpty())
+            failure = u"the installation's style sheet is not applied"_qs;
+        else if (draws > 0)
+            act(&Window::load);
     }
     void load()
     {
@@ -110,54 +163,61 @@ public:
         ui->fg->setCurrentIndex(form->model()->indexOf(1, OmissionGrid::FixedColumns));
         ui->delthis->trigger();
     }
-    double act(StallMeter &&meter, const std::function<void()> &action)
+
+    // Runs the action until its grid is painted. `failure` says why the action did not do what
+    // it was timed for: a message other than those it always shows, or no new grid painted.
+    ScreenMeter::Figures act(void (Window::*action)())
     {
-        return act(meter, action);
-    }
-    double act(StallMeter &meter, const std::function<void()> &action)
-    {
-        return meter.run(action, [this] { return !grid->building(); });
+        messages.clear();
+        const ScreenMeter::Figures f = meter->run([&] { (this->*action)(); });
+        const QStringList expected =
+            action == &Window::deleteFile
+                ? QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_qs, u"删除成功"_qs}
+                : QStringList{};
+        if (messages.texts() != expected)
+            failure = u"message during the action: "_qs + messages.texts().join(u" / "_qs);
+        else if (!f.painted)
+            failure = u"no new grid painted within a minute"_qs;
+        return f;
     }
 
     ScriptedMessageSeam messages;
     std::unique_ptr<Form1> form;
     std::unique_ptr<Form1Parts> ui;
     GridController *grid = nullptr;
+    std::unique_ptr<ScreenMeter> meter;
+    QString failure;
 
 private:
     qint64 m_draws;
 };
 
-// The windows of the cases, closed before the application ends.
-std::map<qint64, std::unique_ptr<Window>> windows;
-
-Window &windowOf(qint64 draws)
-{
-    auto &w = windows[draws];
-    if (!w)
-        w = std::make_unique<Window>(BenchData::home(draws, Files), draws);
-    return *w;
-}
-
 // `here`: every build on the window's thread, as before builds went off it: the reference.
-void windowAction(benchmark::State &state, void (Window::*action)(), bool here = false)
+// `prepare` readies the window (e.g. a selection) before the timed actions.
+void windowAction(benchmark::State &state, void (Window::*action)(), bool here = false,
+                  const std::function<void(Window &)> &prepare = {})
 {
-    Window &w = windowOf(state.range(0));
+    const Installation installation(state.range(0), Files);
+    Window w(installation.path(), state.range(0));
+    if (!w.failure.isEmpty()) {
+        state.SkipWithError(qPrintable(u"the load before the case: "_qs + w.failure));
+        return;
+    }
     w.grid->setSyncLimit(here ? std::numeric_limits<qint64>::max()
                               : GridController::DefaultSyncCells);
-    StallMeter meter;
+    if (prepare)
+        prepare(w);
     double longest = 0;
     for (auto _ : state) {
-        state.SetIterationTime(w.act(meter, [&] { (w.*action)(); }));
-        longest = std::max(longest, meter.longestMs());
+        const ScreenMeter::Figures f = w.act(action);
+        if (!w.failure.isEmpty()) {
+            state.SkipWithError(qPrintable(w.failure));
+            break;
+        }
+        state.SetIterationTime(f.wallMs / 1e3);
+        longest = std::max(longest, f.stallMs);
     }
     state.counters["stall_ms"] = longest;
-    // Questions are answered yes; an error message means the action did not happen.
-    for (const ScriptedMessageSeam::Shown &m : w.messages.shown()) {
-        if (m.icon == MessageSeam::Icon::Critical && !m.withCancel)
-            state.SkipWithError(qPrintable(m.text));
-    }
-    w.messages.clear();
 }
 
 void load(benchmark::State &state)
@@ -171,12 +231,10 @@ void newDraw(benchmark::State &state)
 // A new draw while a whole column is selected: the selection follows its draws.
 void newDrawColumnSelected(benchmark::State &state)
 {
-    Window &w = windowOf(state.range(0));
-    w.ui->cbx2->setCurrentIndex(1);
-    w.ui->fg->selectColumn(OmissionGrid::FixedColumns + 3);
-    windowAction(state, &Window::newDraw);
-    w.ui->fg->clearSelection();
-    w.ui->cbx2->setCurrentIndex(0);
+    windowAction(state, &Window::newDraw, false, [](Window &w) {
+        w.ui->cbx2->setCurrentIndex(1);
+        w.ui->fg->selectColumn(OmissionGrid::FixedColumns + 3);
+    });
 }
 void showRange(benchmark::State &state)
 {
@@ -199,22 +257,32 @@ void deleteFile(benchmark::State &state)
     windowAction(state, &Window::deleteFile);
 }
 
-// With repetitions, the worst one too: a standstill matters at its longest.
-void sizes(benchmark::internal::Benchmark *b)
+// A fixed number of actions a case, so each repetition is one window on one installation. The
+// CPU column counts every thread of the process, the builds off the window's thread too. With
+// repetitions, the worst one too: a standstill matters at its longest.
+void sizes(benchmark::internal::Benchmark *b, int actions)
 {
     b->Arg(100000)->Arg(407622)->Unit(benchmark::kMillisecond)->UseManualTime();
+    b->MeasureProcessCPUTime()->Iterations(actions);
     b->ComputeStatistics(
         "max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 }
-BENCHMARK(load)->Apply(sizes);
-BENCHMARK(newDraw)->Apply(sizes);
-BENCHMARK(newDrawColumnSelected)->Apply(sizes);
-BENCHMARK(showRange)->Apply(sizes);
-BENCHMARK(loadHere)->Apply(sizes);
-BENCHMARK(newDrawHere)->Apply(sizes);
-BENCHMARK(showRangeHere)->Apply(sizes);
-// Each deletion takes a file away for good: a few are enough.
-BENCHMARK(deleteFile)->Apply(sizes)->Iterations(3);
+void fewActions(benchmark::internal::Benchmark *b)
+{
+    sizes(b, 5);
+}
+void manyActions(benchmark::internal::Benchmark *b)
+{
+    sizes(b, 10);
+}
+BENCHMARK(load)->Apply(fewActions);
+BENCHMARK(newDraw)->Apply(manyActions);
+BENCHMARK(newDrawColumnSelected)->Apply(manyActions);
+BENCHMARK(showRange)->Apply(manyActions);
+BENCHMARK(loadHere)->Apply(fewActions);
+BENCHMARK(newDrawHere)->Apply(manyActions);
+BENCHMARK(showRangeHere)->Apply(manyActions);
+BENCHMARK(deleteFile)->Apply(fewActions);
 
 qint64 statusKb(const char *key)
 {
@@ -229,7 +297,7 @@ qint64 statusKb(const char *key)
 }
 
 // The child of a memory case: a window on the installation, through every action once; prints
-// the peak after each and the resident memory at the end, in kB.
+// the peak after each and the resident memory at the end, in kB. Status 1 when an action failed.
 int memoryRun(const QString &home, qint64 draws)
 {
     Window w(home, draws);
@@ -238,21 +306,31 @@ int memoryRun(const QString &home, qint64 draws)
         for (auto [name, action] : {std::pair{"newDraw", &Window::newDraw},
                                     {"showRange", &Window::showRange},
                                     {"deleteFile", &Window::deleteFile}}) {
-            w.act(StallMeter(), [&] { (w.*action)(); });
+            if (!w.failure.isEmpty())
+                break;
+            w.act(action);
             std::printf("%s %lld\n", name, statusKb("VmHWM:"));
         }
     }
     std::printf("resident %lld\n", statusKb("VmRSS:"));
-    return 0;
+    if (!w.failure.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(w.failure));
+    return w.failure.isEmpty() ? 0 : 1;
 }
 
-// Runs memoryRun in a process of its own; its figures by name, in MB.
-std::map<QString, double> memoryOf(const QString &home, qint64 draws)
+// Runs memoryRun in a process of its own on a copy of the installation; its figures by name, in
+// MB, or an empty map when it failed.
+std::map<QString, double> memoryOf(qint64 draws, int files, QString *error)
 {
+    const Installation installation(draws, files);
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {u"--memory-run"_qs, home, QString::number(draws)});
+                {u"--memory-run"_qs, installation.path(), QString::number(draws)});
     child.waitForFinished(-1);
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        *error = QString::fromUtf8(child.readAllStandardError()).trimmed();
+        return {};
+    }
     std::map<QString, double> figures;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
@@ -265,13 +343,16 @@ std::map<QString, double> memoryOf(const QString &home, qint64 draws)
 // Peak memory of the window through every action, above the window on an empty installation.
 void memory(benchmark::State &state)
 {
-    static QTemporaryDir empty;
-    BenchData::makeInstallation(empty.path(), 0, 0);
-    const QString home = BenchData::home(state.range(0), Files);
     std::map<QString, double> shown, baseline;
+    QString error;
     for (auto _ : state) {
-        baseline = memoryOf(empty.path(), 0);
-        shown = memoryOf(home, state.range(0));
+        baseline = memoryOf(0, 0, &error);
+        if (error.isEmpty())
+            shown = memoryOf(state.range(0), Files, &error);
+        if (!error.isEmpty()) {
+            state.SkipWithError(qPrintable(u"memory run: "_qs + error));
+            return;
+        }
     }
     state.counters["empty_MB"] = baseline[u"load"_qs];
     for (const auto &[name, mb] : shown)
@@ -289,7 +370,14 @@ int main(int argc, char **argv)
     if (argc == 4 && qstrcmp(argv[1], "--memory-run") == 0)
         return memoryRun(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    windows.clear();
-    return 0;
+    RatioReporter reporter({
+        {"load/407622", "loadHere/407622"},
+        {"newDraw/407622", "newDrawHere/407622"},
+        {"showRange/407622", "showRangeHere/407622"},
+        {"load/100000", "loadHere/100000"},
+        {"newDraw/100000", "newDrawHere/100000"},
+        {"showRange/100000", "showRangeHere/100000"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return reporter.exitCode();
 }

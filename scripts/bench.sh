@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them as the README's tables were made: each case beside its
 # reference in the same run, medians of repetitions taken in random order, wall and CPU time; then
-# the main window offscreen at a whole history.
+# the main window offscreen at a whole history. A failed case fails the script.
 # Extra arguments go to every program, e.g. --benchmark_filter=columns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,4 +20,10 @@ flags=(--benchmark_repetitions="${REPETITIONS:-5}" --benchmark_enable_random_int
 "$build/bin/bench_grid" "${flags[@]}" "$@"
 "$build/bin/bench_commands" "${flags[@]}" "$@"
 "$build/bin/bench_backtest" "${flags[@]}" "$@"
-"$build/bin/bench_window" "${flags[@]}" "$@"
+# BENCH_XVFB=1: the window on a virtual X display (package xvfb) instead of offscreen.
+if [[ "${BENCH_XVFB:-}" == 1 ]]; then
+    xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb \
+        "$build/bin/bench_window" "${flags[@]}" "$@"
+else
+    "$build/bin/bench_window" "${flags[@]}" "$@"
+fi
