@@ -5,8 +5,9 @@
 #include <QStringList>
 #include <QTimer>
 
-// Runs the built Qiv-Tesk with the arguments and waits in an event loop, so servers of the test
-// process keep answering meanwhile. The test target defines QIVTESK_BIN, the program's folder.
+// Runs a built program (Qiv-Tesk, or qiv-tesk-cli beside it) with the arguments and waits in an
+// event loop, so servers of the test process keep answering meanwhile. The test target defines
+// QIVTESK_BIN, the programs' folder.
 struct ProgramRun
 {
     int status = -1; // -1: did not start, crashed or ran out of time
@@ -15,7 +16,7 @@ struct ProgramRun
 };
 
 inline ProgramRun
-runQivTesk(const QStringList &arguments,
+runProgram(const QString &program, const QStringList &arguments,
            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
@@ -23,7 +24,7 @@ runQivTesk(const QStringList &arguments,
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    p.start(QStringLiteral(QIVTESK_BIN "/Qiv-Tesk"), arguments);
+    p.start(QStringLiteral(QIVTESK_BIN "/") + program, arguments);
     if (!p.waitForStarted())
         return {};
     loop.exec();
@@ -37,4 +38,11 @@ runQivTesk(const QStringList &arguments,
     run.err = QString::fromUtf8(p.readAllStandardError());
     run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return run;
+}
+
+inline ProgramRun
+runQivTesk(const QStringList &arguments,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    return runProgram(QStringLiteral("Qiv-Tesk"), arguments, environment);
 }
