@@ -13,11 +13,12 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
 else
     cmake -S . -B "$build" -DBUILD_TESTING=ON
 fi
-cmake --build "$build" -j2 --target bench_grid bench_commands bench_backtest bench_window
+cmake --build "$build" -j2 --target bench_grid bench_commands bench_backtest bench_window bench_cli
 
 flags=(--benchmark_repetitions="${REPETITIONS:-5}" --benchmark_enable_random_interleaving=true
        --benchmark_report_aggregates_only=true)
 "$build/bin/bench_grid" "${flags[@]}" "$@"
 "$build/bin/bench_commands" "${flags[@]}" "$@"
 "$build/bin/bench_backtest" "${flags[@]}" "$@"
+"$build/bin/bench_cli" "${flags[@]}" "$@"
 "$build/bin/bench_window" "${flags[@]}" "$@"
