@@ -13,13 +13,14 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
 else
     cmake -S . -B "$build" -DBUILD_TESTING=ON
 fi
-cmake --build "$build" -j2 --target bench_grid bench_commands bench_backtest bench_window
+cmake --build "$build" -j2 --target bench_grid bench_commands bench_backtest bench_window bench_cli
 
 flags=(--benchmark_repetitions="${REPETITIONS:-5}" --benchmark_enable_random_interleaving=true
        --benchmark_report_aggregates_only=true)
 "$build/bin/bench_grid" "${flags[@]}" "$@"
 "$build/bin/bench_commands" "${flags[@]}" "$@"
 "$build/bin/bench_backtest" "${flags[@]}" "$@"
+<<<<<<< HEAD
 # BENCH_XVFB=1: the window on a virtual X display (package xvfb) instead of offscreen.
 if [[ "${BENCH_XVFB:-}" == 1 ]]; then
     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb \
@@ -27,3 +28,7 @@ if [[ "${BENCH_XVFB:-}" == 1 ]]; then
 else
     "$build/bin/bench_window" "${flags[@]}" "$@"
 fi
+=======
+"$build/bin/bench_cli" "${flags[@]}" "$@"
+"$build/bin/bench_window" "${flags[@]}" "$@"
+>>>>>>> i-cli

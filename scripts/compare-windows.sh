@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 lin="${BUILD_DIR:-build}/bin"
 win="${QIVTESK_WIN_BIN:?the Windows build\'s bin folder}"
 wine="${QIVTESK_WINE:?the wine64 program}"
-for p in Qiv-Tesk Rellix qivtesk-make-demo qivtesk-site; do
-    [[ -x "$lin/$p" ]] || { echo "build the Linux programs first: scripts/setup.sh Qiv-Tesk Rellix qivtesk-make-demo qivtesk-site" >&2; exit 1; }
+for p in Qiv-Tesk qiv-tesk-cli Rellix qivtesk-make-demo qivtesk-site; do
+    [[ -x "$lin/$p" ]] || { echo "build the Linux programs first: scripts/setup.sh Qiv-Tesk qiv-tesk-cli Rellix qivtesk-make-demo qivtesk-site" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
@@ -80,6 +80,10 @@ compare "--gaps" Qiv-Tesk --gaps
 compare "--fetch" Qiv-Tesk --fetch
 compare "--report after --fetch" Qiv-Tesk --report --draws 10
 compare "a usage error" Qiv-Tesk --summry
+# The console program: the same commands.
+compare "qiv-tesk-cli --summary csv" qiv-tesk-cli --summary --format csv
+compare "qiv-tesk-cli --report, 10 draws" qiv-tesk-cli --report --draws 10
+compare "qiv-tesk-cli without a command" qiv-tesk-cli
 compare "Rellix --unattended" Rellix --unattended
 echo "$passed passed, $failed failed"
 ((failed == 0))

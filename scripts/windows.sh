@@ -358,7 +358,7 @@ make_zip()
     name="Qiv-Tesk-$version-win64"
     stage="$top/$build_dir/zip/$name"
     rm -rf "$top/$build_dir/zip" && mkdir -p "$stage"
-    cp "$top/$build_dir/bin/"{Qiv-Tesk,Rellix}.exe "$stage/"
+    cp "$top/$build_dir/bin/"{Qiv-Tesk,qiv-tesk-cli,Rellix}.exe "$stage/"
     deploy "$stage"
     # Symbols serve no user: the folder shrinks to about a third.
     find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec $target-strip --strip-unneeded {} +
@@ -404,7 +404,7 @@ print(":".join(str(x.getsockname()[1]) for x in s))')
 # The black-box command lines under Wine against the Linux build's, on copies of one installation.
 compare()
 {
-    scripts/setup.sh Qiv-Tesk Rellix qivtesk-make-demo qivtesk-site >/dev/null
+    scripts/setup.sh Qiv-Tesk qiv-tesk-cli Rellix qivtesk-make-demo qivtesk-site >/dev/null
     wine_env
     start_xvfb
     local status=0

@@ -114,24 +114,23 @@ int runWriting(const CommandLine &options)
     return status == 0 ? status : fail(error);
 }
 
-} // namespace
-
-namespace CommandDispatch {
-
-std::optional<int> run(int &argc, char **argv, QString *home)
+// The part both programs share; nothing when the window is to start.
+std::optional<int> dispatch(int &argc, char **argv, CommandLine::Program program, QString *home)
 {
     const QStringList arguments = ProgramCommandLine::arguments(argc, argv);
     CommandLine options = CommandLine::parse(arguments, QString());
     if (!options.error.isEmpty())
         return ProgramCommandLine::usageError(Program, options.error);
     if (options.help) {
-        write(stdout, CommandLine::helpText(arguments));
+        write(stdout, CommandLine::helpText(arguments, program));
         return ProgramCommandLine::ExitOk;
     }
     if (options.version) {
         write(stdout, versionText(options, argv[0]) + u'\n');
         return ProgramCommandLine::ExitOk;
     }
+    if (!options.windowless() && program == CommandLine::Program::CommandsOnly)
+        return ProgramCommandLine::usageError(Program, CommandLine::noCommandText());
     // An installed copy works in a per-user folder: never in a shared bin/, nor the current one.
     const auto folder =
         InstallationFolder::resolve(options.home, InstallationFolder::programFolder(argv[0]));
@@ -150,6 +149,21 @@ std::optional<int> run(int &argc, char **argv, QString *home)
     if (options.removeDraw)
         return runRemoveDraw(options);
     return runWriting(options);
+}
+
+} // namespace
+
+namespace CommandDispatch {
+
+std::optional<int> run(int &argc, char **argv, QString *home)
+{
+    return dispatch(argc, argv, CommandLine::Program::WithWindow, home);
+}
+
+int runCommand(int &argc, char **argv)
+{
+    QString home;
+    return *dispatch(argc, argv, CommandLine::Program::CommandsOnly, &home);
 }
 
 } // namespace CommandDispatch

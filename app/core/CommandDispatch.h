@@ -11,4 +11,8 @@ namespace CommandDispatch {
 // start: *home is then the installation folder to work in.
 std::optional<int> run(int &argc, char **argv, QString *home);
 
+// qiv-tesk-cli: the same commands with the same output, and never a window, so it loads no
+// graphics library; a line without a command is a usage error. Returns the exit status.
+int runCommand(int &argc, char **argv);
+
 } // namespace CommandDispatch

@@ -50,14 +50,19 @@ const QStringList BacktestOnly{u"file"_s, u"start"_s, u"follow"_s, u"stake"_s, u
 const QStringList Modes{u"report"_s,     u"summary"_s,     u"gaps"_s,  u"fetch"_s,
                         u"import-mdb"_s, u"remove-draw"_s, u"codes"_s, u"backtest"_s};
 
-void define(QCommandLineParser &parser)
+void define(QCommandLineParser &parser, CommandLine::Program program)
 {
+    const QString purpose =
+        program == CommandLine::Program::WithWindow
+            ? u"Without --report, --summary, --gaps, --fetch, --import-mdb, --remove-draw, --codes "
+              "or --backtest it opens the window.\n"
+              "Qt's options for the window (-platform, -style …) are listed by --help-all.\n"_s
+            : u"Runs one of --report, --summary, --gaps, --fetch, --import-mdb, --remove-draw, "
+              "--codes or --backtest as Qiv-Tesk does, without loading any graphics library; "
+              "the window is Qiv-Tesk's.\n"_s;
     parser.setApplicationDescription(
-        u"Hits and omissions of number files in the draws of a five-digit lottery.\n"
-        "Without --report, --summary, --gaps, --fetch, --import-mdb, --remove-draw, --codes or "
-        "--backtest it opens the window.\n"
-        "Qt's options for the window (-platform, -style …) are listed by --help-all.\n"
-        "Exit status: 0, or 2 on a usage error or a failure."_s);
+        u"Hits and omissions of number files in the draws of a five-digit lottery.\n"_s + purpose +
+        u"Exit status: 0, or 2 on a usage error or a failure."_s);
     parser.addOptions({
         {u"home"_s,
          u"The installation folder to work in (default: the program's folder when it is a "
@@ -187,7 +192,7 @@ CommandLine CommandLine::parse(const QStringList &given, const QString &defaultH
     if (!c.error.isEmpty())
         return c;
     QCommandLineParser parser;
-    define(parser);
+    define(parser, Program::WithWindow);
     if (!parser.parse(arguments)) {
         c.error = ProgramCommandLine::parserError(parser, arguments);
         return c;
@@ -226,11 +231,17 @@ CommandLine CommandLine::parse(const QStringList &given, const QString &defaultH
     return c;
 }
 
-QString CommandLine::helpText(const QStringList &arguments)
+QString CommandLine::helpText(const QStringList &arguments, Program program)
 {
     QCommandLineParser parser;
-    define(parser);
-    if (ProgramCommandLine::helpAllAsked(arguments))
+    define(parser, program);
+    if (program == Program::WithWindow && ProgramCommandLine::helpAllAsked(arguments))
         ProgramCommandLine::addQtOptions(parser);
     return ProgramCommandLine::helpText(parser, arguments);
+}
+
+QString CommandLine::noCommandText()
+{
+    return u"没有给出命令：请用 --report、--summary、--gaps、--fetch、--import-mdb、--remove-draw、"
+           "--codes 或 --backtest 之一；窗口请用 Qiv-Tesk 打开。"_s;
 }

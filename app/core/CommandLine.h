@@ -16,6 +16,9 @@
 // `[--home DIR] --version`. A value is given apart or joined (`--draws 3`, `--draws=3`).
 struct CommandLine
 {
+    // Qiv-Tesk opens the window when no command is given; qiv-tesk-cli only runs commands.
+    enum class Program { WithWindow, CommandsOnly };
+
     QString home;
     bool help = false;    // print the options and end
     bool version = false; // print the version and end
@@ -51,5 +54,7 @@ struct CommandLine
     // other options, as long as every option is known and has its value.
     static CommandLine parse(const QStringList &arguments, const QString &defaultHome);
     // The options described, as --help prints them.
-    static QString helpText(const QStringList &arguments);
+    static QString helpText(const QStringList &arguments, Program program = Program::WithWindow);
+    // qiv-tesk-cli's usage error for a line without a command.
+    static QString noCommandText();
 };

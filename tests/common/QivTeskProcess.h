@@ -40,11 +40,18 @@ runProgram(const QString &program, const QStringList &arguments,
 }
 
 #ifdef QIVTESK_BIN
-// The built Qiv-Tesk; the test target defines QIVTESK_BIN, the program's folder.
+// A program built beside Qiv-Tesk (qiv-tesk-cli, say); the test target defines QIVTESK_BIN, the
+// programs' folder.
+inline QString builtProgram(const QString &name)
+{
+    return QStringLiteral(QIVTESK_BIN "/") + name;
+}
+
+// The built Qiv-Tesk.
 inline ProgramRun
 runQivTesk(const QStringList &arguments,
            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
-    return runProgram(QStringLiteral(QIVTESK_BIN "/Qiv-Tesk"), arguments, environment);
+    return runProgram(builtProgram(QStringLiteral("Qiv-Tesk")), arguments, environment);
 }
 #endif

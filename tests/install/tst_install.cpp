@@ -90,7 +90,8 @@ void TestInstall::initTestCase()
 void TestInstall::programs_data()
 {
     QTest::addColumn<QString>("name");
-    for (const auto *name : {"Qiv-Tesk", "Rellix", "qivtesk-make-demo", "qivtesk-site"})
+    for (const auto *name :
+         {"Qiv-Tesk", "qiv-tesk-cli", "Rellix", "qivtesk-make-demo", "qivtesk-site"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -165,6 +166,11 @@ void TestInstall::installedProgramsRun()
     const QStringList lines = report.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 5); // header, three draws, 最大遗漏
     QVERIFY2(lines.last().startsWith(u"最大遗漏"_s), qPrintable(lines.last()));
+    // The command-line program beside it prints the same.
+    const Run cli = run(prefix(u"bin/qiv-tesk-cli"_s),
+                        {u"--home"_s, home.path(), u"--report"_s, u"--draws"_s, u"3"_s});
+    QVERIFY2(cli.status == 0, qPrintable(cli.err));
+    QCOMPARE(cli.out, report.out);
 
     for (const auto *tool : {"qivtesk-make-demo", "qivtesk-site"}) {
         const Run version = run(prefix(u"bin/"_s + QLatin1String(tool)), {u"--version"_s});
@@ -219,8 +225,8 @@ void TestInstall::renamedEntryStillInstalled()
     QVERIFY2(QFileInfo::exists(user.filePath(u"Qiv-Tesk/db.sqlite3"_s)), qPrintable(r.err));
     QStringList bin = QDir(prefix(u"bin"_s)).entryList(QDir::Files | QDir::Hidden);
     bin.sort();
-    QCOMPARE(bin,
-             (QStringList{u"Qiv-Tesk"_s, u"Rellix"_s, u"qivtesk-make-demo"_s, u"qivtesk-site"_s}));
+    QCOMPARE(bin, (QStringList{u"Qiv-Tesk"_s, u"Rellix"_s, u"qiv-tesk-cli"_s,
+                               u"qivtesk-make-demo"_s, u"qivtesk-site"_s}));
 }
 
 void TestInstall::componentsApart()
@@ -232,6 +238,7 @@ void TestInstall::componentsApart()
                        programs.path(), u"--component"_s, u"programs"_s});
     QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
     QVERIFY(QFileInfo::exists(programs.filePath(u"bin/Qiv-Tesk"_s)));
+    QVERIFY(QFileInfo::exists(programs.filePath(u"bin/qiv-tesk-cli"_s)));
     QVERIFY(QFileInfo::exists(programs.filePath(u"bin/Rellix"_s)));
     QVERIFY(QFileInfo::exists(programs.filePath(u"share/applications/qiv-tesk.desktop"_s)));
     QVERIFY(!QFileInfo::exists(programs.filePath(u"bin/qivtesk-site"_s)));

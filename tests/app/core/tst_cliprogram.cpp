@@ -1,0 +1,286 @@
+#include "HttpServer.h"
+#include "MdbFixture.h"
+#include "QivTeskProcess.h"
+#include "ResultsSite.h"
+#include "SqliteConnection.h"
+#include "TestInstallation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Cli = u"qiv-tesk-cli"_s;
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Every row of both tables, to see that a command changed two folders alike.
+QStringList contents(const QString &home)
+{
+    if (!QFileInfo::exists(QDir(home).filePath(u"db.sqlite3"_s)))
+        return {u"no database"_s};
+    SqliteConnection c(Database(home).path());
+    QStringList rows;
+    for (const QString &table : {u"db"_s, u"dd"_s}) {
+        QSqlQuery q(c.db());
+        if (!q.exec(u"select * from %1 order by id"_s.arg(table)))
+            return {q.lastError().text()};
+        while (q.next()) {
+            QStringList fields{table};
+            for (int i = 0; i < q.record().count(); ++i)
+                fields << q.value(i).toString();
+            rows << fields.join(u'\t');
+        }
+    }
+    return rows;
+}
+
+// The options part of a help text: what follows the description.
+QString optionsPart(const QString &help)
+{
+    return help.mid(help.indexOf(u"\nOptions:\n"_s));
+}
+
+} // namespace
+
+// qiv-tesk-cli: Qiv-Tesk's commands in a program that loads no graphics library.
+class TestCliProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void loadsNoGraphics_data();
+    void loadsNoGraphics();
+    void sameAsQivTesk_data();
+    void sameAsQivTesk();
+    void help();
+    void noCommand_data();
+    void noCommand();
+
+private:
+    // An installation with a gap in its draws, number files and the local results site.
+    void fill(TestInstallation &inst) const;
+
+    HttpServer m_server;
+    QTemporaryDir m_files;
+    QString m_mdb;
+};
+
+void TestCliProgram::initTestCase()
+{
+    QVERIFY(m_server.listen());
+    // Three draws after the newest stored one, on the list and on the page.
+    DrawStream stream(5);
+    stream.setStartAfter(u"20110713-012"_s);
+    stream.publish(3);
+    const QByteArray list = ResultsSite::drawListText(stream.draws());
+    const QByteArray page = ResultsSite::resultsPage(stream.draws());
+    m_server.route(ResultsSite::DrawListPath, [list](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/plain", list};
+    });
+    m_server.route(ResultsSite::ResultsPagePath, [page](const HttpServer::Request &) {
+        return HttpServer::Response{200, "text/html", page};
+    });
+
+    QList<Draw> rows;
+    for (int i = 1; i <= 4; ++i)
+        rows.append({i, u"20110712-%1"_s.arg(i, 3, 10, QChar(u'0')), u"1234%1"_s.arg(i)});
+    const QList<JetWriter::Table> tables{MdbFixture::drawTable(rows),
+                                         MdbFixture::fileTable({{1, u"05 16 27"_s}})};
+    JetWriter writer;
+    for (const JetWriter::Table &t : tables)
+        writer.addTable(t);
+    m_mdb = m_files.filePath(u"old.mdb"_s);
+    QCOMPARE(MdbFixture::writeChecked(writer, tables, m_mdb), QString());
+}
+
+void TestCliProgram::fill(TestInstallation &inst) const
+{
+    inst.addDraws({u"90817"_s, u"12345"_s, u"00000"_s, u"98765"_s, u"13579"_s, u"24680"_s});
+    inst.addDraws({u"11223"_s, u"44556"_s}, u"20110713"_s, 11); // 007 to 010 missing
+    inst.addFiles({u"17 45 65"_s, u"98 00"_s, u"00 65 80 23"_s});
+    QVERIFY(inst.settings().setValue(u"DrawListSite"_s, m_server.baseUrl()));
+    QVERIFY(inst.settings().setValue(u"ResultsSite"_s, m_server.baseUrl()));
+}
+
+// What the dynamic loader maps while the program runs, plug-ins and children included; Qiv-Tesk
+// shows that the check sees a graphics library when one is loaded.
+void TestCliProgram::loadsNoGraphics_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("mustLoad");
+    QTest::addColumn<bool>("graphics");
+    QTest::newRow("--summary") << Cli << QStringList{u"--summary"_s, u"--draws=1"_s}
+                               << u"libqsqlite"_s << false;
+    QTest::newRow("--fetch") << Cli << QStringList{u"--fetch"_s} << u"libQt6Network"_s << false;
+    QTest::newRow("--import-mdb") << Cli << QStringList{u"--import-mdb"_s, u"MDB"_s} << u"libmdb"_s
+                                  << false;
+    QTest::newRow("Qiv-Tesk --summary")
+        << u"Qiv-Tesk"_s << QStringList{u"--summary"_s, u"--draws=1"_s} << u"libqsqlite"_s << true;
+}
+
+void TestCliProgram::loadsNoGraphics()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the loader's trace is glibc's; the build refuses a graphics link on every platform");
+#endif
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, mustLoad);
+    QFETCH(bool, graphics);
+    TestInstallation inst;
+    if (arguments.contains(u"MDB"_s)) {
+        QVERIFY(QFile::remove(inst.db().path()));
+        arguments.replace(arguments.indexOf(u"MDB"_s), m_mdb);
+    } else {
+        fill(inst);
+    }
+    // The trace of each process (the Access reader's child too) goes to a file of its own.
+    QTemporaryDir trace;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LD_DEBUG"_s, u"files"_s);
+    env.insert(u"LD_DEBUG_OUTPUT"_s, trace.filePath(u"ld"_s));
+    const ProgramRun r =
+        runProgram(builtProgram(program), QStringList{u"--home"_s, inst.path()} + arguments, env);
+    QCOMPARE(r.status, 0);
+    // "file=libQt6Sql.so.6 [0];  needed by …" and "… dynamically loaded by …".
+    static const QRegularExpression loaded(u"\\bfile=(\\S+)\\s+\\[\\d+\\];"_s);
+    QStringList names;
+    for (const QString &name : entries(trace.path())) {
+        QFile file(trace.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLocal8Bit(file.readAll());
+        for (auto it = loaded.globalMatch(text); it.hasNext();)
+            names << QFileInfo(it.next().captured(1)).fileName();
+    }
+    QVERIFY2(std::any_of(names.cbegin(), names.cend(),
+                         [&](const QString &n) { return n.startsWith(mustLoad); }),
+             qPrintable(names.join(u' ')));
+    static const QRegularExpression graphical(
+        u"^lib(Qt6(Gui|Widgets|Charts|OpenGL|OpenGLWidgets|XcbQpa)|GL|GLX|EGL|OpenGL|X11|xcb|"
+        "xkbcommon|fontconfig|freetype|harfbuzz|png16)[.-]"_s);
+    const QStringList found = names.filter(graphical);
+    QVERIFY2(found.isEmpty() == !graphics, qPrintable(found.join(u' ')));
+}
+
+// One row per command: both programs in copies of one installation (a new folder for the
+// import) print the same, end alike and leave the same tables. The commands' own cases are in
+// their tests.
+void TestCliProgram::sameAsQivTesk_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("newFolder");
+    QTest::addColumn<int>("status"); // Qiv-Tesk's
+    QTest::newRow("--report") << QStringList{u"--report"_s, u"--draws=5"_s, u"--pair=1,3"_s}
+                              << false << 0;
+    QTest::newRow("--summary") << QStringList{u"--summary"_s, u"--sort"_s, u"largest"_s,
+                                              u"--format=csv"_s}
+                               << false << 0;
+    QTest::newRow("--gaps") << QStringList{u"--gaps"_s} << false << 0;
+    QTest::newRow("--fetch") << QStringList{u"--fetch"_s} << false << 0;
+    // A build without an Access reader refuses the file, both programs alike.
+    QTest::newRow("--import-mdb") << QStringList{u"--import-mdb"_s, u"MDB"_s} << true
+                                  << (QIVTESK_ACCESS_READER ? 0 : 2);
+    QTest::newRow("--remove-draw")
+        << QStringList{u"--remove-draw"_s, u"20110713-002"_s} << false << 0;
+    QTest::newRow("--remove-draw, not stored")
+        << QStringList{u"--remove-draw"_s, u"20991231-001"_s} << false << 2;
+    QTest::newRow("--codes") << QStringList{u"--codes"_s, u"--sum=9"_s, u"--odd"_s, u"1"_s} << false
+                             << 0;
+    QTest::newRow("--codes --add")
+        << QStringList{u"--codes"_s, u"--has=3"_s, u"--add"_s} << false << 0;
+    QTest::newRow("--backtest") << QStringList{u"--backtest"_s, u"--file=3"_s, u"--start=0-3"_s}
+                                << false << 0;
+    QTest::newRow("--version") << QStringList{u"--version"_s} << false << 0;
+    QTest::newRow("usage error") << QStringList{u"--report"_s, u"--draws=x"_s} << false << 2;
+    QTest::newRow("Qt's options passed over")
+        << QStringList{u"-platform"_s, u"offscreen"_s, u"--gaps"_s} << false << 0;
+}
+
+void TestCliProgram::sameAsQivTesk()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, newFolder);
+    QFETCH(int, status);
+    if (const qsizetype i = arguments.indexOf(u"MDB"_s); i >= 0)
+        arguments[i] = m_mdb;
+    TestInstallation window;
+    TestInstallation cli;
+    if (newFolder) {
+        QVERIFY(QFile::remove(window.db().path()) && QFile::remove(cli.db().path()));
+    } else {
+        fill(window);
+        fill(cli);
+    }
+    QCOMPARE(contents(cli.path()), contents(window.path()));
+
+    const ProgramRun expected = runQivTesk(QStringList{u"--home"_s, window.path()} + arguments);
+    const ProgramRun r =
+        runProgram(builtProgram(Cli), QStringList{u"--home"_s, cli.path()} + arguments);
+    QCOMPARE(expected.status, status);
+    QCOMPARE(r.status, expected.status);
+    QCOMPARE(r.out, expected.out);
+    QCOMPARE(QString(r.err).replace(cli.path(), window.path()), expected.err);
+    QCOMPARE(contents(cli.path()), contents(window.path()));
+}
+
+// Its own description, Qiv-Tesk's options, and none of the window's.
+void TestCliProgram::help()
+{
+    const ProgramRun window = runQivTesk({u"--help"_s});
+    for (const QString &option : {u"--help"_s, u"--help-all"_s}) {
+        const ProgramRun r = runProgram(builtProgram(Cli), {option});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        QVERIFY2(r.out.startsWith(u"Usage: "_s), qPrintable(r.out));
+        QVERIFY2(r.out.contains(
+                     u"Hits and omissions of number files in the draws of a five-digit lottery.\n"
+                     "Runs one of --report, --summary, --gaps, --fetch, --import-mdb, "
+                     "--remove-draw, --codes or --backtest as Qiv-Tesk does, without loading any "
+                     "graphics library; the window is Qiv-Tesk's.\n"
+                     "Exit status: 0, or 2 on a usage error or a failure.\n"_s),
+                 qPrintable(r.out));
+        QCOMPARE(optionsPart(r.out), optionsPart(window.out));
+    }
+}
+
+// Without a command there is nothing to do: the window is Qiv-Tesk's. No folder is made.
+void TestCliProgram::noCommand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("Qt's option") << QStringList{u"-style"_s, u"fusion"_s};
+}
+
+void TestCliProgram::noCommand()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir home;
+    const ProgramRun r =
+        runProgram(builtProgram(Cli), QStringList{u"--home"_s, home.path()} + arguments);
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err,
+             u"Qiv-Tesk: 没有给出命令：请用 --report、--summary、--gaps、--fetch、--import-mdb、"
+             "--remove-draw、--codes 或 --backtest 之一；窗口请用 Qiv-Tesk 打开。"
+             "（用法见 Qiv-Tesk --help）\n"_s);
+    QCOMPARE(entries(home.path()), {});
+}
+
+QTEST_GUILESS_MAIN(TestCliProgram)
+#include "tst_cliprogram.moc"
