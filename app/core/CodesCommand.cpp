@@ -11,12 +11,7 @@ using namespace Qt::StringLiterals;
 
 int runCodes(const CommandLine &options, QIODevice &out, QString *error)
 {
-    const auto conditions = CodeConditions::parse(options.conditions);
-    if (!conditions) {
-        *error = conditions.error();
-        return 2;
-    }
-    const QString codes = CodeConditions::codesText(conditions->codes());
+    const QString codes = CodeConditions::codesText(options.conditions.codes());
     QString text = codes + u'\n';
     if (options.add) {
         const auto file = NumberFiles::prepare(codes);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportCommand.h"
+#include "CommandLine.h"
 
 #include <QString>
 

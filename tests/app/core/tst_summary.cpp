@@ -1,3 +1,4 @@
+#include "FileOrder.h"
 #include "GridBuilder.h"
 #include "QivTeskProcess.h"
 #include "SummaryCommand.h"
@@ -173,20 +174,20 @@ private slots:
     void sortTies()
     {
         auto line = [](int id, qint32 current) {
-            SummaryLine l;
+            FileFigures l;
             l.fileId = id;
             l.figures.current = current;
             return l;
         };
-        std::vector<SummaryLine> lines{line(9, 3), line(2, 5), line(4, 3), line(1, 3), line(7, 5)};
-        sortSummary(lines, SummaryOrder::Current);
+        std::vector<FileFigures> lines{line(9, 3), line(2, 5), line(4, 3), line(1, 3), line(7, 5)};
+        FileOrder::sort(lines, FileOrder::Current);
         QList<int> order;
-        for (const SummaryLine &l : lines)
+        for (const FileFigures &l : lines)
             order << l.fileId;
         QCOMPARE(order, (QList<int>{2, 7, 1, 4, 9}));
-        sortSummary(lines, SummaryOrder::File);
+        FileOrder::sort(lines, FileOrder::File);
         order.clear();
-        for (const SummaryLine &l : lines)
+        for (const FileFigures &l : lines)
             order << l.fileId;
         QCOMPARE(order, (QList<int>{1, 2, 4, 7, 9}));
     }
