@@ -41,7 +41,7 @@ Result<std::vector<BacktestLine>> backtestLines(const CommandLine &options)
     const BacktestRequest &request = options.backtestRequest;
     const Database db(options.home);
     if (Status s = db.ensure(); !s)
-        return R::failure(s.error());
+        return R::failure(s);
     const auto files = db.fileRange(request.fileId, request.fileId);
     if (!files)
         return R::failure(files);
@@ -55,7 +55,7 @@ Result<std::vector<BacktestLine>> backtestLines(const CommandLine &options)
         return true;
     });
     if (!read)
-        return R::failure(read.error());
+        return R::failure(read);
     if (codes.empty())
         return R::failure(GridBuilder::noDrawsMessage());
     return request.backtest.run(MissRuns::fromCodes(codes, file), qint64(file.count()));

@@ -19,7 +19,7 @@ Result<std::vector<quint8>> recentCodes(const Database &db, const CommandSelecti
         return true;
     });
     if (!read)
-        return Result<std::vector<quint8>>::failure(read.error());
+        return Result<std::vector<quint8>>::failure(read);
     if (codes.empty())
         return Result<std::vector<quint8>>::failure(GridBuilder::noDrawsMessage());
     return codes;
@@ -30,14 +30,14 @@ Result<std::vector<FileFigures>> summaryLines(const CommandLine &options)
     using R = Result<std::vector<FileFigures>>;
     const Database db(options.home);
     if (Status s = db.ensure(); !s)
-        return R::failure(s.error());
+        return R::failure(s);
     const CommandSelection &selection = options.selection;
     const auto codes = recentCodes(db, selection);
     if (!codes)
-        return R::failure(codes.error());
+        return R::failure(codes);
     const auto files = selection.files(db);
     if (!files)
-        return R::failure(files.error());
+        return R::failure(files);
     std::vector<CodeSet> sets;
     for (const NumberFile &f : *files)
         sets.push_back(CodeSet::fromText(f.haoma));
