@@ -63,20 +63,14 @@ Result<std::vector<BacktestLine>> backtestLines(const CommandLine &options)
 
 } // namespace
 
-int runBacktest(const CommandLine &options, QIODevice &out, QString *error)
+Status runBacktest(const CommandLine &options, QIODevice &out)
 {
     const auto lines = backtestLines(options);
-    if (!lines) {
-        *error = lines.error();
-        return 2;
-    }
+    if (!lines)
+        return Status::failure(lines);
     TableWriter w(out, options.format);
     BacktestTable::writeHeader(w);
     for (const BacktestLine &line : *lines)
         BacktestTable::writeLine(w, line);
-    if (!w.flush()) {
-        *error = TableWriter::failedMessage();
-        return 2;
-    }
-    return 0;
+    return w.finish();
 }

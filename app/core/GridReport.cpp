@@ -143,7 +143,5 @@ Status writeReport(const Database &db, const CommandSelection &selection, QIODev
     if (!files)
         return Status::failure(files);
     stream->largestRow();
-    if (!writer->flush())
-        return Status::failure(TableWriter::failedMessage());
-    return success();
+    return writer->finish();
 }

@@ -3,12 +3,7 @@
 #include "GridReport.h"
 #include "TableWriter.h"
 
-int runReport(const CommandLine &options, QIODevice &out, QString *error)
+Status runReport(const CommandLine &options, QIODevice &out)
 {
-    if (Status s = writeReport(Database(options.home), options.selection, out, options.format);
-        !s) {
-        *error = s.error();
-        return 2;
-    }
-    return 0;
+    return writeReport(Database(options.home), options.selection, out, options.format);
 }

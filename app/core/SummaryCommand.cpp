@@ -51,20 +51,14 @@ Result<std::vector<FileFigures>> summaryLines(const CommandLine &options)
 
 } // namespace
 
-int runSummary(const CommandLine &options, QIODevice &out, QString *error)
+Status runSummary(const CommandLine &options, QIODevice &out)
 {
     const auto lines = summaryLines(options);
-    if (!lines) {
-        *error = lines.error();
-        return 2;
-    }
+    if (!lines)
+        return Status::failure(lines);
     TableWriter w(out, options.format);
     GridTables::writeFiguresHeader(w);
     for (const FileFigures &l : *lines)
         GridTables::writeFigures(w, l.fileId, l.figures);
-    if (!w.flush()) {
-        *error = TableWriter::failedMessage();
-        return 2;
-    }
-    return 0;
+    return w.finish();
 }

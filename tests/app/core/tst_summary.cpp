@@ -109,8 +109,8 @@ private slots:
             CommandLine::parse({u"x"_s, u"--summary"_s, u"--draws"_s, u"600"_s}, inst.path());
         QBuffer out;
         out.open(QIODevice::WriteOnly);
-        QString error;
-        QCOMPARE(runSummary(options, out, &error), 0);
+        const Status s = runSummary(options, out);
+        QVERIFY2(s.ok(), qPrintable(s.error()));
         const QStringList lines = QString::fromUtf8(out.data()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 31);
         for (int f = 0; f < 30; ++f) {
