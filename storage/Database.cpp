@@ -195,7 +195,7 @@ Result<std::optional<Draw>> Database::lastDraw() const
     auto rows = selectAll<Draw>(m_path, u"select * from db order by id desc limit 1"_s, {},
                                 drawFromRow, "db", DrawColumns);
     if (!rows)
-        return Result<std::optional<Draw>>::failure(rows.error());
+        return Result<std::optional<Draw>>::failure(rows);
     if (rows->isEmpty())
         return std::optional<Draw>();
     return std::optional<Draw>(rows->first());
@@ -205,7 +205,7 @@ Result<QString> Database::lastPeriod() const
 {
     auto last = lastDraw();
     if (!last)
-        return Result<QString>::failure(last.error());
+        return Result<QString>::failure(last);
     return last->has_value() ? (*last)->period : QString();
 }
 
@@ -213,7 +213,7 @@ Result<bool> Database::hasPeriod(const QString &period) const
 {
     auto n = selectValue<qint64>(m_path, u"select count(*) from db where qihao=?"_s, {period});
     if (!n)
-        return Result<bool>::failure(n.error());
+        return Result<bool>::failure(n);
     return *n > 0;
 }
 
@@ -326,7 +326,7 @@ Result<std::optional<NumberFile>> Database::oneFile(qint64 id) const
     auto rows = selectAll<NumberFile>(m_path, u"select * from dd where id=?"_s, {id}, fileFromRow,
                                       "dd", FileColumns);
     if (!rows)
-        return Result<std::optional<NumberFile>>::failure(rows.error());
+        return Result<std::optional<NumberFile>>::failure(rows);
     if (rows->isEmpty())
         return std::optional<NumberFile>();
     return std::optional<NumberFile>(rows->first());

@@ -48,7 +48,7 @@ public:
         if (s)
             s = copy(u"dd"_s, FileColumns, u"insert into import_dd values (?, ?)"_s);
         if (!s)
-            return Result<MdbImportCounts>::failure(s.error());
+            return Result<MdbImportCounts>::failure(s);
         if (m_progress)
             m_progress(m_done, std::max(m_total, m_done));
 
@@ -129,7 +129,7 @@ Result<MdbImportCounts> fill(const QString &path, MdbReader &reader,
         return Result<MdbImportCounts>::failure(
             u"无法创建数据库：%1"_s.arg(c.db().lastError().text()));
     if (Status s = Database::createSchema(c.db()); !s)
-        return Result<MdbImportCounts>::failure(s.error());
+        return Result<MdbImportCounts>::failure(s);
     if (!c.db().transaction())
         return Result<MdbImportCounts>::failure(
             u"写入数据库失败：%1"_s.arg(c.db().lastError().text()));
@@ -156,7 +156,7 @@ Result<MdbImportCounts> copyMdbInto(const QString &mdbPath, const QString &sqlit
     if (s)
         s = reader.checkTable(u"dd"_s, FileColumns);
     if (!s)
-        return Result<MdbImportCounts>::failure(s.error());
+        return Result<MdbImportCounts>::failure(s);
     const qint64 total = reader.declaredRows(u"db"_s) + reader.declaredRows(u"dd"_s);
     return fill(sqlitePath, reader, progress, total);
 }

@@ -199,13 +199,13 @@ struct MdbReader::Private
             return Result<TablePtr>::failure(
                 u"Access 数据库文件 %1 中没有表 %2。"_s.arg(name(), table));
         if (!pageExists(qint64(entry->table_pg)))
-            return Result<TablePtr>::failure(truncated().error());
+            return Result<TablePtr>::failure(truncated());
         QuietStderr quiet;
         TablePtr t(mdb_read_table(entry));
         if (!t || !mdb_read_columns(t.get()))
-            return Result<TablePtr>::failure(unreadable().error());
+            return Result<TablePtr>::failure(unreadable());
         if (!pagesPresent(t.get()))
-            return Result<TablePtr>::failure(truncated().error());
+            return Result<TablePtr>::failure(truncated());
         if (t->num_cols < guint(columns.size()))
             return Result<TablePtr>::failure(u"表 %1 应有至少 %2 列，文件中只有 %3 列。"_s.arg(
                 table, QString::number(columns.size()), QString::number(t->num_cols)));
@@ -286,7 +286,7 @@ Status MdbReader::open(const QString &path)
 Status MdbReader::checkTable(const QString &table, const QList<Kind> &columns)
 {
     auto t = d->openTable(table, columns);
-    return t ? success() : Status::failure(t.error());
+    return t ? success() : Status::failure(t);
 }
 
 qint64 MdbReader::declaredRows(const QString &table)
@@ -300,7 +300,7 @@ Status MdbReader::readTable(const QString &table, const QList<Kind> &columns,
 {
     auto opened = d->openTable(table, columns);
     if (!opened)
-        return Status::failure(opened.error());
+        return Status::failure(opened);
     MdbTableDef *t = opened.value().get();
     std::vector<QByteArray> buffers(size_t(columns.size()), QByteArray(BindSize, '\0'));
     std::vector<int> lengths(size_t(columns.size()), 0);

@@ -1,6 +1,5 @@
 #include "BacktestCommand.h"
 
-#include "BacktestRequest.h"
 #include "DrawReader.h"
 #include "GridBuilder.h"
 #include "TableWriter.h"
@@ -39,47 +38,39 @@ namespace {
 Result<std::vector<BacktestLine>> backtestLines(const CommandLine &options)
 {
     using R = Result<std::vector<BacktestLine>>;
-    const auto request = BacktestRequest::fromOptions(options);
-    if (!request)
-        return R::failure(request);
+    const BacktestRequest &request = options.backtestRequest;
     const Database db(options.home);
     if (Status s = db.ensure(); !s)
-        return R::failure(s.error());
-    const auto files = db.fileRange(request->fileId, request->fileId);
+        return R::failure(s);
+    const auto files = db.fileRange(request.fileId, request.fileId);
     if (!files)
         return R::failure(files);
     if (files->isEmpty())
-        return R::failure(u"没有第 %1 组号码文件。"_s.arg(request->fileId), ErrorCode::OutOfRange);
+        return R::failure(u"没有第 %1 组号码文件。"_s.arg(request.fileId), ErrorCode::OutOfRange);
     const CodeSet file = CodeSet::fromText(files->first().haoma);
     std::vector<quint8> codes;
-    const qint64 count = request->draws.value_or(std::numeric_limits<qint64>::max());
+    const qint64 count = request.draws.value_or(std::numeric_limits<qint64>::max());
     const Status read = DrawReader(db).eachRecent(count, [&](const DrawRowView &row) {
-        codes.push_back(twoCode(digitsOf(row), request->pair));
+        codes.push_back(twoCode(digitsOf(row), request.pair));
         return true;
     });
     if (!read)
-        return R::failure(read.error());
+        return R::failure(read);
     if (codes.empty())
         return R::failure(GridBuilder::noDrawsMessage());
-    return request->backtest.run(MissRuns::fromCodes(codes, file), qint64(file.count()));
+    return request.backtest.run(MissRuns::fromCodes(codes, file), qint64(file.count()));
 }
 
 } // namespace
 
-int runBacktest(const CommandLine &options, QIODevice &out, QString *error)
+Status runBacktest(const CommandLine &options, QIODevice &out)
 {
     const auto lines = backtestLines(options);
-    if (!lines) {
-        *error = lines.error();
-        return 2;
-    }
-    TableWriter w(out, BacktestRequest::fromOptions(options)->format);
+    if (!lines)
+        return Status::failure(lines);
+    TableWriter w(out, options.format);
     BacktestTable::writeHeader(w);
     for (const BacktestLine &line : *lines)
         BacktestTable::writeLine(w, line);
-    if (!w.flush()) {
-        *error = TableWriter::failedMessage();
-        return 2;
-    }
-    return 0;
+    return w.finish();
 }

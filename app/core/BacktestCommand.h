@@ -6,9 +6,8 @@
 class QIODevice;
 class TableWriter;
 
-// --backtest: the header line and one line per T. Exit status for the command line: 0, or 2 with
-// the error text (nothing written).
-int runBacktest(const CommandLine &options, QIODevice &out, QString *error);
+// --backtest: the header line and one line per T. Nothing is written when it fails.
+Status runBacktest(const CommandLine &options, QIODevice &out);
 
 namespace BacktestTable {
 void writeHeader(TableWriter &out);

@@ -1,6 +1,5 @@
 #include "BacktestRequest.h"
 
-#include "CommandLine.h"
 #include "GridInputs.h"
 #include "NumberRange.h"
 
@@ -31,67 +30,60 @@ Result<qint64> BacktestRequest::money(const QString &option, const QString &text
     return cents;
 }
 
-Result<BacktestRequest> BacktestRequest::fromOptions(const CommandLine &options)
+Result<BacktestRequest> BacktestRequest::parse(const Texts &texts)
 {
     using R = Result<BacktestRequest>;
     BacktestRequest r;
-    if (!options.file)
+    if (!texts.file)
         return R::failure(u"选项 --backtest 需要 --file 指定号码文件，例如 --file 3。"_s,
                           ErrorCode::Invalid);
-    const auto file = GridInputs::wholeNumber(*options.file, u"文件号"_s);
+    const auto file = GridInputs::wholeNumber(*texts.file, u"文件号"_s);
     if (!file)
         return R::failure(file);
     if (*file < 1)
         return R::failure(u"文件号必须大于0。"_s, ErrorCode::Invalid);
     r.fileId = *file;
-    if (options.pair) {
-        const auto pair = GridInputs::positionPair(*options.pair);
+    if (texts.pair) {
+        const auto pair = GridInputs::positionPair(*texts.pair);
         if (!pair)
             return R::failure(pair);
         r.pair = *pair;
     }
-    if (options.draws) {
-        const auto count = DrawCount::parse(*options.draws);
+    if (texts.draws) {
+        const auto count = DrawCount::parse(*texts.draws);
         if (!count)
             return R::failure(count);
         r.draws = count->value;
     }
-    if (options.start) {
+    if (texts.start) {
         const auto starts =
-            NumberRange::parse(u"选项 --start "_s, *options.start, 0, Backtest::MaxStart);
+            NumberRange::parse(u"选项 --start "_s, *texts.start, 0, Backtest::MaxStart);
         if (!starts)
             return R::failure(starts);
         r.backtest.firstStart = starts->first;
         r.backtest.lastStart = starts->second;
     }
-    if (options.follow) {
+    if (texts.follow) {
         const auto follow =
-            NumberRange::parse(u"选项 --follow "_s, *options.follow, 1, Backtest::MaxFollow);
+            NumberRange::parse(u"选项 --follow "_s, *texts.follow, 1, Backtest::MaxFollow);
         if (!follow || follow->first != follow->second)
             return R::failure(
-                u"选项 --follow 的值“%1”无效，应为 1 到 %2 之间的整数。"_s.arg(*options.follow)
+                u"选项 --follow 的值“%1”无效，应为 1 到 %2 之间的整数。"_s.arg(*texts.follow)
                     .arg(Backtest::MaxFollow),
                 ErrorCode::Invalid);
         r.backtest.follow = follow->first;
     }
-    if (options.stake) {
-        const auto stake = money(u"--stake"_s, *options.stake, 1);
+    if (texts.stake) {
+        const auto stake = money(u"--stake"_s, *texts.stake, 1);
         if (!stake)
             return R::failure(stake);
         r.backtest.stakeCents = *stake;
     }
-    if (options.prize) {
-        const auto prize = money(u"--prize"_s, *options.prize, 0);
+    if (texts.prize) {
+        const auto prize = money(u"--prize"_s, *texts.prize, 0);
         if (!prize)
             return R::failure(prize);
         r.backtest.prizeCents = *prize;
-    }
-    if (options.format) {
-        const auto format = TableWriter::formatNamed(*options.format);
-        if (!format)
-            return R::failure(u"输出格式“%1”无效，可用 tsv 或 csv。"_s.arg(*options.format),
-                              ErrorCode::Invalid);
-        r.format = *format;
     }
     return r;
 }

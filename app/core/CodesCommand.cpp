@@ -9,32 +9,21 @@
 
 using namespace Qt::StringLiterals;
 
-int runCodes(const CommandLine &options, QIODevice &out, QString *error)
+Status runCodes(const CommandLine &options, QIODevice &out)
 {
-    const auto conditions = CodeConditions::parse(options.conditions);
-    if (!conditions) {
-        *error = conditions.error();
-        return 2;
-    }
-    const QString codes = CodeConditions::codesText(conditions->codes());
+    const QString codes = CodeConditions::codesText(options.conditions.codes());
     QString text = codes + u'\n';
     if (options.add) {
         const auto file = NumberFiles::prepare(codes);
-        if (!file) {
-            *error = NumberFiles::badTextMessage();
-            return 2;
-        }
+        if (!file)
+            return Status::failure(NumberFiles::badTextMessage(), ErrorCode::Invalid);
         const auto id = NumberFiles::add(Database(options.home), file->stored);
-        if (!id) {
-            *error = id.error();
-            return 2;
-        }
+        if (!id)
+            return Status::failure(id);
         text += QString::number(*id) + u'\n';
     }
     const QByteArray bytes = text.toUtf8();
-    if (out.write(bytes) != bytes.size()) {
-        *error = TableWriter::failedMessage();
-        return 2;
-    }
-    return 0;
+    if (out.write(bytes) != bytes.size())
+        return Status::failure(TableWriter::failedMessage());
+    return success();
 }

@@ -57,13 +57,11 @@ bool prepareForCommand(const QString &home)
 
 int runImport(const CommandLine &options)
 {
-    QString out;
-    QString error;
-    const int status = runImportMdb(options, &out, &error);
-    if (status != 0)
-        return fail(error);
-    write(stdout, out);
-    return status;
+    const Result<QString> out = runImportMdb(options);
+    if (!out)
+        return fail(out.error());
+    write(stdout, *out);
+    return ProgramCommandLine::ExitOk;
 }
 
 int runRemoveDraw(const CommandLine &options)
@@ -109,9 +107,8 @@ int runWriting(const CommandLine &options)
                                         : runGaps;
     QFile out;
     out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    QString error;
-    const int status = run(options, out, &error);
-    return status == 0 ? status : fail(error);
+    const Status s = run(options, out);
+    return s ? ProgramCommandLine::ExitOk : fail(s.error());
 }
 
 // The part both programs share; nothing when the window is to start.

@@ -1,32 +1,45 @@
 #include "CommandLine.h"
 
-#include "BacktestRequest.h"
-#include "CommandSelection.h"
 #include "ProgramCommandLine.h"
-#include "SummaryCommand.h"
-#include "TableWriter.h"
 
 #include <QCommandLineParser>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// The options' values as given, before they are checked.
+struct Texts
+{
+    std::optional<QString> importMdb;
+    std::optional<QString> removeDraw;
+    std::optional<QString> draws;
+    std::optional<QString> pair;
+    std::optional<QString> range;
+    std::optional<QString> sort;
+    std::optional<QString> format;
+    std::optional<QString> file;
+    std::optional<QString> start;
+    std::optional<QString> follow;
+    std::optional<QString> stake;
+    std::optional<QString> prize;
+    CodeConditionTexts conditions;
+};
+
 // The options that take a value, and where it goes.
 struct ValueOption
 {
     QString name;
-    std::optional<QString> CommandLine::*field;
+    std::optional<QString> Texts::*field;
 };
 
 const ValueOption Values[] = {
-    {u"import-mdb"_s, &CommandLine::importMdb}, {u"remove-draw"_s, &CommandLine::removeDraw},
-    {u"draws"_s, &CommandLine::draws},          {u"pair"_s, &CommandLine::pair},
-    {u"range"_s, &CommandLine::range},          {u"sort"_s, &CommandLine::sort},
-    {u"format"_s, &CommandLine::format},        {u"file"_s, &CommandLine::file},
-    {u"start"_s, &CommandLine::start},          {u"follow"_s, &CommandLine::follow},
-    {u"stake"_s, &CommandLine::stake},          {u"prize"_s, &CommandLine::prize},
+    {u"import-mdb"_s, &Texts::importMdb}, {u"remove-draw"_s, &Texts::removeDraw},
+    {u"draws"_s, &Texts::draws},          {u"pair"_s, &Texts::pair},
+    {u"range"_s, &Texts::range},          {u"sort"_s, &Texts::sort},
+    {u"format"_s, &Texts::format},        {u"file"_s, &Texts::file},
+    {u"start"_s, &Texts::start},          {u"follow"_s, &Texts::follow},
+    {u"stake"_s, &Texts::stake},          {u"prize"_s, &Texts::prize},
 };
 
 // The conditions of --codes.
@@ -126,56 +139,80 @@ QString unknownOption(const QString &argument)
     return u"无法识别的选项：%1"_s.arg(argument);
 }
 
-// Options that go only with some modes, the combinations of modes that cannot be, and values
-// that are none, all before anything is read or made.
-QString misuse(const CommandLine &c, const QStringList &modes, const QCommandLineParser &parser)
+// Options that go only with some modes and the combinations of modes that cannot be, before any
+// value is looked at.
+QString misuse(const CommandLine &c, const Texts &t, const QStringList &modes,
+               const QCommandLineParser &parser)
 {
     if (c.fetch && c.report)
         return u"选项 --fetch 与 --report 不能同时使用。"_s;
-    if (c.importMdb && (c.report || c.fetch))
+    if (t.importMdb && (c.report || c.fetch))
         return u"选项 --import-mdb 不能与 %1 同时使用。"_s.arg(c.report ? u"--report"_s
                                                                         : u"--fetch"_s);
     if (modes.size() > 1)
         return u"选项 %1 与 %2 不能同时使用。"_s.arg(modes[0], modes[1]);
-    if (c.sort && !c.summary)
+    if (t.sort && !c.summary)
         return u"选项 --sort 只能与 --summary 一起使用。"_s;
-    if (c.format && !c.summary && !c.report && !c.backtest)
+    if (t.format && !c.summary && !c.report && !c.backtest)
         return u"选项 --format 只能与 --summary、--report 或 --backtest 一起使用。"_s;
     for (const ConditionOption &o : Conditions) {
-        if (c.conditions.*o.field && !c.codes)
+        if (t.conditions.*o.field && !c.codes)
             return u"选项 --%1 只能与 --codes 一起使用。"_s.arg(o.name);
     }
-    if ((c.conditions.group || c.add) && !c.codes)
+    if ((t.conditions.group || c.add) && !c.codes)
         return u"选项 %1 只能与 --codes 一起使用。"_s.arg(c.add ? u"--add"_s : u"--group"_s);
     for (const QString &name : BacktestOnly) {
         if (parser.isSet(name) && !c.backtest)
             return u"选项 --%1 只能与 --backtest 一起使用。"_s.arg(name);
     }
-    const QString selecting = c.draws ? u"--draws"_s : c.pair ? u"--pair"_s : u"--range"_s;
-    if (c.gaps && (c.draws || c.pair || c.range))
+    const QString selecting = t.draws ? u"--draws"_s : t.pair ? u"--pair"_s : u"--range"_s;
+    if (c.gaps && (t.draws || t.pair || t.range))
         return u"选项 %1 不能与 --gaps 一起使用。"_s.arg(selecting);
-    if (c.backtest && c.range)
+    if (c.backtest && t.range)
         return u"选项 --range 不能与 --backtest 一起使用，请用 --file 指定号码文件。"_s;
     // Without a command the window would start and pass over them.
-    if (c.range && !c.summary && !c.report)
+    if (t.range && !c.summary && !c.report)
         return u"选项 --range 只能与 --summary 或 --report 一起使用。"_s;
-    if ((c.draws || c.pair) && !c.summary && !c.report && !c.backtest)
+    if ((t.draws || t.pair) && !c.summary && !c.report && !c.backtest)
         return u"选项 %1 只能与 --summary、--report 或 --backtest 一起使用。"_s.arg(selecting);
-    if (c.sort && !SummaryOrder::named(*c.sort))
-        return u"排序方式“%1”无效，可用 file、current、largest、hits 或 streak。"_s.arg(*c.sort);
-    if (c.format && !TableWriter::formatNamed(*c.format))
-        return u"输出格式“%1”无效，可用 tsv 或 csv。"_s.arg(*c.format);
+    return {};
+}
+
+// Checks the values of the command asked for and keeps them typed, all before anything is read
+// or made; gives the first error.
+QString typed(CommandLine &c, const Texts &t)
+{
+    if (t.sort) {
+        const auto sort = FileOrder::named(*t.sort);
+        if (!sort)
+            return u"排序方式“%1”无效，可用 file、current、largest、hits 或 streak。"_s.arg(
+                *t.sort);
+        c.sort = *sort;
+    }
+    if (t.format) {
+        const auto format = TableWriter::formatNamed(*t.format);
+        if (!format)
+            return u"输出格式“%1”无效，可用 tsv 或 csv。"_s.arg(*t.format);
+        c.format = *format;
+    }
     if (c.summary || c.report) {
-        if (const auto selection = CommandSelection::fromOptions(c); !selection)
+        const auto selection = CommandSelection::parse({t.draws, t.pair, t.range});
+        if (!selection)
             return selection.error();
+        c.selection = *selection;
     }
     if (c.codes) {
-        if (const auto conditions = CodeConditions::parse(c.conditions); !conditions)
+        const auto conditions = CodeConditions::parse(t.conditions);
+        if (!conditions)
             return conditions.error();
+        c.conditions = *conditions;
     }
     if (c.backtest) {
-        if (const auto request = BacktestRequest::fromOptions(c); !request)
+        const auto request =
+            BacktestRequest::parse({t.file, t.pair, t.draws, t.start, t.follow, t.stake, t.prize});
+        if (!request)
             return request.error();
+        c.backtestRequest = *request;
     }
     return {};
 }
@@ -205,10 +242,13 @@ CommandLine CommandLine::parse(const QStringList &given, const QString &defaultH
     c.version = parser.isSet(u"version"_s);
     if (parser.isSet(u"home"_s))
         c.home = parser.value(u"home"_s);
+    Texts t;
     for (const ValueOption &v : Values) {
         if (parser.isSet(v.name))
-            c.*v.field = parser.value(v.name);
+            t.*v.field = parser.value(v.name);
     }
+    c.importMdb = t.importMdb;
+    c.removeDraw = t.removeDraw;
     c.report = parser.isSet(u"report"_s);
     c.summary = parser.isSet(u"summary"_s);
     c.gaps = parser.isSet(u"gaps"_s);
@@ -216,18 +256,21 @@ CommandLine CommandLine::parse(const QStringList &given, const QString &defaultH
     c.codes = parser.isSet(u"codes"_s);
     c.add = parser.isSet(u"add"_s);
     c.backtest = parser.isSet(u"backtest"_s);
-    c.conditions.group = parser.isSet(u"group"_s);
+    t.conditions.group = parser.isSet(u"group"_s);
     for (const ConditionOption &o : Conditions) {
         if (parser.isSet(o.name))
-            c.conditions.*o.field = parser.value(o.name);
+            t.conditions.*o.field = parser.value(o.name);
     }
     QStringList modes; // in the order given
     for (const QString &name : parser.optionNames()) {
         if (Modes.contains(name) && !modes.contains(u"--"_s + name))
             modes << u"--"_s + name;
     }
-    if (!c.help && !c.version)
-        c.error = misuse(c, modes, parser);
+    if (c.help || c.version)
+        return c;
+    c.error = misuse(c, t, modes, parser);
+    if (c.error.isEmpty())
+        c.error = typed(c, t);
     return c;
 }
 

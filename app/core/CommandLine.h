@@ -1,6 +1,10 @@
 #pragma once
 
+#include "BacktestRequest.h"
 #include "CodeConditions.h"
+#include "CommandSelection.h"
+#include "FileOrder.h"
+#include "TableWriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +18,7 @@
 // `[--home DIR] --backtest --file N [--pair P1,P2] [--draws D] [--start T1-T2] [--follow K]
 // [--stake S] [--prize P] [--format tsv|csv]`, `--help` or
 // `[--home DIR] --version`. A value is given apart or joined (`--draws 3`, `--draws=3`).
+// The values are checked and typed here, once: a command takes them as they are.
 struct CommandLine
 {
     // Qiv-Tesk opens the window when no command is given; qiv-tesk-cli only runs commands.
@@ -23,25 +28,19 @@ struct CommandLine
     bool help = false;    // print the options and end
     bool version = false; // print the version and end
     bool report = false;
-    bool summary = false;              // the figures of each file
-    bool gaps = false;                 // the periods missing from the stored history
-    bool fetch = false;                // one polling step without a window
-    std::optional<QString> importMdb;  // the Access file to copy into the folder's database
-    std::optional<QString> removeDraw; // the period of a stored draw to take out
-    std::optional<QString> draws;
-    std::optional<QString> pair;
-    std::optional<QString> range;
-    std::optional<QString> sort;
-    std::optional<QString> format;
+    bool summary = false;                  // the figures of each file
+    bool gaps = false;                     // the periods missing from the stored history
+    bool fetch = false;                    // one polling step without a window
+    std::optional<QString> importMdb;      // the Access file to copy into the folder's database
+    std::optional<QString> removeDraw;     // the period of a stored draw to take out
+    CommandSelection selection;            // of --report and --summary
+    FileOrder::Key sort = FileOrder::File; // of --summary
+    TableWriter::Format format = TableWriter::Format::Tsv;
     bool codes = false; // the two-digit codes that meet the conditions
     bool add = false;   // with --codes: store them as a new number file
-    CodeConditionTexts conditions;
+    CodeConditions conditions;
     bool backtest = false; // following a file once its omission reaches T
-    std::optional<QString> file;
-    std::optional<QString> start;
-    std::optional<QString> follow;
-    std::optional<QString> stake;
-    std::optional<QString> prize;
+    BacktestRequest backtestRequest;
     QString error; // a usage error, empty when the line was understood
 
     // True when a command runs instead of the window.
@@ -51,7 +50,8 @@ struct CommandLine
     }
 
     // The first argument names the program. --help and --version pass over the checks of the
-    // other options, as long as every option is known and has its value.
+    // other options, as long as every option is known and has its value; the values of a
+    // command's options are then left as they are by default.
     static CommandLine parse(const QStringList &arguments, const QString &defaultHome);
     // The options described, as --help prints them.
     static QString helpText(const QStringList &arguments, Program program = Program::WithWindow);

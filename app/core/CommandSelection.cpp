@@ -4,12 +4,12 @@
 
 using namespace Qt::StringLiterals;
 
-Result<CommandSelection> CommandSelection::fromOptions(const CommandLine &options)
+Result<CommandSelection> CommandSelection::parse(const Texts &texts)
 {
     using R = Result<CommandSelection>;
     CommandSelection s;
-    if (options.range) {
-        const QString &range = *options.range;
+    if (texts.range) {
+        const QString &range = *texts.range;
         const qsizetype dash = range.indexOf(u'-', 1);
         if (dash < 0)
             return R::failure(u"范围“%1”无效，应写作 起始-结束，例如 11-20。"_s.arg(range),
@@ -19,13 +19,13 @@ Result<CommandSelection> CommandSelection::fromOptions(const CommandLine &option
             return R::failure(typed);
         s.range = std::pair(typed->low, typed->high);
     }
-    if (options.pair) {
-        const auto pair = GridInputs::positionPair(*options.pair);
+    if (texts.pair) {
+        const auto pair = GridInputs::positionPair(*texts.pair);
         if (!pair)
             return R::failure(pair);
         s.pair = *pair;
     }
-    const auto count = DrawCount::parse(options.draws.value_or(u"120"_s));
+    const auto count = DrawCount::parse(texts.draws.value_or(u"120"_s));
     if (!count)
         return R::failure(count);
     s.draws = count->value;

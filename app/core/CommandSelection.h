@@ -2,22 +2,27 @@
 
 #include "Database.h"
 #include "PositionPair.h"
-#include "ReportCommand.h"
 #include "Result.h"
 
 #include <optional>
 
-// What --report and --summary look at: the newest draws, the position pair and the files, from
-// the texts of --draws, --pair and --range. Without --range every stored file is taken, as the
-// window's load takes them, whatever their numbers.
+// What --report and --summary look at: the newest draws, the position pair and the files. Without
+// a range every stored file is taken, as the window's load takes them, whatever their numbers.
 struct CommandSelection
 {
     qint64 draws = 120;
     PositionPair pair;
     std::optional<std::pair<qint64, qint64>> range;
 
+    // The texts of --draws, --pair and --range, each absent when not given.
+    struct Texts
+    {
+        std::optional<QString> draws;
+        std::optional<QString> pair;
+        std::optional<QString> range;
+    };
     // Checks the texts in the order the grid's builds check their boxes.
-    static Result<CommandSelection> fromOptions(const CommandLine &options);
+    static Result<CommandSelection> parse(const Texts &texts);
     // The files selected; fails when there is none.
     Result<QList<NumberFile>> files(const Database &db) const;
 };

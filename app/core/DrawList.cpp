@@ -18,7 +18,7 @@ Result<QList<Draw>> parseOldestFirst(const QStringList &newestFirst, const QStri
     for (qsizetype i = newestFirst.size() - 1; i >= 0; --i) {
         auto draw = parseLine(newestFirst[i]);
         if (!draw)
-            return Result<QList<Draw>>::failure(draw.error());
+            return Result<QList<Draw>>::failure(draw);
         if (!previous.isEmpty() && draw->period <= previous)
             return Result<QList<Draw>>::failure(
                 u"开奖列表的期号次序有误：%1 排在 %2 之后"_s.arg(draw->period, previous));
@@ -52,7 +52,7 @@ Result<Draw> parseLine(const QString &line)
         return Result<Draw>::failure(u"开奖列表的行缺少期号或开奖号：“%1”"_s.arg(line));
     auto period = Periods::periodFromShort(fields[1].trimmed());
     if (!period)
-        return Result<Draw>::failure(period.error());
+        return Result<Draw>::failure(period);
     const QString digits = fields[2].trimmed().remove(u',').left(5);
     if (!Draw::isDrawText(digits))
         return Result<Draw>::failure(

@@ -50,28 +50,20 @@ void GapFinder::add(qint64 period)
     m_number = number;
 }
 
-int runGaps(const CommandLine &options, QIODevice &out, QString *error)
+Status runGaps(const CommandLine &options, QIODevice &out)
 {
     const Database db(options.home);
-    if (Status s = db.ensure(); !s) {
-        *error = s.error();
-        return 2;
-    }
+    if (Status s = db.ensure(); !s)
+        return s;
     // Gathered first, so a failed read writes nothing.
     QStringList missing;
     GapFinder gaps([&](const QString &period) { missing << period; });
-    if (Status s = DrawReader(db).eachPeriod([&](QByteArrayView p) { gaps.add(p); }); !s) {
-        *error = s.error();
-        return 2;
-    }
+    if (Status s = DrawReader(db).eachPeriod([&](QByteArrayView p) { gaps.add(p); }); !s)
+        return s;
     TableWriter w(out, TableWriter::Format::Tsv);
     for (const QString &period : missing) {
         w.text(period);
         w.endRow();
     }
-    if (!w.flush()) {
-        *error = TableWriter::failedMessage();
-        return 2;
-    }
-    return 0;
+    return w.finish();
 }

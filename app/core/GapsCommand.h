@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportCommand.h"
+#include "CommandLine.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -31,6 +31,6 @@ private:
     QDate m_lastKeyDay;
 };
 
-// Writes the missing periods one a line, oldest first. Exit status for the command line: 0, also
-// without any gap, or 2 with the error text when the database cannot be read.
-int runGaps(const CommandLine &options, QIODevice &out, QString *error);
+// Writes the missing periods one a line, oldest first (nothing when there is no gap). Fails when
+// the database cannot be read.
+Status runGaps(const CommandLine &options, QIODevice &out);

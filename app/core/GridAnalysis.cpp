@@ -4,17 +4,17 @@
 
 namespace GridAnalysis {
 
-std::optional<SummaryOrder::Key> windowOrderNamed(const QString &name)
+std::optional<FileOrder::Key> windowOrderNamed(const QString &name)
 {
-    const auto key = SummaryOrder::named(name.trimmed().toLower());
-    if (key == SummaryOrder::Streak)
+    const auto key = FileOrder::named(name.trimmed().toLower());
+    if (key == FileOrder::Streak)
         return std::nullopt;
     return key;
 }
 
-std::vector<int> orderedFileColumns(const OmissionGrid &grid, SummaryOrder::Key order)
+std::vector<int> orderedFileColumns(const OmissionGrid &grid, FileOrder::Key order)
 {
-    std::vector<SummaryLine> lines;
+    std::vector<FileFigures> lines;
     std::unordered_map<int, int> columnOfFile;
     lines.reserve(grid.files.size());
     for (int col = OmissionGrid::FixedColumns; col < grid.columnCount(); ++col) {
@@ -22,10 +22,10 @@ std::vector<int> orderedFileColumns(const OmissionGrid &grid, SummaryOrder::Key 
         lines.push_back({c.fileId, c.stats});
         columnOfFile.emplace(c.fileId, col);
     }
-    sortSummary(lines, order);
+    FileOrder::sort(lines, order);
     std::vector<int> columns;
     columns.reserve(lines.size());
-    for (const SummaryLine &l : lines)
+    for (const FileFigures &l : lines)
         columns.push_back(columnOfFile.at(l.fileId));
     return columns;
 }

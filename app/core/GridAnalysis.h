@@ -1,7 +1,7 @@
 #pragma once
 
+#include "FileOrder.h"
 #include "OmissionGrid.h"
-#include "SummaryCommand.h"
 
 #include <QString>
 #include <map>
@@ -15,11 +15,11 @@ namespace GridAnalysis {
 
 // The orders the window offers, by the names info.ini keeps: "file", "current", "largest",
 // "hits" (blanks and case aside). Anything else, "streak" included, is no window order.
-std::optional<SummaryOrder::Key> windowOrderNamed(const QString &name);
+std::optional<FileOrder::Key> windowOrderNamed(const QString &name);
 
 // The grid's file columns (grid column numbers) in the order of --summary --sort: the largest
 // figure first, ties and the file order itself by file number.
-std::vector<int> orderedFileColumns(const OmissionGrid &grid, SummaryOrder::Key order);
+std::vector<int> orderedFileColumns(const OmissionGrid &grid, FileOrder::Key order);
 
 // Thresholds run from 1 to MaxThreshold; 0 is none.
 constexpr int MaxThreshold = 9999;

@@ -141,9 +141,7 @@ Status writeReport(const Database &db, const CommandSelection &selection, QIODev
     if (!anyDraw)
         return Status::failure(GridBuilder::noDrawsMessage());
     if (!files)
-        return Status::failure(files.error());
+        return Status::failure(files);
     stream->largestRow();
-    if (!writer->flush())
-        return Status::failure(TableWriter::failedMessage());
-    return success();
+    return writer->finish();
 }

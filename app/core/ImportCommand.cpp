@@ -5,14 +5,11 @@
 
 #include <QFileInfo>
 
-int runImportMdb(const CommandLine &options, QString *out, QString *error)
+Result<QString> runImportMdb(const CommandLine &options)
 {
     const QString file = options.importMdb.value_or(QString());
     const Result<MdbImportCounts> counts = importMdb(file, Database(options.home).path());
-    if (!counts) {
-        *error = counts.error();
-        return 2;
-    }
-    *out = importSummary(*counts, QFileInfo(file).fileName()) + u'\n';
-    return 0;
+    if (!counts)
+        return Result<QString>::failure(counts);
+    return importSummary(*counts, QFileInfo(file).fileName()) + u'\n';
 }

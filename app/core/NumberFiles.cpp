@@ -112,10 +112,10 @@ Result<int> add(const Database &db, const QString &stored)
 {
     const auto max = db.maxFileId();
     if (!max)
-        return Result<int>::failure(max.error());
+        return Result<int>::failure(max);
     const int id = *max + 1;
     if (Status s = db.addFile(id, stored); !s)
-        return Result<int>::failure(s.error());
+        return Result<int>::failure(s);
     return id;
 }
 

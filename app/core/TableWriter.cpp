@@ -95,3 +95,8 @@ QString TableWriter::failedMessage()
 {
     return QStringLiteral("无法写出结果。");
 }
+
+Status TableWriter::finish()
+{
+    return flush() ? success() : Status::failure(failedMessage());
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -77,6 +79,8 @@ public:
     // Hands what is buffered to the device; false once the device has refused anything.
     bool flush();
     static QString failedMessage();
+    // Hands over the rest; fails with failedMessage() once the device has refused anything.
+    Status finish();
 
 private:
     static constexpr qsizetype Capacity = 1 << 16; // handed over when this much is buffered

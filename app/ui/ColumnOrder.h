@@ -1,7 +1,7 @@
 #pragma once
 
+#include "FileOrder.h"
 #include "Settings.h"
-#include "SummaryCommand.h"
 
 #include <QObject>
 #include <vector>
@@ -23,7 +23,7 @@ public:
     ColumnOrder(const QString &home, QComboBox *box, QHeaderView *header,
                 const OmissionModel *model, QObject *parent = nullptr);
 
-    SummaryOrder::Key order() const { return m_order; }
+    FileOrder::Key order() const { return m_order; }
     // Orders the columns of the grid on screen.
     void apply();
     // The grid columns from left to right as shown.
@@ -36,5 +36,5 @@ private:
     QComboBox *m_box;
     QHeaderView *m_header;
     const OmissionModel *m_model;
-    SummaryOrder::Key m_order = SummaryOrder::File;
+    FileOrder::Key m_order = FileOrder::File;
 };

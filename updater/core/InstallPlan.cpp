@@ -194,7 +194,7 @@ Result<InstallPlan> InstallPlan::make(const QList<FileEntry> &entries,
                                       const QStringList &downloaded, const QString &home)
 {
     if (const Status safe = checkEntries(entries); !safe)
-        return Result<InstallPlan>::failure(safe.error());
+        return Result<InstallPlan>::failure(safe);
     if (downloaded.size() != entries.size())
         return Result<InstallPlan>::failure(damagedText());
     const QSet<QString> present(downloaded.cbegin(), downloaded.cend());
@@ -221,7 +221,7 @@ Status InstallPlan::checkBeforeDownload(const QList<FileEntry> &entries, const Q
         names << entry.name;
     const Result<InstallPlan> plan = make(entries, names, home);
     if (!plan)
-        return Status::failure(plan.error());
+        return Status::failure(plan);
     return plan->checkDestinations();
 }
 

@@ -1,6 +1,6 @@
 #include "Backtest.h"
 #include "BacktestCommand.h"
-#include "BacktestRequest.h"
+#include "CommandLine.h"
 #include "PlainBacktest.h"
 #include "QivTeskProcess.h"
 #include "TestInstallation.h"
@@ -232,9 +232,9 @@ private slots:
             QStringList{u"x"_s, u"--backtest"_s, u"--file"_s, QString::number(file)} + options,
             inst.path());
         QCOMPARE(c.error, QString());
-        const auto request = BacktestRequest::fromOptions(c);
         QString expected = header;
-        for (const BacktestLine &l : plainBacktest(hits, request->backtest, qint64(set.count())))
+        for (const BacktestLine &l :
+             plainBacktest(hits, c.backtestRequest.backtest, qint64(set.count())))
             expected += lineText(l).replace(u' ', u'\t') + u'\n';
         const ProgramRun run = runQivTesk(QStringList{u"--home"_s, inst.path(), u"--backtest"_s,
                                                       u"--file"_s, QString::number(file)} +

@@ -75,9 +75,8 @@ QString codesOf(const QStringList &options, QString *error = nullptr)
     }
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    QString e;
-    if (runCodes(c, out, &e) != 0)
-        return u"<failed: "_s + e + u'>';
+    if (const Status s = runCodes(c, out); !s)
+        return u"<failed: "_s + s.error() + u'>';
     return QString::fromUtf8(out.data());
 }
 

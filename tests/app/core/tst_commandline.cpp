@@ -11,7 +11,8 @@ CommandLine parsed(const QStringList &arguments)
     return CommandLine::parse(QStringList{u"Qiv-Tesk"_s} + arguments, u"/opt/qiv"_s);
 }
 
-// What was understood, as one line: the requests in a fixed order, then every value given.
+// What was understood, as one line: the requests in a fixed order, then the values the
+// commands asked for take.
 QString described(const CommandLine &c)
 {
     QStringList parts;
@@ -23,15 +24,21 @@ QString described(const CommandLine &c)
             parts << QString::fromUtf16(name);
     }
     parts << u"home="_s + c.home;
-    const std::pair<const std::optional<QString> &, const char16_t *> values[] = {
-        {c.importMdb, u"import-mdb"}, {c.removeDraw, u"remove-draw"},
-        {c.draws, u"draws"},          {c.pair, u"pair"},
-        {c.range, u"range"},          {c.sort, u"sort"},
-        {c.format, u"format"}};
-    for (const auto &[value, name] : values) {
-        if (value)
-            parts << QString::fromUtf16(name) + u'=' + *value;
+    if (c.importMdb)
+        parts << u"import-mdb="_s + *c.importMdb;
+    if (c.removeDraw)
+        parts << u"remove-draw="_s + *c.removeDraw;
+    if (c.report || c.summary) {
+        parts << u"draws=%1 pair=%2"_s.arg(c.selection.draws).arg(c.selection.pair.text());
+        if (const auto range = c.selection.range)
+            parts << u"range=%1-%2"_s.arg(range->first).arg(range->second);
     }
+    if (c.summary) {
+        const char16_t *sorts[] = {u"file", u"current", u"largest", u"hits", u"streak"};
+        parts << u"sort="_s + QString::fromUtf16(sorts[c.sort]);
+    }
+    if (c.report || c.summary || c.backtest)
+        parts << (c.format == TableWriter::Format::Csv ? u"format=csv"_s : u"format=tsv"_s);
     return parts.join(u' ');
 }
 
@@ -56,11 +63,14 @@ private slots:
             << QStringList{u"--home=/x"_s,   u"--summary"_s,     u"--draws=500"_s, u"--pair=1,2"_s,
                            u"--range=3-9"_s, u"--sort=streak"_s, u"--format=csv"_s}
             << u"summary home=/x draws=500 pair=1,2 range=3-9 sort=streak format=csv"_s;
-        QTest::newRow("report") << QStringList{u"--report"_s, u"--format"_s, u"tsv"_s}
-                                << u"report home=/opt/qiv format=tsv"_s;
+        QTest::newRow("report") << QStringList{u"--report"_s, u"--format"_s, u"csv"_s}
+                                << u"report home=/opt/qiv draws=120 pair=4,5 format=csv"_s;
         QTest::newRow("report, the last value counts")
             << QStringList{u"--report"_s, u"--draws=3"_s, u"--draws"_s, u"7"_s}
-            << u"report home=/opt/qiv draws=7"_s;
+            << u"report home=/opt/qiv draws=7 pair=4,5 format=tsv"_s;
+        QTest::newRow("summary by default")
+            << QStringList{u"--summary"_s}
+            << u"summary home=/opt/qiv draws=120 pair=4,5 sort=file format=tsv"_s;
         QTest::newRow("a value that looks like an option")
             << QStringList{u"--home"_s, u"--report"_s} << u"home=--report"_s;
         QTest::newRow("a mode given twice")
@@ -79,13 +89,14 @@ private slots:
         QTest::newRow("version, short") << QStringList{u"-v"_s} << u"version home=/opt/qiv"_s;
         QTest::newRow("version of a folder")
             << QStringList{u"--home=/z"_s, u"--version"_s} << u"version home=/z"_s;
-        // Asking for help never fails on the other options' combinations or values.
+        // Asking for help never fails on the other options' combinations or values; the values
+        // are left as they are by default.
         QTest::newRow("help beside a misuse")
             << QStringList{u"--report"_s, u"--fetch"_s, u"--sort"_s, u"x"_s, u"--help"_s}
-            << u"help report fetch home=/opt/qiv sort=x"_s;
+            << u"help report fetch home=/opt/qiv draws=120 pair=4,5 format=tsv"_s;
         QTest::newRow("version beside a bad value")
             << QStringList{u"-v"_s, u"--report"_s, u"--draws=x"_s}
-            << u"version report home=/opt/qiv draws=x"_s;
+            << u"version report home=/opt/qiv draws=120 pair=4,5 format=tsv"_s;
     }
     void understood()
     {
@@ -97,11 +108,23 @@ private slots:
 
     void everySortAndFormat()
     {
-        for (const QString &sort : {u"file"_s, u"current"_s, u"largest"_s, u"hits"_s, u"streak"_s})
-            QVERIFY(parsed({u"--summary"_s, u"--sort"_s, sort}).error.isEmpty());
-        for (const QString &format : {u"tsv"_s, u"csv"_s}) {
-            QVERIFY(parsed({u"--summary"_s, u"--format"_s, format}).error.isEmpty());
-            QVERIFY(parsed({u"--report"_s, u"--format="_s + format}).error.isEmpty());
+        const QStringList sorts{u"file"_s, u"current"_s, u"largest"_s, u"hits"_s, u"streak"_s};
+        for (qsizetype k = 0; k < sorts.size(); ++k) {
+            const CommandLine c = parsed({u"--summary"_s, u"--sort"_s, sorts[k]});
+            QVERIFY(c.error.isEmpty());
+            QCOMPARE(c.sort, FileOrder::Key(k));
+        }
+        const std::pair<QString, TableWriter::Format> formats[] = {
+            {u"tsv"_s, TableWriter::Format::Tsv}, {u"csv"_s, TableWriter::Format::Csv}};
+        for (const auto &[name, format] : formats) {
+            for (const QStringList &arguments :
+                 {QStringList{u"--summary"_s, u"--format"_s, name},
+                  QStringList{u"--report"_s, u"--format="_s + name},
+                  QStringList{u"--backtest"_s, u"--file=1"_s, u"--format"_s, name}}) {
+                const CommandLine c = parsed(arguments);
+                QVERIFY(c.error.isEmpty());
+                QVERIFY(c.format == format);
+            }
         }
     }
 

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "GridBuilder.h"
 #include "GridReport.h"
 #include "QivTeskProcess.h"
@@ -43,12 +44,11 @@ QByteArray streamed(const TestInstallation &inst, const QStringList &arguments,
 {
     const CommandLine options =
         CommandLine::parse(QStringList{u"x"_s, u"--report"_s} + arguments, inst.path());
-    const auto selection = CommandSelection::fromOptions(options);
-    if (!selection)
-        return selection.error().toUtf8();
+    if (!options.error.isEmpty())
+        return options.error.toUtf8();
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    const Status s = writeReport(inst.db(), *selection, out, format);
+    const Status s = writeReport(inst.db(), options.selection, out, format);
     return s ? out.data() : s.error().toUtf8();
 }
 

@@ -1,3 +1,4 @@
+#include "FileOrder.h"
 #include "GridBuilder.h"
 #include "QivTeskProcess.h"
 #include "SummaryCommand.h"
@@ -108,8 +109,8 @@ private slots:
             CommandLine::parse({u"x"_s, u"--summary"_s, u"--draws"_s, u"600"_s}, inst.path());
         QBuffer out;
         out.open(QIODevice::WriteOnly);
-        QString error;
-        QCOMPARE(runSummary(options, out, &error), 0);
+        const Status s = runSummary(options, out);
+        QVERIFY2(s.ok(), qPrintable(s.error()));
         const QStringList lines = QString::fromUtf8(out.data()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 31);
         for (int f = 0; f < 30; ++f) {
@@ -170,20 +171,20 @@ private slots:
     void sortTies()
     {
         auto line = [](int id, qint32 current) {
-            SummaryLine l;
+            FileFigures l;
             l.fileId = id;
             l.figures.current = current;
             return l;
         };
-        std::vector<SummaryLine> lines{line(9, 3), line(2, 5), line(4, 3), line(1, 3), line(7, 5)};
-        sortSummary(lines, SummaryOrder::Current);
+        std::vector<FileFigures> lines{line(9, 3), line(2, 5), line(4, 3), line(1, 3), line(7, 5)};
+        FileOrder::sort(lines, FileOrder::Current);
         QList<int> order;
-        for (const SummaryLine &l : lines)
+        for (const FileFigures &l : lines)
             order << l.fileId;
         QCOMPARE(order, (QList<int>{2, 7, 1, 4, 9}));
-        sortSummary(lines, SummaryOrder::File);
+        FileOrder::sort(lines, FileOrder::File);
         order.clear();
-        for (const SummaryLine &l : lines)
+        for (const FileFigures &l : lines)
             order << l.fileId;
         QCOMPARE(order, (QList<int>{1, 2, 4, 7, 9}));
     }

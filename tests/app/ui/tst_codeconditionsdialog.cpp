@@ -25,8 +25,7 @@ QString codesOf(const QStringList &options)
     const CommandLine c = CommandLine::parse(QStringList{u"x"_s, u"--codes"_s} + options, {});
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    QString error;
-    if (!c.error.isEmpty() || runCodes(c, out, &error) != 0)
+    if (!c.error.isEmpty() || !runCodes(c, out))
         return u"<failed>"_s;
     return QString::fromUtf8(out.data()).trimmed();
 }
