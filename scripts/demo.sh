@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --packages
 source scripts/ownership.sh
 run_as_tree_owner scripts/demo.sh "$@"
-scripts/setup.sh Qiv-Tesk Rellix qivtesk-make-demo qivtesk-site
+scripts/setup.sh Qiv-Tesk qiv-tesk-cli Rellix qivtesk-make-demo qivtesk-site
 reclaim demo demo-update
 bin="${BUILD_DIR:-build}/bin"
 home="$PWD/demo"
@@ -67,12 +67,13 @@ echo "Local results site on $address (log: $log)"
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     echo "Draws fetched from the local site:"
-    "$bin/Qiv-Tesk" --home "$home" --fetch
-    "$bin/Qiv-Tesk" --home "$home" --report
+    "$bin/qiv-tesk-cli" --home "$home" --fetch
+    "$bin/qiv-tesk-cli" --home "$home" --report
     cat <<MSG
 
-No display: caught up with --fetch and printed the grid of the demo installation ($home) instead
-of opening the window. For the window, run scripts/demo.sh on a desktop (or over ssh -X).
+No display: caught up with qiv-tesk-cli --fetch and printed the grid of the demo installation
+($home) with qiv-tesk-cli --report instead of opening the window. For the window, run
+scripts/demo.sh on a desktop (or over ssh -X).
 MSG
     exit 0
 fi

@@ -1,4 +1,5 @@
 #include "Backtest.h"
+#include "CommandLine.h"
 #include "DaySchedule.h"
 #include "GridBuilder.h"
 #include "InstallPlan.h"
@@ -33,6 +34,10 @@ private slots:
         QTest::newRow("typed draw: period")
             << ManualEntry::badPeriodMessage()
             << u"期号输入有误，请按“年月日-期数”输入，例如 20110713-046（期数为 001 到 120）。"_s;
+        QTest::newRow("qiv-tesk-cli: no command")
+            << CommandLine::noCommandText()
+            << u"没有给出命令：请用 --report、--summary、--gaps、--fetch、--import-mdb、"
+               "--remove-draw、--codes 或 --backtest 之一；窗口请用 Qiv-Tesk 打开。"_s;
         QTest::newRow("back-test: header")
             << Backtest::header().join(u'\t')
             << u"起始遗漏\t次数\t命中\t失败\t最长连败\t投入\t回报\t盈亏\t回报率"_s;

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +37,41 @@ void writePeriod(TableWriter &out, const DrawRowView &row)
 
 namespace {
 
+// A file's cell with the separator before it, ready to be copied whole: 中, or an omission below
+// CellTable::Size.
+struct CellText
+{
+    char bytes[8];
+    qsizetype size;
+};
+
+class CellTable
+{
+public:
+    static constexpr qint32 Size = 1000;
+
+    explicit CellTable(char separator)
+    {
+        for (qint32 v = 0; v <= Size; ++v) {
+            CellText &c = m_cells[size_t(v)];
+            c.bytes[0] = separator;
+            char *end = v == Size ? std::copy_n("\xE4\xB8\xAD", 3, c.bytes + 1) // 中
+                                  : TableWriter::decimal(c.bytes + 1, quint64(v));
+            c.size = end - c.bytes;
+        }
+    }
+    // The omission's cell, or 中 for a hit; nothing for an omission too long for the table.
+    const CellText *cell(qint32 omission, bool hit) const
+    {
+        if (hit)
+            return &m_cells[Size];
+        return omission < Size ? &m_cells[size_t(omission)] : nullptr;
+    }
+
+private:
+    std::array<CellText, Size + 1> m_cells;
+};
+
 // The grid's rows for the files, one draw at a time: per file only its running and largest
 // omission are kept.
 class ReportStream
@@ -42,7 +79,7 @@ class ReportStream
 public:
     ReportStream(const QList<NumberFile> &files, PositionPair pair, TableWriter &out)
         : m_out(out), m_pair(pair), m_files(size_t(files.size())), m_inFile((NoCode + 1) * m_files),
-          m_running(m_files), m_largest(m_files)
+          m_running(m_files), m_largest(m_files), m_cells(out.separator())
     {
         for (size_t f = 0; f < m_files; ++f) {
             const CodeSet codes = CodeSet::fromText(files[qsizetype(f)].haoma);
@@ -72,7 +109,8 @@ public:
     }
 
     // The hot loop of the report, one cell a file and draw, in locals and straight into the
-    // writer's buffer: a separator and at most ten digits a cell.
+    // writer's buffer: a separator and at most ten digits a cell, claimed as twelve bytes so that
+    // a cell from the table is copied as its eight bytes whatever its length.
     void fileCells(const quint8 *inFile)
     {
         const size_t files = m_files;
@@ -85,11 +123,13 @@ public:
             const qint32 r = (running[f] + 1) & (hit - 1); // a hit clears it
             running[f] = r;
             largest[f] = std::max(largest[f], r);
-            *p++ = separator;
-            if (hit)
-                p = std::copy_n("\xE4\xB8\xAD", 3, p); // 中
-            else
+            if (const CellText *c = m_cells.cell(r, hit)) {
+                std::memcpy(p, c->bytes, sizeof c->bytes);
+                p += c->size;
+            } else {
+                *p++ = separator;
                 p = TableWriter::decimal(p, quint64(r));
+            }
         }
         m_out.written(p, qsizetype(files));
     }
@@ -111,6 +151,7 @@ private:
     std::vector<quint8> m_inFile; // code * files + file
     std::vector<qint32> m_running;
     std::vector<qint32> m_largest;
+    CellTable m_cells;
 };
 
 } // namespace

@@ -92,6 +92,25 @@ private slots:
         QCOMPARE(QString::fromUtf8(streamed(inst, arguments)), gridReport(*grid));
     }
 
+    // Omissions past the cells written from a table (999, 1000, 1001 …) in both formats.
+    void longOmissions()
+    {
+        TestInstallation inst;
+        inst.addManyDraws(1200);
+        inst.addFiles({u"没有号码"_s, u"00 11 22 33 44 55 66 77 88 99"_s});
+        const auto grid = GridBuilder::fullBuild(inst.db(), DrawCount{1200});
+        QVERIFY2(grid.ok(), qPrintable(grid.error()));
+        const QString tsv = QString::fromUtf8(streamed(inst, {u"--draws"_s, u"1200"_s}));
+        QCOMPARE(tsv, gridReport(*grid));
+        QVERIFY(tsv.contains(u"\t999\t"_s) && tsv.contains(u"\t1000\t"_s));
+        QVERIFY(tsv.contains(u"\n最大遗漏\t\t\t\t\t\t1200\t"_s));
+        QCOMPARE(
+            QString::fromUtf8(streamed(inst, {u"--draws"_s, u"1200"_s}, TableWriter::Format::Csv))
+                .replace(u"\r\n"_s, u"\n"_s)
+                .replace(u',', u'\t'),
+            tsv);
+    }
+
     void csv()
     {
         TestInstallation inst;
