@@ -16,25 +16,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString queryError(const QSqlQuery &q)
+QString queryError(const QString &reason)
 {
-    return u"数据库操作失败：%1"_s.arg(q.lastError().text());
+    return u"数据库操作失败：%1"_s.arg(reason);
 }
 
-// Runs a statement with its numbers bound; false with the error on failure.
-bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
+// The database's reason why the last statement of q failed.
+Status failed(const QSqlQuery &q)
 {
-    if (!q.prepare(sql)) {
-        *error = queryError(q);
-        return false;
-    }
+    return Status::failure(q.lastError().text());
+}
+
+// Runs a statement with its numbers bound; fails with the database's reason.
+Status exec(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (!q.prepare(sql))
+        return failed(q);
     for (const QVariant &v : values)
         q.addBindValue(v);
-    if (!q.exec()) {
-        *error = queryError(q);
-        return false;
-    }
-    return true;
+    if (!q.exec())
+        return failed(q);
+    return success();
 }
 
 // A failed write names the file: a read-only or damaged file is no fault of the draw or the
@@ -44,12 +46,13 @@ QString writeError(const QString &path, const QString &reason)
     return u"无法写入数据库 %1：%2"_s.arg(QDir::toNativeSeparators(path), reason);
 }
 
-// What a statement of a write left in `error`: a failure of the database (queryError) names the
-// file; refusals of the data itself pass unchanged.
-QString writeFailure(const QString &path, const QString &error)
+// A failure of the database itself during a write names the file; a refusal of the data (a code
+// of its own) passes unchanged.
+Status writeFailure(const QString &path, const Status &s)
 {
-    const QString generic = u"数据库操作失败："_s;
-    return error.startsWith(generic) ? writeError(path, error.mid(generic.size())) : error;
+    if (s || s.errorCode() != ErrorCode::Failed)
+        return s;
+    return Status::failure(writeError(path, s.error()));
 }
 
 Draw drawFromRow(const QSqlQuery &q)
@@ -83,9 +86,8 @@ Result<QList<T>> selectAll(const QString &path, const QString &sql, const QVaria
         return Result<QList<T>>::failure(c.error());
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
-    QString error;
-    if (!exec(q, sql, values, &error))
-        return Result<QList<T>>::failure(error);
+    if (Status s = exec(q, sql, values); !s)
+        return Result<QList<T>>::failure(queryError(s.error()));
     // Missing columns would read as empty values: periods with blank digits, files without codes.
     if (table && q.record().count() < columns)
         return Result<QList<T>>::failure(
@@ -103,9 +105,8 @@ Result<T> selectValue(const QString &path, const QString &sql, const QVariantLis
     if (!c.ok())
         return Result<T>::failure(c.error());
     QSqlQuery q(c.db());
-    QString error;
-    if (!exec(q, sql, values, &error))
-        return Result<T>::failure(error);
+    if (Status s = exec(q, sql, values); !s)
+        return Result<T>::failure(queryError(s.error()));
     if (!q.next())
         return Result<T>::failure(u"数据库没有返回结果"_s);
     return q.value(0).value<T>();
@@ -141,7 +142,7 @@ Status Database::createSchema(QSqlDatabase &db)
     QSqlQuery q(db);
     for (const char *sql : statements) {
         if (!q.exec(QString::fromLatin1(sql)))
-            return Status::failure(queryError(q));
+            return Status::failure(queryError(q.lastError().text()));
     }
     return success();
 }
@@ -229,32 +230,36 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
     SqliteConnection c(m_path);
     if (!c.ok())
         return Result<QList<Draw>>::failure(c.error());
-    QString error;
-    if (!c.beginWrite(&error))
-        return Result<QList<Draw>>::failure(writeError(m_path, error));
+    if (Status s = c.beginWrite(); !s)
+        return Result<QList<Draw>>::failure(writeError(m_path, s.error()));
     QList<Draw> stored;
+    Status status = success();
     {
         QSqlQuery q(c.db());
         QString newest;
-        if (exec(q, u"select qihao from db order by id desc limit 1"_s, {}, &error) && q.next())
+        status = exec(q, u"select qihao from db order by id desc limit 1"_s, {});
+        if (status && q.next())
             newest = q.value(0).toString();
-        for (qsizetype i = 0; error.isEmpty() && i < draws.size(); ++i) {
+        for (qsizetype i = 0; status && i < draws.size(); ++i) {
             const Draw &d = draws[i];
-            if (!exec(q, u"select count(*) from db where qihao=?"_s, {d.period}, &error))
+            if (!(status = exec(q, u"select count(*) from db where qihao=?"_s, {d.period})))
                 break;
             q.next();
             if (q.value(0).toLongLong() == 0) {
                 if (isOrderedPeriod(newest) && isOrderedPeriod(d.period) && d.period < newest) {
-                    error = u"期号 %1 早于已保存的最新一期 %2"_s.arg(d.period, newest);
+                    status =
+                        Status::failure(u"期号 %1 早于已保存的最新一期 %2"_s.arg(d.period, newest),
+                                        ErrorCode::Older);
                     break;
                 }
                 QVariantList values{d.period};
                 for (int k = 0; k < 5; ++k)
                     values.append(k < d.digits.size() ? QVariant(d.digits.mid(k, 1)) : QVariant());
-                if (!exec(
-                        q,
-                        u"insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"_s,
-                        values, &error))
+                status = exec(
+                    q,
+                    u"insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"_s,
+                    values);
+                if (!status)
                     break;
                 Draw s = d;
                 s.id = q.lastInsertId().toLongLong();
@@ -265,9 +270,9 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
                 progress(int(i + 1));
         }
     }
-    if (!error.isEmpty()) {
+    if (!status) {
         c.db().rollback();
-        return Result<QList<Draw>>::failure(writeFailure(m_path, error));
+        return Result<QList<Draw>>::failure(writeFailure(m_path, status));
     }
     if (!c.db().commit())
         return Result<QList<Draw>>::failure(writeError(m_path, c.db().lastError().text()));
@@ -279,25 +284,23 @@ Result<Draw> Database::removeDraw(const QString &period) const
     SqliteConnection c(m_path);
     if (!c.ok())
         return Result<Draw>::failure(c.error());
-    QString error;
-    if (!c.beginWrite(&error))
-        return Result<Draw>::failure(writeError(m_path, error));
+    if (Status s = c.beginWrite(); !s)
+        return Result<Draw>::failure(writeError(m_path, s.error()));
     std::optional<Draw> found;
-    ErrorCode code = ErrorCode::Failed;
+    Status status = success();
     {
         QSqlQuery q(c.db());
-        if (exec(q, u"select * from db where qihao=?"_s, {period}, &error) && q.next())
+        status = exec(q, u"select * from db where qihao=?"_s, {period});
+        if (status && q.next())
             found = drawFromRow(q);
-        if (error.isEmpty() && !found) {
-            error = u"没有第 %1 期的开奖数据"_s.arg(period);
-            code = ErrorCode::OutOfRange;
-        }
-        if (error.isEmpty())
-            exec(q, u"delete from db where qihao=?"_s, {period}, &error);
+        if (status && !found)
+            status = Status::failure(u"没有第 %1 期的开奖数据"_s.arg(period), ErrorCode::NotFound);
+        if (status)
+            status = exec(q, u"delete from db where qihao=?"_s, {period});
     }
-    if (!error.isEmpty()) {
+    if (!status) {
         c.db().rollback();
-        return Result<Draw>::failure(writeFailure(m_path, error), code);
+        return Result<Draw>::failure(writeFailure(m_path, status));
     }
     if (!c.db().commit())
         return Result<Draw>::failure(writeError(m_path, c.db().lastError().text()));
@@ -343,10 +346,8 @@ Status Database::addFile(int id, const QString &haoma) const
     if (!c.ok())
         return Status::failure(c.error());
     QSqlQuery q(c.db());
-    QString error;
-    if (!exec(q, u"insert into dd (id, haoma) values (?, ?)"_s, {id, haoma}, &error))
-        return Status::failure(writeFailure(m_path, error));
-    return success();
+    return writeFailure(m_path,
+                        exec(q, u"insert into dd (id, haoma) values (?, ?)"_s, {id, haoma}));
 }
 
 Status Database::deleteFile(int id) const
@@ -354,35 +355,35 @@ Status Database::deleteFile(int id) const
     SqliteConnection c(m_path);
     if (!c.ok())
         return Status::failure(c.error());
-    QString error;
-    if (!c.beginWrite(&error))
-        return Status::failure(writeError(m_path, error));
+    if (Status s = c.beginWrite(); !s)
+        return Status::failure(writeError(m_path, s.error()));
+    Status status = success();
     {
         QSqlQuery q(c.db());
-        bool ok = exec(q, u"delete from dd where id=?"_s, {id}, &error);
-        if (ok && q.numRowsAffected() != 1)
-            error = u"第 %1 组号码文件不存在"_s.arg(id);
+        status = exec(q, u"delete from dd where id=?"_s, {id});
+        if (status && q.numRowsAffected() != 1)
+            status = Status::failure(u"第 %1 组号码文件不存在"_s.arg(id), ErrorCode::NotFound);
         // Every later file moves down by one, in ascending order: each target id was freed by the
         // step before, so no two rows ever share an id. Files copied from an old installation
         // may have gaps in their ids; walking the ids present keeps each file's place.
         QList<int> later;
-        ok = ok && error.isEmpty() &&
-             exec(q, u"select id from dd where id>? order by id"_s, {id}, &error);
-        while (ok && q.next())
+        if (status)
+            status = exec(q, u"select id from dd where id>? order by id"_s, {id});
+        while (status && q.next())
             later.append(q.value(0).toInt());
         // One statement for all of them: a thousand files move in a few milliseconds.
-        if (ok && !later.isEmpty() && !(ok = q.prepare(u"update dd set id=? where id=?"_s)))
-            error = queryError(q);
-        for (qsizetype i = 0; ok && i < later.size(); ++i) {
+        if (status && !later.isEmpty() && !q.prepare(u"update dd set id=? where id=?"_s))
+            status = failed(q);
+        for (qsizetype i = 0; status && i < later.size(); ++i) {
             q.bindValue(0, later[i] - 1);
             q.bindValue(1, later[i]);
-            if (!(ok = q.exec()))
-                error = queryError(q);
+            if (!q.exec())
+                status = failed(q);
         }
     }
-    if (!error.isEmpty()) {
+    if (!status) {
         c.db().rollback();
-        return Status::failure(writeFailure(m_path, error));
+        return writeFailure(m_path, status);
     }
     if (!c.db().commit())
         return Status::failure(writeError(m_path, c.db().lastError().text()));

@@ -16,18 +16,15 @@ DrawRowView rowOf(const SqliteReader &r)
 
 // Prepares a read of whole draw rows; fails when table db lacks columns, which would read as
 // blank digits.
-bool prepareRows(SqliteReader &r, const QString &path, const char *sql,
-                 std::initializer_list<qint64> values, QString *error)
+Status prepareRows(SqliteReader &r, const QString &path, const char *sql,
+                   std::initializer_list<qint64> values)
 {
-    if (!r.prepare(sql, values)) {
-        *error = r.error();
-        return false;
-    }
-    if (r.columnCount() < Database::DrawColumns) {
-        *error = Database::missingColumnsMessage(path, QStringLiteral("db"), r.columnCount());
-        return false;
-    }
-    return true;
+    if (!r.prepare(sql, values))
+        return Status::failure(r.error());
+    if (r.columnCount() < Database::DrawColumns)
+        return Status::failure(
+            Database::missingColumnsMessage(path, QStringLiteral("db"), r.columnCount()));
+    return success();
 }
 
 } // namespace
@@ -36,10 +33,10 @@ Result<DrawRows> DrawReader::recentRows(qint64 count) const
 {
     SqliteReader r(m_path);
     // Newest first straight from the id index; turned around once in memory.
-    QString error;
-    if (!prepareRows(r, m_path, "select * from db order by id desc limit ?",
-                     {std::max<qint64>(count, 0)}, &error))
-        return Result<DrawRows>::failure(error);
+    if (Status s = prepareRows(r, m_path, "select * from db order by id desc limit ?",
+                               {std::max<qint64>(count, 0)});
+        !s)
+        return Result<DrawRows>::failure(s);
     DrawRows rows;
     // Address space only: the pages are touched as the rows come.
     rows.reserve(std::min<qint64>(count, 1 << 20));
@@ -54,10 +51,10 @@ Result<DrawRows> DrawReader::recentRows(qint64 count) const
 Result<DrawRows> DrawReader::rowsAfter(qint64 lastId, qint64 limit) const
 {
     SqliteReader r(m_path);
-    QString error;
-    if (!prepareRows(r, m_path, "select * from db where id > ? order by id limit ?",
-                     {lastId, std::max<qint64>(limit, 0)}, &error))
-        return Result<DrawRows>::failure(error);
+    if (Status s = prepareRows(r, m_path, "select * from db where id > ? order by id limit ?",
+                               {lastId, std::max<qint64>(limit, 0)});
+        !s)
+        return Result<DrawRows>::failure(s);
     DrawRows rows;
     while (r.next())
         rows.append(rowOf(r));
@@ -73,13 +70,13 @@ Status DrawReader::eachRecent(qint64 count,
         return success();
     SqliteReader r(m_path);
     // One statement, so a draw stored meanwhile cannot shift the window between two reads.
-    QString error;
-    if (!prepareRows(r, m_path,
-                     "select * from db where id >= coalesce("
-                     "(select id from db order by id desc limit 1 offset ?), "
-                     "(select min(id) from db)) order by id",
-                     {count - 1}, &error))
-        return Status::failure(error);
+    if (Status s = prepareRows(r, m_path,
+                               "select * from db where id >= coalesce("
+                               "(select id from db order by id desc limit 1 offset ?), "
+                               "(select min(id) from db)) order by id",
+                               {count - 1});
+        !s)
+        return s;
     while (r.next()) {
         if (!row(rowOf(r)))
             break;

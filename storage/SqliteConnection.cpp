@@ -29,13 +29,12 @@ SqliteConnection::~SqliteConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-bool SqliteConnection::beginWrite(QString *error)
+Status SqliteConnection::beginWrite()
 {
     // A deferred transaction that has read first is refused the write lock at once, without
     // the busy wait, while another process writes.
     QSqlQuery q(m_db);
     if (q.exec(u"BEGIN IMMEDIATE"_s))
-        return true;
-    *error = q.lastError().text();
-    return false;
+        return success();
+    return Status::failure(q.lastError().text());
 }

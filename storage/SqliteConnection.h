@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "Result.h"
+
 // One open of a SQLite file for one operation; closed and removed when it goes out of scope.
 class SqliteConnection
 {
@@ -19,8 +21,8 @@ public:
     QSqlDatabase &db() { return m_db; }
     // Starts a transaction that writes. It takes the write lock at once, so a second writer
     // waits for the first (the busy time-out) instead of failing when it comes to write.
-    // False with the reason in *error on failure.
-    bool beginWrite(QString *error);
+    // Fails with the database's reason.
+    Status beginWrite();
 
 private:
     QString m_name;

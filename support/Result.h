@@ -10,6 +10,9 @@ enum class ErrorCode {
     Failed,     // the work itself failed: a file, the database, the network
     Invalid,    // a value that is none of its kind, such as a count typed as "abc"
     OutOfRange, // a sound request the data at hand cannot serve, such as files past the stored ones
+    NoDraws,    // no draw is stored: nothing to build a grid or count figures from
+    NotFound,   // no stored draw or number file of that period or number
+    Older,      // a draw whose period sorts before the newest stored one: it would break draw order
 };
 
 // A value or the text of what went wrong; the caller decides what the user sees.

@@ -16,7 +16,7 @@ Status runCodes(const CommandLine &options, QIODevice &out)
     if (options.add) {
         const auto file = NumberFiles::prepare(codes);
         if (!file)
-            return Status::failure(NumberFiles::badTextMessage(), ErrorCode::Invalid);
+            return Status::failure(file);
         const auto id = NumberFiles::add(Database(options.home), file->stored);
         if (!id)
             return Status::failure(id);

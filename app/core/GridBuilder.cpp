@@ -18,7 +18,7 @@ Result<DrawRows> loadDraws(const Database &db, DrawCount count)
 {
     auto draws = DrawReader(db).recentRows(count.value);
     if (draws && draws->isEmpty())
-        return Result<DrawRows>::failure(noDrawsMessage(), ErrorCode::OutOfRange);
+        return Result<DrawRows>::failure(noDrawsMessage(), ErrorCode::NoDraws);
     return draws;
 }
 

@@ -224,7 +224,7 @@ GridPlanner::Reply GridPlanner::finished(Result<GridJobOutcome> outcome,
         // without draws is no error: the window's note over the grid says what to set up.
         const bool tooFew =
             plan.kind == GridJob::Kind::Range && outcome.errorCode() == ErrorCode::OutOfRange;
-        if (outcome.error() != GridBuilder::noDrawsMessage())
+        if (outcome.errorCode() != ErrorCode::NoDraws)
             tell(Notice{!tooFew, outcome.error()});
         if (plan.fallback)
             reply.next = dispatch(*plan.fallback);

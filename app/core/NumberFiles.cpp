@@ -11,11 +11,14 @@ using namespace Qt::StringLiterals;
 
 namespace NumberFiles {
 
-std::optional<Display> display(const Database &db, qint64 fileId, PositionPair pair)
+Result<Display> display(const Database &db, qint64 fileId, PositionPair pair)
 {
     const auto file = db.oneFile(fileId);
-    if (!file || !file->has_value())
-        return std::nullopt;
+    if (!file)
+        return Result<Display>::failure(file);
+    if (!file->has_value())
+        return Result<Display>::failure(u"第 %1 组号码文件不存在"_s.arg(fileId),
+                                        ErrorCode::NotFound);
     const NumClass numbers;
     Display d;
     d.codes = numbers.Format_KongGe((*file)->haoma, 2);
@@ -77,10 +80,13 @@ Result<std::vector<OmissionColumn>> rangeColumns(const Database &db,
     return columns;
 }
 
-std::optional<CustomFile> prepare(const QString &typed)
+Result<CustomFile> prepare(const QString &typed)
 {
+    const auto bad = [] {
+        return Result<CustomFile>::failure(badTextMessage(), ErrorCode::Invalid);
+    };
     if (typed.size() <= 1)
-        return std::nullopt;
+        return bad();
     const NumClass numbers;
     CustomFile f;
     f.stored = numbers.Format_KongGe(typed, 2);
@@ -92,7 +98,7 @@ std::optional<CustomFile> prepare(const QString &typed)
         return unit.size() == 2 && digit(unit[0]) && digit(unit[1]);
     });
     if (!anyCode)
-        return std::nullopt;
+        return bad();
     return f;
 }
 

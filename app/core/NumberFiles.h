@@ -20,8 +20,8 @@ struct Display
     QString count; // 前二 所列 n 注, 后二 所列 n 注 or 其他形式 56 注
 };
 
-// The file with that number; nothing for a file that does not exist or a database failure.
-std::optional<Display> display(const Database &db, qint64 fileId, PositionPair pair);
+// The file with that number; fails with ErrorCode::NotFound for a file that does not exist.
+Result<Display> display(const Database &db, qint64 fileId, PositionPair pair);
 // The count caption for a file that lists `count` codes (repeats included) shown under the pair.
 QString countCaption(PositionPair pair, int count);
 // The range view's caption, which always names 56 codes.
@@ -46,8 +46,9 @@ struct CustomFile
     QString stored;
     int count = 0;
 };
-// Nothing for a text of at most one character or one without any two-digit code.
-std::optional<CustomFile> prepare(const QString &typed);
+// Fails with badTextMessage() (ErrorCode::Invalid) for a text of at most one character or one
+// without any two-digit code.
+Result<CustomFile> prepare(const QString &typed);
 QString badTextMessage();
 QString confirmText(int count);
 // Stores the file under max(id) + 1 (1 for an empty table) and gives that id.

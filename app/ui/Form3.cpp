@@ -95,7 +95,7 @@ void Form3::addFile()
 {
     const auto file = NumberFiles::prepare(fe->toPlainText());
     if (!file) {
-        m_messages->show(MessageSeam::Icon::Information, NumberFiles::badTextMessage());
+        m_messages->show(MessageSeam::Icon::Information, file.error());
         return;
     }
     if (!m_messages->confirm(MessageSeam::Icon::Information, NumberFiles::confirmText(file->count)))

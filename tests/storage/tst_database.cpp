@@ -99,7 +99,9 @@ private slots:
     {
         TestInstallation inst;
         inst.addFiles({u"01"_s, u"02"_s});
-        QVERIFY(!inst.db().deleteFile(5).ok());
+        const Status missing = inst.db().deleteFile(5);
+        QCOMPARE(missing.error(), u"第 5 组号码文件不存在"_s);
+        QCOMPARE(missing.errorCode(), ErrorCode::NotFound);
         QCOMPARE(*inst.db().countFiles(), 2);
     }
 
@@ -118,7 +120,11 @@ private slots:
             raw.close();
         }
         QSqlDatabase::removeDatabase(u"raw"_s);
-        QVERIFY(!inst.db().deleteFile(1).ok());
+        const Status failed = inst.db().deleteFile(1);
+        const QString locked =
+            u"无法写入数据库 %1：locked"_s.arg(QDir::toNativeSeparators(inst.db().path()));
+        QVERIFY2(failed.error().startsWith(locked), qPrintable(failed.error()));
+        QCOMPARE(failed.errorCode(), ErrorCode::Failed);
         auto all = inst.db().allFiles();
         QCOMPARE(all->size(), 3);
         QCOMPARE(all->first().haoma, u"01"_s);
@@ -170,8 +176,10 @@ private slots:
             u"无法写入数据库 %1："_s.arg(QDir::toNativeSeparators(inst.db().path()));
         QVERIFY2(stored.error().startsWith(prefix + u"attempt to write a readonly database"_s),
                  qPrintable(stored.error()));
-        QCOMPARE(inst.db().storeDraws({{0, u"20110712-004"_s, u"12345"_s}}).error(),
-                 u"期号 20110712-004 早于已保存的最新一期 20110713-003"_s);
+        QCOMPARE(stored.errorCode(), ErrorCode::Failed);
+        const auto older = inst.db().storeDraws({{0, u"20110712-004"_s, u"12345"_s}});
+        QCOMPARE(older.error(), u"期号 20110712-004 早于已保存的最新一期 20110713-003"_s);
+        QCOMPARE(older.errorCode(), ErrorCode::Older);
     }
 
     void removeDraw()
@@ -180,7 +188,7 @@ private slots:
         inst.addCyclingDraws(3);
         const auto missing = inst.db().removeDraw(u"20991231-120"_s);
         QCOMPARE(missing.error(), u"没有第 20991231-120 期的开奖数据"_s);
-        QCOMPARE(missing.errorCode(), ErrorCode::OutOfRange);
+        QCOMPARE(missing.errorCode(), ErrorCode::NotFound);
         const auto removed = inst.db().removeDraw(u"20110713-003"_s);
         QCOMPARE(*removed, (Draw{3, u"20110713-003"_s, u"22222"_s}));
         QCOMPARE(*inst.db().lastPeriod(), u"20110713-002"_s);

@@ -238,7 +238,7 @@ private slots:
               GridBuilder::rebuild(inst.db(), DrawCount{120}, FileRangeRequest{1, 3, {4, 5}})}) {
             QVERIFY(!grid.ok());
             QCOMPARE(grid.error(), u"数据库中没有开奖数据。"_s);
-            QCOMPARE(grid.errorCode(), ErrorCode::OutOfRange);
+            QCOMPARE(grid.errorCode(), ErrorCode::NoDraws);
         }
     }
 };

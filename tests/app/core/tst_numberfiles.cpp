@@ -38,7 +38,7 @@ private slots:
         TestInstallation inst;
         inst.addFiles({u"55"_s, stored});
         const auto shown = NumberFiles::display(inst.db(), 2, *PositionPair::parse(pair));
-        QVERIFY(shown.has_value());
+        QVERIFY(shown.ok());
         QCOMPARE(shown->codes, codes);
         QCOMPARE(shown->name, u"第 2 组"_s);
         QCOMPARE(shown->count, count);
@@ -48,9 +48,10 @@ private slots:
     {
         TestInstallation inst;
         inst.addFiles({u"55"_s});
-        QVERIFY(!NumberFiles::display(inst.db(), 2, {4, 5}));
-        QVERIFY(!NumberFiles::display(inst.db(), 0, {4, 5}));
-        QVERIFY(!NumberFiles::display(Database(inst.path() + u"/missing"_s), 1, {4, 5}));
+        QCOMPARE(NumberFiles::display(inst.db(), 2, {4, 5}).errorCode(), ErrorCode::NotFound);
+        QCOMPARE(NumberFiles::display(inst.db(), 0, {4, 5}).errorCode(), ErrorCode::NotFound);
+        QCOMPARE(NumberFiles::display(Database(inst.path() + u"/missing"_s), 1, {4, 5}).errorCode(),
+                 ErrorCode::Failed);
     }
 
     void rangeColumns_data()
@@ -206,9 +207,12 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, count);
         const auto file = NumberFiles::prepare(typed);
-        QCOMPARE(file.has_value(), accepted);
-        if (!file)
+        QCOMPARE(file.ok(), accepted);
+        if (!file) {
+            QCOMPARE(file.error(), u"输入的号码内容有误，请检查！"_s);
+            QCOMPARE(file.errorCode(), ErrorCode::Invalid);
             return;
+        }
         QCOMPARE(file->stored, stored);
         QCOMPARE(file->count, count);
     }
