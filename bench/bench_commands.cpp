@@ -150,6 +150,8 @@ void timeProgram(benchmark::State &state, const QByteArray &program, const QStri
         cpu += cost.cpuMs;
         peak = std::max(peak, cost.peakMb);
     }
+    if (state.error_occurred())
+        return;
     state.counters["child_cpu_ms"] = cpu / double(state.iterations());
     state.counters["peak_MB"] = peak;
 }

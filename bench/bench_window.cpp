@@ -23,7 +23,7 @@ namespace {
 
 constexpr int Files = 1000;
 
-// A copy of the installation of `draws` draws and 1,000 files, with the demo's icon and style
+// A copy of the installation of `draws` draws and `files` files, with the demo's icon and style
 // sheet: what one case stores or deletes, no other case sees, whatever order they run in.
 class Installation
 {
