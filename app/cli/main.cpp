@@ -3,7 +3,7 @@
 #include "ProgramCommandLine.h"
 
 // Qiv-Tesk's commands without its window: linked against Qt Core, Sql and Network only, so a run
-// from a script or a scheduler starts as fast as a plain SQLite program.
+// from a script or a scheduler starts without the graphics libraries.
 int main(int argc, char *argv[])
 {
     ProgramCommandLine::prepareStandardStreams();
