@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(!draw.error().isEmpty(), "a refused line says why");
         }
     }
-    check(anyDraw == DrawList::newest(text).has_value(), "the newest draw is one of the lines");
+    check(anyDraw == DrawList::newest(text).ok(), "the newest draw is one of the lines");
 
     checkStep(answer, lastStored, anyDraw);
     checkStep(answer, QString(), anyDraw);

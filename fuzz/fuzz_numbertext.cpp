@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(file->count > 0 && !file->stored.isEmpty(), "a prepared file holds codes");
 
     const QString interval = RefreshInterval::inForce(text);
-    check(RefreshInterval::check(interval) == RefreshInterval::Verdict::Accepted ||
+    check(RefreshInterval::check(interval).ok() ||
               interval == QString::number(RefreshInterval::DefaultSeconds),
           "the interval in force is accepted or the default");
     return 0;

@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QDate today = QDate::fromString(lines.value(3).trimmed(), u"yyyyMMdd"_s);
     if (!today.isValid())
         today = QDate(2011, 7, 13);
-    const ManualEntry::Verdict verdict = ManualEntry::check(period, digits, reference, today);
-    if (verdict == ManualEntry::Verdict::Store || verdict == ManualEntry::Verdict::AskFirst) {
+    if (ManualEntry::check(period, digits, reference, today)) {
         check(Periods::isValidPeriod(period), "a stored draw has a valid period");
         check(Draw::isDrawText(digits), "a stored draw has five digits");
         check(Periods::drawDate(period) <= today.addDays(1),

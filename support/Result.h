@@ -13,6 +13,10 @@ enum class ErrorCode {
     NoDraws,    // no draw is stored: nothing to build a grid or count figures from
     NotFound,   // no stored draw or number file of that period or number
     Older,      // a draw whose period sorts before the newest stored one: it would break draw order
+    Duplicate,  // the period of a draw already stored
+    Future,     // a draw dated after tomorrow: a mistyped year would hide every real draw
+    TooLarge,   // a number above what its use allows, such as a refresh interval over 60 seconds
+    TooSmall,   // a number below what its use allows, such as a refresh interval of 20 seconds
 };
 
 // A value or the text of what went wrong; the caller decides what the user sees.

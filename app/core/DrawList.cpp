@@ -60,7 +60,7 @@ Result<Draw> parseLine(const QString &line)
     return Draw{0, *period, digits};
 }
 
-std::optional<Draw> newest(const QString &text)
+Result<Draw> newest(const QString &text)
 {
     std::optional<Draw> found;
     for (const QString &line : lines(text)) {
@@ -68,7 +68,9 @@ std::optional<Draw> newest(const QString &text)
         if (draw && (!found || draw->period > found->period))
             found = *draw;
     }
-    return found;
+    if (!found)
+        return Result<Draw>::failure(u"开奖列表中没有开奖数据"_s, ErrorCode::Invalid);
+    return *found;
 }
 
 Result<QList<Draw>> newerDraws(const QString &text, const QString &lastStoredPeriod,

@@ -24,8 +24,9 @@ QString head(const QString &text, const QString &shortPeriod);
 // fifth are dropped.
 Result<Draw> parseLine(const QString &line);
 
-// The draw of the latest period among the lines that are draws; none when no line is one.
-std::optional<Draw> newest(const QString &text);
+// The draw of the latest period among the lines that are draws. Fails (ErrorCode::Invalid) when
+// no line is one: an error page or another encoding must not pass for "nothing new".
+Result<Draw> newest(const QString &text);
 
 // The draws of the list newer than the last stored period, oldest first. An empty last stored
 // period (no draw stored yet) takes every draw of the list. A list that no longer reaches back

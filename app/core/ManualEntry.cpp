@@ -20,49 +20,43 @@ bool isOrderedPeriod(const QString &period)
 
 } // namespace
 
-Verdict check(const QString &period, const QString &digits, const QString &reference,
-              const QDate &today)
+Result<Verdict> check(const QString &period, const QString &digits, const QString &reference,
+                      const QDate &today)
 {
+    using R = Result<Verdict>;
     if (!Periods::isValidPeriod(period))
-        return Verdict::BadPeriod;
+        return R::failure(badPeriodMessage(), ErrorCode::Invalid);
     if (!Draw::isDrawText(digits))
-        return Verdict::BadDigits;
+        return R::failure(badDigitsMessage(), ErrorCode::Invalid);
     // The rule of every source: a mistyped year would make every real draw look older than it.
     if (Periods::isAfterTomorrow(period, today))
-        return Verdict::FuturePeriod;
+        return R::failure(futurePeriodMessage(period), ErrorCode::Future);
     if (reference.isEmpty() || period == Periods::nextExpectedPeriod(reference))
         return Verdict::Store;
     return Verdict::AskFirst;
 }
 
-Decision decide(const Database &db, const QString &period, const QString &digits,
-                const QString &reference, const QDate &today)
+Result<Verdict> decide(const Database &db, const QString &period, const QString &digits,
+                       const QString &reference, const QDate &today)
 {
+    using R = Result<Verdict>;
     const auto newest = db.lastDraw();
     if (!newest)
-        return {Verdict::Refused, newest.error()};
+        return R::failure(newest);
     const QString newestPeriod = newest->has_value() ? (*newest)->period : QString();
-    const Verdict verdict =
+    const auto verdict =
         check(period, digits, reference.isEmpty() ? newestPeriod : reference, today);
-    switch (verdict) {
-    case Verdict::BadPeriod:
-        return {verdict, badPeriodMessage()};
-    case Verdict::BadDigits:
-        return {verdict, badDigitsMessage()};
-    case Verdict::FuturePeriod:
-        return {verdict, futurePeriodMessage(period)};
-    default:
-        break;
-    }
+    if (!verdict)
+        return verdict;
     const auto known = db.hasPeriod(period);
     if (!known)
-        return {Verdict::Refused, known.error()};
+        return R::failure(known);
     if (*known)
-        return {Verdict::Refused, duplicateMessage(period)};
+        return R::failure(duplicateMessage(period), ErrorCode::Duplicate);
     // The store keeps the draws in order and refuses one before the newest.
     if (isOrderedPeriod(newestPeriod) && period < newestPeriod)
-        return {Verdict::Refused, olderMessage(period, newestPeriod)};
-    return {verdict, {}};
+        return R::failure(olderMessage(period, newestPeriod), ErrorCode::Older);
+    return verdict;
 }
 
 QString badPeriodMessage()

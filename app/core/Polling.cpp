@@ -94,10 +94,9 @@ Plan plan(const FetchResult &list, const QString &lastStoredPeriod, const QDate 
         return failedPlan(p, Failure::ListUnreadable, list.error);
 
     const QString text = TextCodec::fromGbk(list.body);
-    // An error page, random bytes or another encoding must not pass for "nothing new".
-    const std::optional<Draw> newest = DrawList::newest(text);
+    const auto newest = DrawList::newest(text);
     if (!newest)
-        return failedPlan(p, Failure::ListMalformed, u"开奖列表中没有开奖数据"_s);
+        return failedPlan(p, Failure::ListMalformed, newest.error());
     bool reachesBack = true;
     auto batch = DrawList::newerDraws(text, lastStoredPeriod, &reachesBack);
     if (!batch)

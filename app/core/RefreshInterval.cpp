@@ -15,21 +15,21 @@ std::optional<double> seconds(const QString &text)
     return t.toDouble();
 }
 
-Verdict check(const QString &text)
+Result<double> check(const QString &text)
 {
     const auto s = seconds(text);
     if (!s)
-        return Verdict::NotANumber;
+        return Result<double>::failure(notANumberMessage(), ErrorCode::Invalid);
     if (*s > 60)
-        return Verdict::TooLarge;
+        return Result<double>::failure(tooLargeMessage(), ErrorCode::TooLarge);
     if (*s <= 20)
-        return Verdict::TooSmall;
-    return Verdict::Accepted;
+        return Result<double>::failure(tooSmallMessage(), ErrorCode::TooSmall);
+    return *s;
 }
 
 QString inForce(const QString &fileContent)
 {
-    if (check(fileContent) == Verdict::Accepted)
+    if (check(fileContent))
         return fileContent.trimmed();
     return QString::number(DefaultSeconds);
 }

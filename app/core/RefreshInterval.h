@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 #include <optional>
 
@@ -8,13 +10,12 @@ namespace RefreshInterval {
 
 constexpr int DefaultSeconds = 25;
 
-enum class Verdict { NotANumber, TooLarge, TooSmall, Accepted };
-
 // The seconds of a plain decimal text such as "45" or "45.5" (blanks and line breaks around it
 // carry no meaning); nothing for any other text.
 std::optional<double> seconds(const QString &text);
-// Accepted is more than 20 and at most 60 seconds.
-Verdict check(const QString &text);
+// The seconds of an accepted interval, more than 20 and at most 60. Fails with the message for the
+// user: ErrorCode::Invalid for no number, TooLarge, or TooSmall.
+Result<double> check(const QString &text);
 
 // What the box shows and Timer1 uses for the content of xdt.txt: the number when the file holds
 // an accepted interval, otherwise the default.

@@ -53,13 +53,13 @@ void DrawEntryController::storeManualDraw()
     const Database db(m_home);
 
     // The grid's newest draw is where the entry continues from.
-    const ManualEntry::Decision decision =
+    const auto decision =
         ManualEntry::decide(db, period, digits, m_grid.grid().lastStoredPeriod(), m_today());
-    if (decision.refused()) {
-        m_messages.show(MessageSeam::Icon::Critical, decision.message);
+    if (!decision) {
+        m_messages.show(MessageSeam::Icon::Critical, decision.error());
         return;
     }
-    if (decision.verdict == ManualEntry::Verdict::AskFirst &&
+    if (*decision == ManualEntry::Verdict::AskFirst &&
         !m_messages.confirm(MessageSeam::Icon::Critical, ManualEntry::warningText()))
         return;
 
@@ -97,16 +97,10 @@ void DrawEntryController::refuse(const QString &message, bool showInForce)
 void DrawEntryController::saveRefreshInterval()
 {
     const QString typed = m_c.interval->text();
-    switch (RefreshInterval::check(typed)) {
-    case RefreshInterval::Verdict::NotANumber:
-        return refuse(RefreshInterval::notANumberMessage(), true);
-    case RefreshInterval::Verdict::TooLarge:
-        return refuse(RefreshInterval::tooLargeMessage(), true);
-    case RefreshInterval::Verdict::TooSmall:
-        return refuse(RefreshInterval::tooSmallMessage(), false);
-    case RefreshInterval::Verdict::Accepted:
-        break;
-    }
+    // A value too small stays in the box to be thought over; any other goes back to the one in
+    // force.
+    if (const auto seconds = RefreshInterval::check(typed); !seconds)
+        return refuse(seconds.error(), seconds.errorCode() != ErrorCode::TooSmall);
     if (!m_settings.writeXdt(typed.trimmed()))
         return refuse(RefreshInterval::notSavedMessage(), false);
     m_messages.show(MessageSeam::Icon::Information, RefreshInterval::savedMessage());

@@ -138,12 +138,13 @@ private slots:
         QCOMPARE(
             ManualEntry::badPeriodMessage(),
             u"期号输入有误，请按“年月日-期数”输入，例如 20110713-046（期数为 001 到 059）。"_s);
-        QCOMPARE(
-            ManualEntry::check(u"20190901-060"_s, u"12345"_s, u"20190901-059"_s, QDate(2019, 9, 2)),
-            ManualEntry::Verdict::BadPeriod);
-        QCOMPARE(
-            ManualEntry::check(u"20190901-059"_s, u"12345"_s, u"20190901-058"_s, QDate(2019, 9, 2)),
-            ManualEntry::Verdict::Store);
+        const auto last =
+            ManualEntry::check(u"20190901-060"_s, u"12345"_s, u"20190901-059"_s, QDate(2019, 9, 2));
+        QCOMPARE(last.error(), ManualEntry::badPeriodMessage());
+        QCOMPARE(last.errorCode(), ErrorCode::Invalid);
+        QCOMPARE(*ManualEntry::check(u"20190901-059"_s, u"12345"_s, u"20190901-058"_s,
+                                     QDate(2019, 9, 2)),
+                 ManualEntry::Verdict::Store);
     }
 };
 

@@ -184,10 +184,12 @@ void DrawListTest::newest()
 {
     QFETCH(QString, text);
     QFETCH(QString, draw);
-    const std::optional<Draw> found = DrawList::newest(text);
-    QCOMPARE(found.has_value(), !draw.isEmpty());
+    const auto found = DrawList::newest(text);
+    QCOMPARE(found.ok(), !draw.isEmpty());
     if (found)
         QCOMPARE(found->period + u'=' + found->digits, draw);
+    else
+        QCOMPARE(found.error(), u"开奖列表中没有开奖数据"_s);
 }
 
 QTEST_GUILESS_MAIN(DrawListTest)

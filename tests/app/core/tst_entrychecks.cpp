@@ -2,8 +2,36 @@
 #include "RefreshInterval.h"
 
 #include <QTest>
+#include <functional>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What became of a typed draw or interval: the value taken, or the kind and text of the refusal.
+template <typename T> QString outcome(const Result<T> &r, const std::function<QString(T)> &taken)
+{
+    if (r)
+        return taken(*r);
+    const std::pair<ErrorCode, const char16_t *> kinds[] = {{ErrorCode::Invalid, u"invalid"},
+                                                            {ErrorCode::Future, u"future"},
+                                                            {ErrorCode::TooLarge, u"too large"},
+                                                            {ErrorCode::TooSmall, u"too small"}};
+    for (const auto &[code, name] : kinds) {
+        if (r.errorCode() == code)
+            return QString::fromUtf16(name) + u": "_s + r.error();
+    }
+    return u"other: "_s + r.error();
+}
+
+QString entryOutcome(const Result<ManualEntry::Verdict> &r)
+{
+    return outcome<ManualEntry::Verdict>(r, [](ManualEntry::Verdict v) {
+        return v == ManualEntry::Verdict::Store ? u"store"_s : u"ask"_s;
+    });
+}
+
+} // namespace
 
 // The checks of the two small entry boxes: a typed draw and the refresh interval.
 class TestEntryChecks : public QObject
@@ -16,12 +44,16 @@ private slots:
         QTest::addColumn<QString>("digits");
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QDate>("today");
-        QTest::addColumn<int>("verdict");
-        const int store = int(ManualEntry::Verdict::Store);
-        const int ask = int(ManualEntry::Verdict::AskFirst);
-        const int badPeriod = int(ManualEntry::Verdict::BadPeriod);
-        const int badDigits = int(ManualEntry::Verdict::BadDigits);
-        const int future = int(ManualEntry::Verdict::FuturePeriod);
+        QTest::addColumn<QString>("outcome");
+        const QString store = u"store"_s;
+        const QString ask = u"ask"_s;
+        const QString badPeriod =
+            u"invalid: 期号输入有误，请按“年月日-期数”输入，例如 20110713-046（期数为 001 到 120）。"_s;
+        const QString badDigits =
+            u"invalid: 开奖号输入有误，请输入五位数字（0 到 9），例如 83156。"_s;
+        const auto future = [](const QString &period) {
+            return u"future: 期号 %1 的日期晚于明天，请检查输入的年月日。"_s.arg(period);
+        };
         const QString ref = u"20110713-045"_s;
         const QDate day(2011, 7, 13);
         QTest::newRow("next period") << u"20110713-046"_s << u"83156"_s << ref << day << store;
@@ -52,10 +84,11 @@ private slots:
         // The local date decides what lies ahead: tomorrow's draws may be typed, later ones not.
         QTest::newRow("tomorrow") << u"20110714-001"_s << u"83156"_s << u"20110713-120"_s << day
                                   << ask;
-        QTest::newRow("day after tomorrow")
-            << u"20110715-001"_s << u"83156"_s << u"20110713-120"_s << day << future;
+        QTest::newRow("day after tomorrow") << u"20110715-001"_s << u"83156"_s << u"20110713-120"_s
+                                            << day << future(u"20110715-001"_s);
         QTest::newRow("next period, a year ahead")
-            << u"20120713-046"_s << u"83156"_s << u"20120713-045"_s << day << future;
+            << u"20120713-046"_s << u"83156"_s << u"20120713-045"_s << day
+            << future(u"20120713-046"_s);
         QTest::newRow("a period of the past")
             << u"20110713-046"_s << u"83156"_s << ref << QDate(2026, 1, 1) << store;
         QTest::newRow("future and bad digits")
@@ -67,8 +100,7 @@ private slots:
         QFETCH(QString, digits);
         QFETCH(QString, reference);
         QFETCH(QDate, today);
-        QFETCH(int, verdict);
-        QCOMPARE(int(ManualEntry::check(period, digits, reference, today)), verdict);
+        QTEST(entryOutcome(ManualEntry::check(period, digits, reference, today)), "outcome");
     }
 
     void warningReadsOnFiveLines()
@@ -82,30 +114,34 @@ private slots:
     void refreshInterval_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("inForce");
-        using V = RefreshInterval::Verdict;
-        QTest::newRow("20") << u"20"_s << int(V::TooSmall) << u"25"_s;
-        QTest::newRow("21") << u"21"_s << int(V::Accepted) << u"21"_s;
-        QTest::newRow("45.5") << u"45.5"_s << int(V::Accepted) << u"45.5"_s;
-        QTest::newRow("60") << u"60"_s << int(V::Accepted) << u"60"_s;
-        QTest::newRow("60.5") << u"60.5"_s << int(V::TooLarge) << u"25"_s;
-        QTest::newRow("61") << u"61"_s << int(V::TooLarge) << u"25"_s;
-        QTest::newRow("file with line break") << u"45\r\n"_s << int(V::Accepted) << u"45"_s;
-        QTest::newRow("empty") << QString() << int(V::NotANumber) << u"25"_s;
-        QTest::newRow("letters") << u"abc"_s << int(V::NotANumber) << u"25"_s;
-        QTest::newRow("negative") << u"-30"_s << int(V::NotANumber) << u"25"_s;
-        QTest::newRow("exponent") << u"3e1"_s << int(V::NotANumber) << u"25"_s;
-        QTest::newRow("nan") << u"nan"_s << int(V::NotANumber) << u"25"_s;
-        QTest::newRow("inf") << u"inf"_s << int(V::NotANumber) << u"25"_s;
-        QTest::newRow("two numbers") << u"30 40"_s << int(V::NotANumber) << u"25"_s;
+        const QString notANumber = u"invalid: 时间间隔必须是数字（单位：秒），请重新输入！"_s;
+        const QString tooLarge = u"too large: 时间间隔不能大于60秒"_s;
+        const QString tooSmall =
+            u"too small: 时间间隔设置过小，容易导致系统死机！\r\n\r\n请将该值设置在30-60之间"_s;
+        QTest::newRow("20") << u"20"_s << tooSmall << u"25"_s;
+        QTest::newRow("21") << u"21"_s << u"21"_s << u"21"_s;
+        QTest::newRow("45.5") << u"45.5"_s << u"45.5"_s << u"45.5"_s;
+        QTest::newRow("60") << u"60"_s << u"60"_s << u"60"_s;
+        QTest::newRow("60.5") << u"60.5"_s << tooLarge << u"25"_s;
+        QTest::newRow("61") << u"61"_s << tooLarge << u"25"_s;
+        QTest::newRow("file with line break") << u"45\r\n"_s << u"45"_s << u"45"_s;
+        QTest::newRow("empty") << QString() << notANumber << u"25"_s;
+        QTest::newRow("letters") << u"abc"_s << notANumber << u"25"_s;
+        QTest::newRow("negative") << u"-30"_s << notANumber << u"25"_s;
+        QTest::newRow("exponent") << u"3e1"_s << notANumber << u"25"_s;
+        QTest::newRow("nan") << u"nan"_s << notANumber << u"25"_s;
+        QTest::newRow("inf") << u"inf"_s << notANumber << u"25"_s;
+        QTest::newRow("two numbers") << u"30 40"_s << notANumber << u"25"_s;
     }
     void refreshInterval()
     {
         QFETCH(QString, text);
-        QFETCH(int, verdict);
         QFETCH(QString, inForce);
-        QCOMPARE(int(RefreshInterval::check(text)), verdict);
+        QTEST(outcome<double>(RefreshInterval::check(text),
+                              [](double seconds) { return QString::number(seconds); }),
+              "outcome");
         QCOMPARE(RefreshInterval::inForce(text), inForce);
     }
 };
