@@ -20,7 +20,7 @@ flags=(--benchmark_repetitions="${REPETITIONS:-5}" --benchmark_enable_random_int
 "$build/bin/bench_grid" "${flags[@]}" "$@"
 "$build/bin/bench_commands" "${flags[@]}" "$@"
 "$build/bin/bench_backtest" "${flags[@]}" "$@"
-<<<<<<< HEAD
+"$build/bin/bench_cli" "${flags[@]}" "$@"
 # BENCH_XVFB=1: the window on a virtual X display (package xvfb) instead of offscreen.
 if [[ "${BENCH_XVFB:-}" == 1 ]]; then
     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb \
@@ -28,7 +28,3 @@ if [[ "${BENCH_XVFB:-}" == 1 ]]; then
 else
     "$build/bin/bench_window" "${flags[@]}" "$@"
 fi
-=======
-"$build/bin/bench_cli" "${flags[@]}" "$@"
-"$build/bin/bench_window" "${flags[@]}" "$@"
->>>>>>> i-cli
