@@ -23,6 +23,8 @@ public:
     bool beginWrite(QString *error);
 
 private:
+    static void useWriteAheadLog(QSqlDatabase &db);
+
     QString m_name;
     QSqlDatabase m_db;
     QString m_error;
