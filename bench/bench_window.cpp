@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -52,6 +53,9 @@ public:
     {
         double wallMs = 0; // from the action to the new grid painted
         double stallMs = 0;
+        // The most CPU time the window's thread spent between two ticks: its longest burst of
+        // work, which the machine's other load cannot lengthen as it does the standstill.
+        double busyMs = 0;
         bool painted = false; // false: nothing was painted within a minute
     };
 
@@ -63,6 +67,9 @@ public:
             const qint64 now = m_clock.nsecsElapsed();
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
+            const qint64 cpu = threadCpuNs();
+            m_busiest = std::max(m_busiest, cpu - m_lastCpu);
+            m_lastCpu = cpu;
             ++m_ticks;
         });
     }
@@ -71,6 +78,8 @@ public:
     {
         constexpr qint64 GiveUpNs = 60'000'000'000;
         m_longest = 0;
+        m_busiest = 0;
+        m_lastCpu = threadCpuNs();
         m_painted = false;
         m_armed = false;
         m_clock.start();
@@ -92,6 +101,7 @@ public:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_tick.stop();
         f.stallMs = double(m_longest) / 1e6;
+        f.busyMs = double(m_busiest) / 1e6;
         return f;
     }
 
@@ -104,11 +114,20 @@ protected:
     }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    }
+
     const GridController &m_grid;
     QTimer m_tick;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_busiest = 0;
     qint64 m_ticks = 0;
     bool m_armed = false;
     bool m_painted = false;
@@ -208,6 +227,7 @@ void windowAction(benchmark::State &state, void (Window::*action)(), bool here =
     if (prepare)
         prepare(w);
     double longest = 0;
+    double busiest = 0;
     for (auto _ : state) {
         const ScreenMeter::Figures f = w.act(action);
         if (!w.failure.isEmpty()) {
@@ -216,8 +236,10 @@ void windowAction(benchmark::State &state, void (Window::*action)(), bool here =
         }
         state.SetIterationTime(f.wallMs / 1e3);
         longest = std::max(longest, f.stallMs);
+        busiest = std::max(busiest, f.busyMs);
     }
     state.counters["stall_ms"] = longest;
+    state.counters["busy_ms"] = busiest;
 }
 
 void load(benchmark::State &state)

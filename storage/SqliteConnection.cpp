@@ -20,6 +20,19 @@ SqliteConnection::SqliteConnection(const QString &path, Open mode)
         m_error = u"数据库文件不存在：%1"_s.arg(QDir::toNativeSeparators(path));
     else if (!m_db.open())
         m_error = u"无法打开数据库：%1"_s.arg(m_db.lastError().text());
+    else
+        useWriteAheadLog(m_db);
+}
+
+void SqliteConnection::useWriteAheadLog(QSqlDatabase &db)
+{
+    // A commit appends to the log and returns without waiting for the disk; the log is synced
+    // before it is copied into the file. A crash of the program loses no committed draw and a
+    // power cut at most the last ones, never the file. Kept in the file once set; a file that
+    // cannot take it (read-only) stays as it is.
+    QSqlQuery q(db);
+    q.exec(u"PRAGMA journal_mode=WAL"_s);
+    q.exec(u"PRAGMA synchronous=NORMAL"_s);
 }
 
 SqliteConnection::~SqliteConnection()

@@ -25,6 +25,8 @@ public:
     Status beginWrite();
 
 private:
+    static void useWriteAheadLog(QSqlDatabase &db);
+
     QString m_name;
     QSqlDatabase m_db;
     QString m_error;

@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "AnalysisController.h"
+#include "Database.h"
 #include "DrawEntryController.h"
 #include "FilesController.h"
 #include "FirstStartNote.h"
@@ -89,6 +90,9 @@ void Form1::connectControllers()
 
 void Form1::Form1_Load()
 {
+    // The first start may only now have a database.
+    if (!m_databaseHold.holds())
+        m_databaseHold = DatabaseHold(Database(m_home).path());
     m_services->loadCaption();
     m_layout->recordBaselines();
     m_grid->resetSelectionModes();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatabaseHold.h"
 #include "OmissionGrid.h"
 
 #include <QDate>
@@ -64,6 +65,8 @@ private:
     void connectControllers();
 
     QString m_home;
+    // db.sqlite3 open for the window's life: its stores and reads need not sync the file each.
+    DatabaseHold m_databaseHold;
     std::unique_ptr<MessageSeam> m_ownMessages;
     std::unique_ptr<WatchedMessageSeam> m_messages;
     std::unique_ptr<Form1Ui> m_ui;

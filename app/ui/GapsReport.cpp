@@ -26,9 +26,17 @@ GapsReport::GapsReport(QLabel *status, const OmissionModel *model, QWidget *wind
     gridShown();
 }
 
-WindowGaps GapsReport::current() const
+WindowGaps GapsReport::current()
 {
-    WindowGaps gaps = WindowGaps::of(m_model->grid());
+    const DrawRows &draws = m_model->grid().draws;
+    const auto window = draws.isEmpty()
+                            ? std::tuple<qint64, qint64, qsizetype>{0, 0, 0}
+                            : std::tuple{draws.id(0), draws.id(draws.size() - 1), draws.size()};
+    if (m_countedFor != window) {
+        m_counted = WindowGaps::of(m_model->grid());
+        m_countedFor = window;
+    }
+    WindowGaps gaps = m_counted;
     // The store refuses draws older than the newest, so what a catch-up skipped stays missing.
     gaps.add(m_caughtUp);
     return gaps;

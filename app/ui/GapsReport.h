@@ -1,7 +1,11 @@
 #pragma once
 
+#include "WindowGaps.h"
 #include <QObject>
+
 #include <QStringList>
+#include <optional>
+#include <tuple>
 
 class GapsDialog;
 class OmissionModel;
@@ -26,11 +30,15 @@ public:
     void addMissing(const QStringList &periods);
 
 private:
-    struct WindowGaps current() const;
+    WindowGaps current();
 
     QLabel *m_status;
     const OmissionModel *m_model;
     QWidget *m_window;
     GapsDialog *m_dialog = nullptr;
     QStringList m_caughtUp;
+    // The window's own gaps and the draws they were counted for (first and last id, count):
+    // draws are never changed in place, so the same ids need no new count (验证, a deletion).
+    std::optional<std::tuple<qint64, qint64, qsizetype>> m_countedFor;
+    WindowGaps m_counted;
 };

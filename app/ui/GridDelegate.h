@@ -5,6 +5,9 @@
 // Paints the cells of the omission grid. A selected hit keeps its red, with the selection drawn
 // as a frame: a selected row must still show which of its cells are hits. A text colour of the
 // model's on the grid's own background (the marker's blue) is made readable on a dark desktop.
+// Hundreds of cells are painted at each new grid: a cell is filled and its text drawn straight
+// from the model's look, without the style's per-cell work; the current cell (its focus frame)
+// and a text too wide for its cell (elided) go through the style as before.
 class GridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -16,4 +19,8 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    void styledPaint(QPainter *painter, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) const;
 };

@@ -43,6 +43,25 @@ int OmissionModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_grid.columnCount();
 }
 
+OmissionModel::CellLook OmissionModel::look(int row, int column) const
+{
+    CellLook look;
+    look.text = m_grid.cellText(row, column);
+    const bool fileColumn = m_grid.isFileColumn(column);
+    if (m_grid.isHit(row, column))
+        look.background = QColor(Qt::red);
+    else if (isDueCell(row, column))
+        look.background = dueColour();
+    if (row == m_grid.markerRow() && fileColumn)
+        look.foreground = QColor(Qt::blue);
+    // Whatever the desktop's text colour, text on the grid's own colours is dark.
+    else if (look.background.isValid())
+        look.foreground = QColor(Qt::black);
+    // Two decimals in a column made for two digits.
+    look.small = row == m_grid.averageRow() && fileColumn;
+    return look;
+}
+
 QVariant OmissionModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -53,27 +72,22 @@ QVariant OmissionModel::data(const QModelIndex &index, int role) const
         return m_grid.cellText(row, index.column());
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
-    case Qt::BackgroundRole:
-        if (m_grid.isHit(row, index.column()))
-            return QBrush(Qt::red);
-        if (isDueCell(row, index.column()))
-            return QBrush(dueColour());
-        return {};
+    case Qt::BackgroundRole: {
+        const QColor background = look(row, index.column()).background;
+        return background.isValid() ? QVariant(QBrush(background)) : QVariant();
+    }
     case Qt::FontRole:
-        if (row == m_grid.averageRow() && m_grid.isFileColumn(index.column())) {
-            // Two decimals in a column made for two digits; the view's family stays.
+        if (look(row, index.column()).small) {
+            // The view's family stays.
             QFont small;
-            small.setPointSize(7);
+            small.setPointSize(SmallPointSize);
             return small;
         }
         return {};
-    case Qt::ForegroundRole:
-        if (row == m_grid.markerRow() && m_grid.isFileColumn(index.column()))
-            return QBrush(Qt::blue);
-        // Whatever the desktop's text colour, text on the grid's own colours is dark.
-        if (m_grid.isHit(row, index.column()) || isDueCell(row, index.column()))
-            return QBrush(Qt::black);
-        return {};
+    case Qt::ForegroundRole: {
+        const QColor foreground = look(row, index.column()).foreground;
+        return foreground.isValid() ? QVariant(QBrush(foreground)) : QVariant();
+    }
     default:
         return {};
     }

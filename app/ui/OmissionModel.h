@@ -20,6 +20,17 @@ public:
     // large grid, which a copy would cost time and memory for.
     void editGrid(const std::function<void(OmissionGrid &)> &edit);
 
+    // How a cell shows: its text, its own background and text colours (invalid: the view's),
+    // and whether it takes the small font of the average row. data() serves the same.
+    struct CellLook
+    {
+        QString text;
+        QColor background;
+        QColor foreground;
+        bool small = false;
+    };
+    CellLook look(int gridRow, int column) const;
+
     static int gridRow(const QModelIndex &index) { return index.row() + 1; }
     QModelIndex indexOf(int gridRow, int column) const { return index(gridRow - 1, column); }
     // Text of a cell by grid row and column, the header row included.
@@ -33,6 +44,8 @@ public:
     void setThreshold(int threshold);
     int threshold() const { return m_threshold; }
     static QColor dueColour();
+    // The point size of the average row's figures.
+    static constexpr int SmallPointSize = 7;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

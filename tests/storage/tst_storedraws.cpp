@@ -56,6 +56,25 @@ int runWriter(const QString &home, int count)
     return 0;
 }
 
+// A writer that stores draws one at a time for as long as it lives, printing each period once
+// its store has returned: those are committed.
+constexpr char EndlessOption[] = "--store-endlessly";
+
+int runEndlessWriter(const QString &home)
+{
+    const Database db(home);
+    for (const Draw &d : drawsFromNextDay(1'000'000)) {
+        const auto stored = db.storeDraws({d});
+        if (!stored) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(stored.error()));
+            return 2;
+        }
+        std::printf("%s\n", qUtf8Printable(d.period));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 class StoreDrawsTest : public QObject
@@ -68,6 +87,7 @@ private slots:
     void progressCountsEveryDraw();
     void digitsOneEach();
     void writersWaitForEachOther();
+    void killedWriterKeepsCommittedDraws();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -165,9 +185,52 @@ void StoreDrawsTest::writersWaitForEachOther()
     QCOMPARE(*m_db->lastPeriod(), drawsFromNextDay(Count).last().period);
 }
 
+// A writer killed (SIGKILL) in the middle of its stores: every draw it reported stored is there,
+// the file passes SQLite's own check, and the next store goes on after them.
+void StoreDrawsTest::killedWriterKeepsCommittedDraws()
+{
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QString::fromLatin1(EndlessOption), m_dir->path()});
+    QVERIFY(writer.waitForStarted());
+    QStringList reported;
+    const auto readReported = [&] {
+        while (writer.canReadLine())
+            reported << QString::fromUtf8(writer.readLine()).trimmed();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((readReported(), reported.size() >= 200), 30000);
+    writer.kill();
+    QVERIFY(writer.waitForFinished(10000));
+    QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+    readReported();
+
+    {
+        SqliteConnection c(m_db->path());
+        QVERIFY(c.ok());
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec(u"PRAGMA integrity_check"_s) && q.next());
+        QCOMPARE(q.value(0).toString(), u"ok"_s);
+    }
+    const auto stored = m_db->recentDraws(3);
+    QVERIFY(stored.ok());
+    QStringList periods;
+    for (const Draw &d : *stored)
+        periods << d.period;
+    // The draw under way when it was killed may be stored too; nothing reported is missing.
+    QVERIFY2(periods.size() == reported.size() || periods.size() == reported.size() + 1,
+             qPrintable(QString::number(periods.size()) + u" stored, "_s +
+                        QString::number(reported.size()) + u" reported"_s));
+    QCOMPARE(periods.mid(0, reported.size()), reported);
+    const QString next = drawsFromNextDay(int(periods.size()) + 1).last().period;
+    QVERIFY(m_db->storeDraws(draws({next})).ok());
+    QCOMPARE(*m_db->lastPeriod(), next);
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], EndlessOption) == 0)
+        return runEndlessWriter(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && qstrcmp(argv[1], WriterOption) == 0)
         return runWriter(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     StoreDrawsTest test;

@@ -1,0 +1,16 @@
+#include "DatabaseHold.h"
+
+#include "SqliteConnection.h"
+
+DatabaseHold::DatabaseHold() = default;
+
+DatabaseHold::DatabaseHold(const QString &path)
+    : m_connection(std::make_unique<SqliteConnection>(path))
+{
+    if (!m_connection->ok())
+        m_connection.reset();
+}
+
+DatabaseHold::~DatabaseHold() = default;
+DatabaseHold::DatabaseHold(DatabaseHold &&) noexcept = default;
+DatabaseHold &DatabaseHold::operator=(DatabaseHold &&) noexcept = default;
