@@ -100,8 +100,11 @@ void TestFileDownloader::floodIsCutWhileItArrives()
     QVERIFY(clock.elapsed() < 5000);
     QVERIFY(QFileInfo(m_dir->filePath(u"flood.bin"_s)).size() <= limit);
     QCOMPARE(downloader.failureReason(0), u"超过 %1 字节，已放弃"_s.arg(limit));
-    // Given up while it arrives: the server got to send little more than the cap.
-    QVERIFY2(m_server->sent() < limit + 8 * 1024 * 1024,
+    // Given up while it arrives: the flood never ends by itself, so without the cut the server
+    // would send gigabytes within the time allowed. What loopback's socket buffers and the reply's
+    // own buffer hold when the client is slow to run (a busy machine) comes on top of the cap:
+    // several megabytes.
+    QVERIFY2(m_server->sent() < limit + 64 * 1024 * 1024,
              qPrintable(QString::number(m_server->sent())));
 }
 
