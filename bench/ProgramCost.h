@@ -1,17 +1,13 @@
 #pragma once
 
-// Starts a program with its output thrown away and measures it from outside, as a shell would:
-// wall time from its start to its end, its CPU time and its peak memory. It runs under
-// qivtesk-measure (QIVTESK_MEASURE), so the peak is its own and not this process's.
+// Programs measured from outside, as a shell would: each run under bench_measured_run
+// (MEASURED_RUN), so that its peak memory is its own and not the benchmark's.
 #include <QByteArray>
 #include <QList>
+#include <QProcess>
 #include <QStringList>
-#include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
+#include <algorithm>
+#include <benchmark/benchmark.h>
 
 struct ProgramCost
 {
@@ -21,40 +17,53 @@ struct ProgramCost
     int status = -1;
 };
 
+// Runs a program with its output thrown away; its wall time, CPU time and peak memory.
 inline ProgramCost runProgramCost(const QString &program, const QStringList &arguments)
 {
-    QList<QByteArray> bytes{QByteArrayLiteral(QIVTESK_MEASURE), program.toLocal8Bit()};
-    for (const QString &a : arguments)
-        bytes << a.toLocal8Bit();
-    std::vector<char *> argv;
-    for (QByteArray &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
+    QProcess run;
+    run.start(QStringLiteral(MEASURED_RUN), QStringList{program} + arguments);
     ProgramCost cost;
-    int report[2];
-    if (pipe(report) != 0)
+    if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
         return cost;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, report[1], 3);
-    pid_t pid = 0;
-    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(report[1]);
-    char line[128] = {};
-    const ssize_t n = started ? read(report[0], line, sizeof line - 1) : -1;
-    close(report[0]);
-    if (started)
-        waitpid(pid, nullptr, 0);
-    int status = -1;
-    long peakKb = 0;
-    long long cpuUs = 0, wallNs = 0;
-    if (n > 0 && std::sscanf(line, "%d %ld %lld %lld", &status, &peakKb, &cpuUs, &wallNs) == 4) {
-        cost.status = status;
-        cost.peakMb = double(peakKb) / 1024;
-        cost.cpuMs = double(cpuUs) / 1e3;
-        cost.wallSeconds = double(wallNs) / 1e9;
-    }
+    const QList<QByteArray> figures = run.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 4)
+        return cost;
+    cost.wallSeconds = figures[0].toDouble() / 1e9;
+    cost.cpuMs = figures[1].toDouble() / 1e3;
+    cost.peakMb = figures[2].toDouble() / 1024;
+    cost.status = figures[3].toInt();
     return cost;
+}
+
+// What a program prints on standard output, or a null array when it failed.
+inline QByteArray outputOf(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+// Each iteration one run of the program, timed from outside; its CPU time and peak memory as
+// counters.
+inline void timeProgram(benchmark::State &state, const QString &program,
+                        const QStringList &arguments)
+{
+    double cpu = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        const ProgramCost cost = runProgramCost(program, arguments);
+        if (cost.status != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+        state.SetIterationTime(cost.wallSeconds);
+        cpu += cost.cpuMs;
+        peak = std::max(peak, cost.peakMb);
+    }
+    if (state.error_occurred())
+        return;
+    state.counters["child_cpu_ms"] = cpu / double(state.iterations());
+    state.counters["peak_MB"] = peak;
 }

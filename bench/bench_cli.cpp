@@ -21,15 +21,10 @@ QStringList commandArguments(const QString &home, qint64 draws)
 
 QStringList plainArguments(const QString &home, qint64 draws)
 {
-    return {home, QString::number(draws)};
+    return {home + u"/db.sqlite3"_qs, QString::number(draws)};
 }
 
-QByteArray outputOf(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    return p.waitForFinished(60000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
-}
+const QString Plain = QStringLiteral(SUMMARY_REFERENCE);
 
 void measure(benchmark::State &state, const QString &program,
              QStringList (*arguments)(const QString &, qint64))
@@ -39,31 +34,19 @@ void measure(benchmark::State &state, const QString &program,
     if (!checked) {
         const QByteArray command =
             outputOf(Bin + u"/qiv-tesk-cli"_qs, commandArguments(home, state.range(0)));
-        const QByteArray plain =
-            outputOf(Bin + u"/qivtesk-plain-summary"_qs, plainArguments(home, state.range(0)));
+        const QByteArray plain = outputOf(Plain, plainArguments(home, state.range(0)));
         if (command.isEmpty() || command != plain) {
             state.SkipWithError("the plain program does not print what --summary prints");
             return;
         }
         checked = true;
     }
-    double cpu = 0;
-    double peak = 0;
-    for (auto _ : state) {
-        const ProgramCost cost = runProgramCost(program, arguments(home, state.range(0)));
-        if (cost.status != 0)
-            state.SkipWithError("the program failed");
-        state.SetIterationTime(cost.wallSeconds);
-        cpu += cost.cpuMs;
-        peak = std::max(peak, cost.peakMb);
-    }
-    state.counters["child_cpu_ms"] = cpu / double(state.iterations());
-    state.counters["peak_MB"] = peak;
+    timeProgram(state, program, arguments(home, state.range(0)));
 }
 
 void plainSummary(benchmark::State &state)
 {
-    measure(state, Bin + u"/qivtesk-plain-summary"_qs, plainArguments);
+    measure(state, Plain, plainArguments);
 }
 void cliSummary(benchmark::State &state)
 {

@@ -6,6 +6,7 @@
 #include "CommandSelection.h"
 #include "DrawReader.h"
 #include "GridReport.h"
+#include "ProgramCost.h"
 #include "RatioReporter.h"
 
 #include <QCoreApplication>
@@ -89,71 +90,12 @@ void plainRowWriter(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 
-struct ProgramCost
-{
-    double wallSeconds = 0;
-    double cpuMs = 0;
-    double peakMb = 0;
-    int status = -1;
-};
-
-// Runs a program with its output thrown away, through bench_measured_run; its wall time, CPU
-// time and peak memory.
-ProgramCost runProgram(const QByteArray &program, const QStringList &arguments)
-{
-    QProcess run;
-    run.start(QStringLiteral(MEASURED_RUN),
-              QStringList{QString::fromLocal8Bit(program)} + arguments);
-    ProgramCost cost;
-    if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
-        return cost;
-    const QList<QByteArray> figures = run.readAllStandardOutput().trimmed().split(' ');
-    if (figures.size() != 4)
-        return cost;
-    cost.wallSeconds = figures[0].toDouble() / 1e9;
-    cost.cpuMs = figures[1].toDouble() / 1e3;
-    cost.peakMb = figures[2].toDouble() / 1024;
-    cost.status = figures[3].toInt();
-    return cost;
-}
-
-const QByteArray qivTesk = QByteArrayLiteral(QIVTESK_BIN "/Qiv-Tesk");
+const QString qivTesk = QStringLiteral(QIVTESK_BIN "/Qiv-Tesk");
 
 QStringList commandLine(const QString &home, const char *command, qint64 draws)
 {
     return {u"--home"_qs, home, QString::fromLatin1(command), u"--draws"_qs,
             QString::number(draws)};
-}
-
-// What a program prints on standard output, or a null array when it failed.
-QByteArray outputOf(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
-}
-
-// Each iteration one run of the program, timed from outside.
-void timeProgram(benchmark::State &state, const QByteArray &program, const QStringList &arguments)
-{
-    double cpu = 0;
-    double peak = 0;
-    for (auto _ : state) {
-        const ProgramCost cost = runProgram(program, arguments);
-        if (cost.status != 0) {
-            state.SkipWithError("the program failed");
-            break;
-        }
-        state.SetIterationTime(cost.wallSeconds);
-        cpu += cost.cpuMs;
-        peak = std::max(peak, cost.peakMb);
-    }
-    if (state.error_occurred())
-        return;
-    state.counters["child_cpu_ms"] = cpu / double(state.iterations());
-    state.counters["peak_MB"] = peak;
 }
 
 void summaryProgram(benchmark::State &state)
@@ -166,14 +108,13 @@ void summaryReference(benchmark::State &state)
 {
     const QString home = BenchData::home(state.range(0), int(state.range(1)));
     const QStringList arguments{Database(home).path(), QString::number(state.range(0))};
-    const QByteArray ours =
-        outputOf(QString::fromLocal8Bit(qivTesk), commandLine(home, "--summary", state.range(0)));
+    const QByteArray ours = outputOf(qivTesk, commandLine(home, "--summary", state.range(0)));
     const QByteArray plain = outputOf(QStringLiteral(SUMMARY_REFERENCE), arguments);
     if (ours.isEmpty() || ours != plain) {
         state.SkipWithError("the reference does not print what --summary prints");
         return;
     }
-    timeProgram(state, QByteArrayLiteral(SUMMARY_REFERENCE), arguments);
+    timeProgram(state, QStringLiteral(SUMMARY_REFERENCE), arguments);
 }
 void reportProgram(benchmark::State &state)
 {
