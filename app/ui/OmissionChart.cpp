@@ -43,6 +43,8 @@ QValueAxis *valueAxis(const QString &title, const AxisScale &scale, qreal margin
     axis->setTickInterval(qreal(scale.interval));
     axis->setMinorTickCount(0);
     axis->setLabelFormat(u"%d"_s);
+    // A few digits: never cut to "…" (a bar chart's counts were, though they fit).
+    axis->setTruncateLabels(false);
     return axis;
 }
 
