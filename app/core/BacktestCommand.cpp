@@ -57,7 +57,7 @@ Result<std::vector<BacktestLine>> backtestLines(const CommandLine &options)
     if (!read)
         return R::failure(read);
     if (codes.empty())
-        return R::failure(GridBuilder::noDrawsMessage(), ErrorCode::NoDraws);
+        return R::failure(GridBuilder::noDraws());
     return request.backtest.run(MissRuns::fromCodes(codes, file), qint64(file.count()));
 }
 

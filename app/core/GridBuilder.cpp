@@ -14,11 +14,16 @@ QString noDrawsMessage()
     return u"数据库中没有开奖数据。"_s;
 }
 
+Status noDraws()
+{
+    return Status::failure(noDrawsMessage(), ErrorCode::NoDraws);
+}
+
 Result<DrawRows> loadDraws(const Database &db, DrawCount count)
 {
     auto draws = DrawReader(db).recentRows(count.value);
     if (draws && draws->isEmpty())
-        return Result<DrawRows>::failure(noDrawsMessage(), ErrorCode::NoDraws);
+        return Result<DrawRows>::failure(noDraws());
     return draws;
 }
 

@@ -11,6 +11,8 @@
 namespace GridBuilder {
 
 QString noDrawsMessage();
+// The failure of a command or build over an empty window: the message with its code (NoDraws).
+Status noDraws();
 // The newest draws of the window; fails on an empty window.
 Result<DrawRows> loadDraws(const Database &db, DrawCount count);
 

@@ -180,7 +180,7 @@ Status writeReport(const Database &db, const CommandSelection &selection, QIODev
     if (!read)
         return read;
     if (!anyDraw)
-        return Status::failure(GridBuilder::noDrawsMessage(), ErrorCode::NoDraws);
+        return GridBuilder::noDraws();
     if (!files)
         return Status::failure(files);
     stream->largestRow();

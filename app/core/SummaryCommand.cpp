@@ -21,8 +21,7 @@ Result<std::vector<quint8>> recentCodes(const Database &db, const CommandSelecti
     if (!read)
         return Result<std::vector<quint8>>::failure(read);
     if (codes.empty())
-        return Result<std::vector<quint8>>::failure(GridBuilder::noDrawsMessage(),
-                                                    ErrorCode::NoDraws);
+        return Result<std::vector<quint8>>::failure(GridBuilder::noDraws());
     return codes;
 }
 

@@ -45,8 +45,14 @@ int OmissionModel::columnCount(const QModelIndex &parent) const
 
 OmissionModel::CellLook OmissionModel::look(int row, int column) const
 {
-    CellLook look;
+    CellLook look = colours(row, column);
     look.text = m_grid.cellText(row, column);
+    return look;
+}
+
+OmissionModel::CellLook OmissionModel::colours(int row, int column) const
+{
+    CellLook look;
     const bool fileColumn = m_grid.isFileColumn(column);
     if (m_grid.isHit(row, column))
         look.background = QColor(Qt::red);
@@ -73,11 +79,11 @@ QVariant OmissionModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::BackgroundRole: {
-        const QColor background = look(row, index.column()).background;
+        const QColor background = colours(row, index.column()).background;
         return background.isValid() ? QVariant(QBrush(background)) : QVariant();
     }
     case Qt::FontRole:
-        if (look(row, index.column()).small) {
+        if (colours(row, index.column()).small) {
             // The view's family stays.
             QFont small;
             small.setPointSize(SmallPointSize);
@@ -85,7 +91,7 @@ QVariant OmissionModel::data(const QModelIndex &index, int role) const
         }
         return {};
     case Qt::ForegroundRole: {
-        const QColor foreground = look(row, index.column()).foreground;
+        const QColor foreground = colours(row, index.column()).foreground;
         return foreground.isValid() ? QVariant(QBrush(foreground)) : QVariant();
     }
     default:

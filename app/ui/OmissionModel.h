@@ -56,6 +56,8 @@ public:
 
 private:
     bool isDueCell(int gridRow, int column) const;
+    // look() without the text, for the roles that need only the colours or the font.
+    CellLook colours(int gridRow, int column) const;
 
     OmissionGrid m_grid;
     int m_threshold = 0;

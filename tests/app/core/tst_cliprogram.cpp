@@ -89,12 +89,8 @@ void TestCliProgram::initTestCase()
     stream.publish(3);
     const QByteArray list = ResultsSite::drawListText(stream.draws());
     const QByteArray page = ResultsSite::resultsPage(stream.draws());
-    m_server.route(ResultsSite::DrawListPath, [list](const HttpServer::Request &) {
-        return HttpServer::Response{200, "text/plain", list};
-    });
-    m_server.route(ResultsSite::ResultsPagePath, [page](const HttpServer::Request &) {
-        return HttpServer::Response{200, "text/html", page};
-    });
+    m_server.route(ResultsSite::DrawListPath, HttpServer::always({200, "text/plain", list}));
+    m_server.route(ResultsSite::ResultsPagePath, HttpServer::always({200, "text/html", page}));
 
     QList<Draw> rows;
     for (int i = 1; i <= 4; ++i)
