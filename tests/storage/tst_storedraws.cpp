@@ -56,14 +56,15 @@ int runWriter(const QString &home, int count)
     return 0;
 }
 
-// A writer that stores draws one at a time for as long as it lives, printing each period once
-// its store has returned: those are committed.
+// A writer that stores draws one at a time until it is ended, printing each period once its
+// store has returned: those are committed.
 constexpr char EndlessOption[] = "--store-endlessly";
 
 int runEndlessWriter(const QString &home)
 {
     const Database db(home);
-    for (const Draw &d : drawsFromNextDay(1'000'000)) {
+    // Far more than the test waits for before it ends the writer, made before the first store.
+    for (const Draw &d : drawsFromNextDay(20'000)) {
         const auto stored = db.storeDraws({d});
         if (!stored) {
             std::fprintf(stderr, "%s\n", qUtf8Printable(stored.error()));
