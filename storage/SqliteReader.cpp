@@ -13,8 +13,19 @@ SqliteReader::SqliteReader(const QString &path)
         m_error = u"数据库文件不存在：%1"_s.arg(QDir::toNativeSeparators(path));
         return;
     }
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Opened for writing though it only reads (never to create): under the write-ahead log only
+    // a connection that may write removes the log's files when it is the last to close, and a
+    // read-only one left them in the installation folder after every --report or --gaps. A file
+    // that cannot be written is read all the same.
+    const QByteArray file = path.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
     if (rc != SQLITE_OK) {
         m_error = u"无法打开数据库：%1"_s.arg(
             QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)));

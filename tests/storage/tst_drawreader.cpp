@@ -140,6 +140,20 @@ private slots:
         QCOMPARE(periods.first(), u" 20110713-010"_s);
     }
 
+    // The database is under the write-ahead log; a read that closes last leaves none of the log's
+    // files beside it in the installation folder.
+    void readLeavesNoLogFiles()
+    {
+        TestInstallation inst;
+        inst.addDraws({u"90817"_s, u"00000"_s});
+        QVERIFY(DrawReader(inst.db()).recentRows(120).ok());
+        QVERIFY(DrawReader(inst.db()).eachPeriod([](QByteArrayView) {}).ok());
+        const QString db = inst.db().path();
+        QVERIFY(QFileInfo::exists(db));
+        for (const QString &suffix : {u"-wal"_s, u"-shm"_s})
+            QVERIFY2(!QFileInfo::exists(db + suffix), qPrintable(suffix));
+    }
+
     void emptyAndMissing()
     {
         TestInstallation inst;
