@@ -230,8 +230,10 @@ std::optional<int> parse(QCommandLineParser &parser, const QStringList &argument
 {
     parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QString program =
-        arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
+    QString program = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
+    // The same name on every system: a message never depends on how the program was started.
+    if (program.endsWith(u".exe"_s, Qt::CaseInsensitive))
+        program.chop(4);
     if (!parser.parse(arguments))
         return usageError(program, parserError(parser, arguments));
     if (helpAsked(parser)) {

@@ -160,7 +160,8 @@ void TestToolCommandLines::usageErrors()
     const Run r = run(program, arguments, m_dir->path());
     QCOMPARE(r.status, 2);
     // Every usage error of every program: "<program>: <message>（用法见 <program> --help）".
-    const QString name = QFileInfo(program).fileName();
+    // The name without ".exe" on Windows, as on other systems.
+    const QString name = QFileInfo(program).completeBaseName();
     QCOMPARE(r.err, name + u": "_s + error + u"（用法见 "_s + name + u" --help）\n"_s);
     QCOMPARE(r.out, QString());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), {});

@@ -191,7 +191,8 @@ void TestUpdateSite::signedDemoUpdateRunsEndToEnd()
     QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromUtf8(site.readAllStandardOutput()),
                               output.contains(u"newest draw"_s)),
                              20000);
-    QVERIFY2(output.contains(u"signing with "_s + key), qPrintable(output));
+    QVERIFY2(output.contains(u"signing with "_s + QDir::toNativeSeparators(key)),
+             qPrintable(output));
     QCOMPARE(settings.value(u"UpdateKey"_s).toLatin1() + '\n', read(key + u".pub"_s));
     QCOMPARE(settings.updateTrust().kind, UpdateSignature::Trust::Kind::Key);
 

@@ -337,7 +337,7 @@ void TestRellixWindow::installedCopyIsLeftToItsPackageManager()
     w->setProgramFolder(prefix.filePath(u"bin"_s));
     QCOMPARE(ui.fe->toPlainText(),
              u"本程序安装在 %1，请用安装它的软件包管理器（或 cmake --install）更新，"
-             "升级程序不会改动这里的文件。"_s.arg(prefix.path()));
+             "升级程序不会改动这里的文件。"_s.arg(QDir::toNativeSeparators(prefix.path())));
     QVERIFY(!ui.PushButton3->isEnabled());
     // Even a click that reached the disabled buttons asks nothing.
     emit ui.PushButton3->clicked();

@@ -10,6 +10,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    ProgramCommandLine::prepareStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"qivtesk-make-demo"_s);
     const QString program = QCoreApplication::applicationName();

@@ -260,6 +260,7 @@ void printServing(const SiteOptions &o, const HttpServer &server, const DrawStre
 
 int main(int argc, char *argv[])
 {
+    ProgramCommandLine::prepareStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"qivtesk-site"_s);
 

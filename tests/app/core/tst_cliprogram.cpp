@@ -101,7 +101,11 @@ void TestCliProgram::initTestCase()
     for (const JetWriter::Table &t : tables)
         writer.addTable(t);
     m_mdb = m_files.filePath(u"old.mdb"_s);
-    QCOMPARE(MdbFixture::writeChecked(writer, tables, m_mdb), QString());
+    // Without a reader (the Windows build) the file is only refused: no tools to check it with.
+    if (QIVTESK_ACCESS_READER)
+        QCOMPARE(MdbFixture::writeChecked(writer, tables, m_mdb), QString());
+    else
+        QVERIFY(writer.write(m_mdb));
 }
 
 void TestCliProgram::fill(TestInstallation &inst) const

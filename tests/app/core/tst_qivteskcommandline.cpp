@@ -201,6 +201,11 @@ private slots:
     }
     void windowWithoutDisplay()
     {
+#ifdef Q_OS_WIN
+        // The windows platform always starts there, and a wrong -platform gets Qt's own message
+        // box when no console is attached, as a program started from the desktop should.
+        QSKIP("a Windows desktop always has a display");
+#endif
         QFETCH(QStringList, arguments);
         QFETCH(QString, plugin);
         QTemporaryDir home;

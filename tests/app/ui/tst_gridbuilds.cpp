@@ -347,6 +347,9 @@ private slots:
         QCOMPARE(w.messages.shown().first().icon, MessageSeam::Icon::None);
         QCOMPARE(w.grid().files.size(), size_t(20));
 
+#ifdef Q_OS_WIN
+        QSKIP("the window holds its database open, and Windows lets no one delete an open file");
+#endif
         w.messages.clear();
         w.storeDraw();
         QVERIFY(QFile::remove(w.inst.db().path()));

@@ -31,12 +31,19 @@ QProcessEnvironment offscreen(const QString &runtimeDir)
     return env;
 }
 
+#ifdef Q_OS_WIN
+const QString ProgramFile = Program + u".exe"_s;
+#else
+const QString ProgramFile = Program;
+#endif
+
 // A copy of the program in a folder of its own: that folder is the installation.
 QString install(const QString &folder)
 {
-    if (!QDir().mkpath(folder) || !QFile::copy(Program, folder + u"/Qiv-Tesk"_s))
+    const QString copy = folder + u'/' + QFileInfo(ProgramFile).fileName();
+    if (!QDir().mkpath(folder) || !QFile::copy(ProgramFile, copy))
         return {};
-    return folder + u"/Qiv-Tesk"_s;
+    return copy;
 }
 
 // Starts the window program and waits for its first line on standard error. A program that
@@ -82,6 +89,10 @@ void TestStartup::folderIsTheExecutablesOwn_data()
 void TestStartup::folderIsTheExecutablesOwn()
 {
     QFETCH(bool, throughLink);
+#ifdef Q_OS_WIN
+    if (throughLink)
+        QSKIP("a shortcut is not a link the system follows when it starts a program");
+#endif
     QTemporaryDir root;
     const QString installed = install(root.filePath(u"inst"_s));
     QVERIFY(!installed.isEmpty());
@@ -95,10 +106,15 @@ void TestStartup::folderIsTheExecutablesOwn()
     // A shell hands the bare name on as argv[0], as a launcher does.
     QProcess p;
     QProcessEnvironment env = offscreen(m_runtime.path());
-    env.insert(u"PATH"_s, pathDir + u':' + env.value(u"PATH"_s));
+    env.insert(u"PATH"_s,
+               QDir::toNativeSeparators(pathDir) + QDir::listSeparator() + env.value(u"PATH"_s));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(work);
+#ifdef Q_OS_WIN
+    p.start(u"cmd.exe"_s, {u"/c"_s, u"Qiv-Tesk --report"_s});
+#else
     p.start(u"/bin/sh"_s, {u"-c"_s, u"Qiv-Tesk --report"_s});
+#endif
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 2); // an empty database has no draws to report
     QVERIFY(QFileInfo::exists(root.filePath(u"inst/db.sqlite3"_s)));
