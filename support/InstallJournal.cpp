@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <array>
 #include <optional>
 
 #ifdef _WIN32
@@ -53,9 +54,26 @@ bool renameOver(const QString &from, const QString &to)
 bool sameFile(const QString &a, const QString &b)
 {
 #ifdef _WIN32
-    Q_UNUSED(a);
-    Q_UNUSED(b);
-    return false;
+    // Not every file system replaces one name of a file by another of the same file on a rename
+    // (Wine's does nothing): the file's own number tells.
+    const auto id = [](const QString &path) -> std::optional<std::array<DWORD, 3>> {
+        const HANDLE h =
+            CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                        0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return std::nullopt;
+        BY_HANDLE_FILE_INFORMATION info;
+        const bool ok = GetFileInformationByHandle(h, &info);
+        CloseHandle(h);
+        if (!ok)
+            return std::nullopt;
+        return std::array<DWORD, 3>{info.dwVolumeSerialNumber, info.nFileIndexHigh,
+                                    info.nFileIndexLow};
+    };
+    const auto x = id(a);
+    const auto y = id(b);
+    return x && y && *x == *y;
 #else
     struct stat x;
     struct stat y;

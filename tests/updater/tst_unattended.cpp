@@ -322,9 +322,9 @@ void TestUnattended::installedCopyIsLeftToItsPackageManager()
     const ProgramRun run = rellix({u"--home"_s, m_home->path(), u"--unattended"_s}, installed);
     QCOMPARE(run.status, 2);
     QCOMPARE(run.out, QString());
-    QCOMPARE(run.err,
-             u"Rellix --unattended: 本程序安装在 %1，请用安装它的软件包管理器"
-             "（或 cmake --install）更新，升级程序不会改动这里的文件。\n"_s.arg(prefix.path()));
+    QCOMPARE(run.err, u"Rellix --unattended: 本程序安装在 %1，请用安装它的软件包管理器"
+                      "（或 cmake --install）更新，升级程序不会改动这里的文件。\n"_s.arg(
+                          QDir::toNativeSeparators(prefix.path())));
     QCOMPARE(m_server->requestCount("/jlo_7dmv_UP.txt"), 0);
     QCOMPARE(read(Settings(m_home->path()).iniPath()), ini);
     QCOMPARE(read(path(Main)), oldMain());
@@ -505,8 +505,11 @@ void TestUnattended::failureChangesNothing()
     QVERIFY2(run.err.startsWith(u"Rellix --unattended: "_s + message), qPrintable(run.err));
     QCOMPARE(run.err.count(u'\n'), 1);
     QVERIFY(run.err.endsWith(u'\n'));
+#ifndef Q_OS_WIN
+    // Schannel words it otherwise, and under Wine it only ends the connection.
     if (fault == u"untrusted https")
         QVERIFY2(run.err.contains(u"SSL"_s), qPrintable(run.err));
+#endif
     // Refused before a single file was fetched, unless the fault lies in a file itself.
     if (m_server && fault != u"missing file" && fault != u"wrong bytes") {
         for (const HttpServer::Request &r : m_server->requests())
