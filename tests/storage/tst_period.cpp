@@ -186,7 +186,7 @@ void PeriodTest::nextOfDay_data()
     QTest::newRow("never wraps") << u"20110713-120"_s << u"20110713-121"_s << true;
     QTest::newRow("of the form") << u"20110713-000"_s << u"20110713-001"_s << false;
     QTest::newRow("no number after 999") << u"20110713-999"_s << QString() << true;
-    QTest::newRow("too short") << u"2011071304"_s << QString() << true;
+    QTest::newRow("too short") << u"2011071304"_s << QString() << false;
 }
 
 void PeriodTest::nextOfDay()
