@@ -3,7 +3,7 @@
 // stand in for the results page the step may consult.
 #include "DrawList.h"
 #include "FuzzSupport.h"
-#include "Periods.h"
+#include "Period.h"
 #include "Polling.h"
 #include "TextCodec.h"
 
@@ -16,12 +16,14 @@ namespace {
 
 void checkDraws(const QList<Draw> &draws, const QString &after)
 {
-    QString previous = after;
+    Period previous = Period::ofForm(after);
     for (const Draw &draw : draws) {
-        check(Periods::isValidPeriod(draw.period), "a stored draw has a valid period");
+        const auto period = Period::parse(draw.period);
+        check(period.ok(), "a stored draw has a valid period");
         check(Draw::isDrawText(draw.digits), "a stored draw has five digits");
-        check(previous.isEmpty() || draw.period > previous, "the batch is newer, oldest first");
-        previous = draw.period;
+        check(period && *period > previous, "the batch is newer, oldest first");
+        if (period)
+            previous = *period;
     }
 }
 
@@ -39,8 +41,8 @@ void checkStep(const FetchResult &answer, const QString &lastStored, bool anyDra
         check(plan.reference == (plan.batch.isEmpty() ? lastStored : plan.batch.last().period),
               "the reference is the newest draw");
     }
-    if (!plan.nextExpected.isEmpty())
-        check(Periods::isValidPeriod(plan.nextExpected), "the next expected period is valid");
+    if (!plan.nextExpected.isNull())
+        check(plan.nextExpected.isValid(), "the next expected period is valid");
 
     for (const FetchResult *page : {static_cast<const FetchResult *>(nullptr), &answer}) {
         const Polling::Step step = Polling::finish(plan, page);
@@ -68,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &line : DrawList::lines(text)) {
         const auto draw = DrawList::parseLine(line);
         if (draw) {
-            check(Periods::isValidPeriod(draw->period), "a parsed line has a valid period");
+            check(Period::parse(draw->period).ok(), "a parsed line has a valid period");
             check(Draw::isDrawText(draw->digits), "a parsed line has five digits");
             anyDraw = true;
         } else {
@@ -80,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkStep(answer, lastStored, anyDraw);
     checkStep(answer, QString(), anyDraw);
 
-    const QString head = DrawList::head(text, Periods::shortPeriod(lastStored));
+    const QString head = DrawList::head(text, Period::ofForm(lastStored).shortText());
     check(head.size() <= text.size(), "the head is part of the text");
     return 0;
 }

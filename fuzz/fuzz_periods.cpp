@@ -4,7 +4,7 @@
 #include "Draw.h"
 #include "FuzzSupport.h"
 #include "ManualEntry.h"
-#include "Periods.h"
+#include "Period.h"
 
 #include <QDate>
 #include <QStringList>
@@ -16,26 +16,27 @@ namespace {
 
 void checkPeriod(const QString &text)
 {
-    const bool valid = Periods::isValidPeriod(text);
-    const int number = Periods::drawNumber(text);
-    const QString shortForm = Periods::shortPeriod(text);
-    check(valid == (number >= 1 && number <= Periods::drawsPerDay()),
-          "only a valid period has a number");
+    const auto parsed = Period::parse(text);
+    const Period form = Period::ofForm(text);
+    const bool valid = parsed.ok();
+    check(valid == form.isValid(), "a valid period is of the form");
+    check(form.isNull() || form.text() == text, "a period of the form reads back unchanged");
+    const QString shortForm = form.shortText();
     check(valid == (shortForm.size() == 9), "only a valid period has a short form");
-    check(valid == Periods::drawDate(text).isValid(), "only a valid period has a date");
     // The years are those the short form can tell apart, so a period survives its short form.
     if (valid) {
-        const auto back = Periods::periodFromShort(shortForm);
-        check(back && *back == text, "a period survives its short form");
+        const auto back = Period::parseShort(shortForm);
+        check(back && back->text() == text, "a period survives its short form");
+        check(form.next() > form && form.next().previous() == form,
+              "stepping goes forward and back");
+        if (form.number() < Period::drawsPerDay())
+            check(form.nextOfDay().isValid(), "the period after a valid one is valid");
     }
-    const QString next = Periods::nextExpectedPeriod(text);
-    if (valid && number < Periods::drawsPerDay())
-        check(Periods::isValidPeriod(next), "the period after a valid one is valid");
 
-    const auto fromShort = Periods::periodFromShort(text);
+    const auto fromShort = Period::parseShort(text);
     if (fromShort) {
-        check(Periods::isValidPeriod(*fromShort), "a period read from a short one is valid");
-        check(Periods::shortPeriod(*fromShort) == text, "a short period survives its long form");
+        check(fromShort->isValid(), "a period read from a short one is valid");
+        check(fromShort->shortText() == text, "a short period survives its long form");
     }
 }
 
@@ -55,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!today.isValid())
         today = QDate(2011, 7, 13);
     if (ManualEntry::check(period, digits, reference, today)) {
-        check(Periods::isValidPeriod(period), "a stored draw has a valid period");
+        check(Period::parse(period).ok(), "a stored draw has a valid period");
         check(Draw::isDrawText(digits), "a stored draw has five digits");
-        check(Periods::drawDate(period) <= today.addDays(1),
+        check(Period::ofForm(period).date() <= today.addDays(1),
               "a stored draw is not from the future");
     }
     return 0;

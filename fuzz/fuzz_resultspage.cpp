@@ -3,7 +3,7 @@
 // page's bytes (GBK).
 #include "FuzzSupport.h"
 #include "PageText.h"
-#include "Periods.h"
+#include "Period.h"
 #include "ResultsPage.h"
 #include "TextCodec.h"
 
@@ -17,9 +17,9 @@ void checkImport(const QString &page, const QString &lastStored)
     if (found.status != ResultsPage::ImportStatus::Found)
         return;
     check(Draw::isDrawText(found.draw.digits), "an imported draw has five digits");
-    check(found.draw.period == Periods::nextExpectedPeriod(lastStored),
+    check(found.draw.period == Period::ofForm(lastStored).nextOfDay().text(),
           "the imported draw follows the last stored one");
-    check(Periods::isValidPeriod(found.draw.period), "an imported draw has a valid period");
+    check(Period::parse(found.draw.period).ok(), "an imported draw has a valid period");
 }
 
 } // namespace
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString period = QString::fromUtf8(in.head);
     const QString page = TextCodec::fromGbk(in.body);
 
-    const auto before = ResultsPage::drawBefore(page, period);
+    const auto before = ResultsPage::drawBefore(page, Period::ofForm(period));
     if (before && before->has_value())
         check(Draw::isDrawText((*before)->digits), "a draw before its period has five digits");
     else if (!before)

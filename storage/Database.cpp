@@ -1,10 +1,10 @@
 #include "Database.h"
 
+#include "Period.h"
 #include "SqliteConnection.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,13 +63,6 @@ Draw drawFromRow(const QSqlQuery &q)
     for (int col = 2; col <= 6; ++col)
         d.digits += q.value(col).toString();
     return d;
-}
-
-// yyyymmdd-nnn compares in draw order as text; other stored texts are not ordered.
-bool isOrderedPeriod(const QString &period)
-{
-    static const QRegularExpression form(u"^\\d{8}-\\d{3}$"_s);
-    return form.match(period).hasMatch();
 }
 
 NumberFile fileFromRow(const QSqlQuery &q)
@@ -218,10 +211,10 @@ Result<bool> Database::hasPeriod(const QString &period) const
     return *n > 0;
 }
 
-Result<QList<Draw>> Database::drawsInPeriods(const QString &from, const QString &to) const
+Result<QList<Draw>> Database::drawsInPeriods(const Period &from, const Period &to) const
 {
     return selectAll<Draw>(m_path, u"select * from db where qihao>=? and qihao<=? order by id"_s,
-                           {from, to}, drawFromRow, "db", DrawColumns);
+                           {from.text(), to.text()}, drawFromRow, "db", DrawColumns);
 }
 
 Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
@@ -236,6 +229,7 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
     Status status = success();
     {
         QSqlQuery q(c.db());
+        // Periods of the form yyyymmdd-nnn keep draw order; other stored texts are not ordered.
         QString newest;
         status = exec(q, u"select qihao from db order by id desc limit 1"_s, {});
         if (status && q.next())
@@ -246,7 +240,8 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
                 break;
             q.next();
             if (q.value(0).toLongLong() == 0) {
-                if (isOrderedPeriod(newest) && isOrderedPeriod(d.period) && d.period < newest) {
+                const Period ordered = Period::ofForm(d.period);
+                if (!ordered.isNull() && ordered < Period::ofForm(newest)) {
                     status =
                         Status::failure(u"期号 %1 早于已保存的最新一期 %2"_s.arg(d.period, newest),
                                         ErrorCode::Older);

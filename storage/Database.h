@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Draw.h"
+#include "Period.h"
 #include "Result.h"
 
 #include <QList>
@@ -40,8 +41,9 @@ public:
     // draw is stored.
     Result<QString> lastPeriod() const;
     Result<bool> hasPeriod(const QString &period) const;
-    // The draws whose periods lie from `from` to `to` as text, ascending id.
-    Result<QList<Draw>> drawsInPeriods(const QString &from, const QString &to) const;
+    // The draws whose periods lie from `from` to `to`, ascending id; stored texts of any other
+    // form are compared with theirs as text.
+    Result<QList<Draw>> drawsInPeriods(const Period &from, const Period &to) const;
     // The one way into table db: appends the draws in the given order in one transaction,
     // leaving out any period already stored. A draw whose period sorts before the newest stored
     // one fails the whole batch, so the ids keep the order of the draws. `progress` is told how

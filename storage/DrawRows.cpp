@@ -9,25 +9,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-} // namespace
-
-qint64 DrawRows::packedPeriod(QByteArrayView p)
-{
-    if (p.size() != 12 || p[8] != '-')
-        return -1;
-    qint64 value = 0;
-    for (qsizetype k = 0; k < 12; ++k) {
-        if (k == 8)
-            continue;
-        if (!isDigit(p[k]))
-            return -1;
-        value = value * 10 + (p[k] - '0');
-    }
-    return value;
-}
-
-namespace {
-
 bool isRegularDigits(const DrawRowView &row)
 {
     return std::all_of(row.digits.begin(), row.digits.end(),
@@ -93,27 +74,26 @@ void DrawRows::reserve(qsizetype n)
 
 void DrawRows::append(const Draw &draw)
 {
-    const QByteArray period = draw.period.toLatin1();
-    const qint64 packed = draw.period.size() == 12 ? packedPeriod(period) : -1;
-    if (packed < 0 || !Draw::isDrawText(draw.digits)) {
+    const Period period = Period::ofForm(draw.period);
+    if (period.isNull() || !Draw::isDrawText(draw.digits)) {
         appendWhole(draw);
         return;
     }
     m_ids.push_back(draw.id);
-    m_periods.push_back(quint64(packed));
+    m_periods.push_back(quint64(period.key()));
     for (QChar c : draw.digits)
         m_digits.push_back(char(c.unicode()));
 }
 
 void DrawRows::append(const DrawRowView &row)
 {
-    const qint64 packed = packedPeriod(row.period);
-    if (packed < 0 || !isRegularDigits(row)) {
+    const Period period = Period::ofForm(row.period);
+    if (period.isNull() || !isRegularDigits(row)) {
         appendWhole(Draw{row.id, periodText(row), joinedDigits(row)});
         return;
     }
     m_ids.push_back(row.id);
-    m_periods.push_back(quint64(packed));
+    m_periods.push_back(quint64(period.key()));
     for (QByteArrayView d : row.digits)
         m_digits.push_back(d[0]);
 }
@@ -175,17 +155,7 @@ QString DrawRows::period(qsizetype i) const
     const quint64 p = m_periods[size_t(i)];
     if (p & Whole)
         return m_whole[size_t(p & ~Whole)].period;
-    char text[12];
-    quint64 v = p;
-    for (int k = 11; k >= 0; --k) {
-        if (k == 8) {
-            text[k] = '-';
-            continue;
-        }
-        text[k] = char('0' + v % 10);
-        v /= 10;
-    }
-    return QString::fromLatin1(text, 12);
+    return Period::fromKey(qint64(p)).text();
 }
 
 QString DrawRows::digitText(qsizetype i, int position) const

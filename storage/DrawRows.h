@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Draw.h"
+#include "Period.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -23,8 +24,8 @@ std::array<char, 5> digitsOf(const DrawRowView &row);
 QString periodText(const DrawRowView &row);
 QString digitText(const DrawRowView &row, int position);
 
-// The draws of a window, oldest first, in about 21 bytes a draw: the period yyyymmdd-nnn as one
-// number, the five digits as five bytes. A row of any other form (a period typed otherwise, a
+// The draws of a window, oldest first, in about 21 bytes a draw: the period yyyymmdd-nnn as its
+// key, the five digits as five bytes. A row of any other form (a period typed otherwise, a
 // digit column that is not one digit) is kept whole beside them and reads back unchanged.
 class DrawRows
 {
@@ -42,13 +43,12 @@ public:
     // The ids, ascending: draw order.
     const std::vector<qint64> &ids() const { return m_ids; }
     QString period(qsizetype i) const;
-    // yyyymmdd * 1000 + nnn of a period of the form yyyymmdd-nnn; -1 for any other form.
-    // The same for a period's text: yyyymmdd-nnn as yyyymmdd * 1000 + nnn, -1 for any other.
-    static qint64 packedPeriod(QByteArrayView text);
-    qint64 periodNumber(qsizetype i) const
+    // The period of a row of the form yyyymmdd-nnn; no period for any other.
+    Period periodOf(qsizetype i) const
     {
         const quint64 p = m_periods[size_t(i)];
-        return p & Whole ? -1 : qint64(p);
+        return p & Whole ? Period::ofForm(m_whole[size_t(p & ~Whole)].period)
+                         : Period::fromKey(qint64(p));
     }
     // The character of the draw text at position 1 to 5 as text (empty past its end).
     QString digitText(qsizetype i, int position) const;
@@ -77,7 +77,7 @@ private:
     void appendWhole(const Draw &draw);
 
     std::vector<qint64> m_ids;
-    std::vector<quint64> m_periods; // yyyymmdd * 1000 + nnn
+    std::vector<quint64> m_periods; // Period::key()
     std::vector<char> m_digits;     // five a draw; not a digit: '?'
     std::vector<Draw> m_whole;      // in row order, so equal rows compare equal however made
 };

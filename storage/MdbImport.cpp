@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "InstallationFiles.h"
 #include "MdbWorker.h"
+#include "Period.h"
 #include "SqliteConnection.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,7 @@ QStringList periodsAfterTomorrow(const QString &sqlitePath)
     if (c.ok() && q.prepare(u"select qihao from db where qihao>? and qihao glob "
                             "'[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9]' "
                             "order by qihao"_s)) {
-        q.addBindValue(QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_s) + u"-999"_s);
+        q.addBindValue(Period(QDate::currentDate().addDays(1), 999).text());
         if (q.exec()) {
             while (q.next())
                 ahead << q.value(0).toString();

@@ -1,6 +1,6 @@
 #include "DaySchedule.h"
 
-#include "Periods.h"
+#include "Period.h"
 #include "Settings.h"
 
 using namespace Qt::StringLiterals;
@@ -14,19 +14,19 @@ Reading fromText(const QString &text)
         return {};
     bool ok = false;
     const int n = t.toInt(&ok);
-    if (ok && n >= 1 && n <= Periods::MaxDrawsPerDay)
+    if (ok && n >= 1 && n <= Period::MaxDrawsPerDay)
         return {n, {}};
     return {
-        Periods::DefaultDrawsPerDay,
+        Period::DefaultDrawsPerDay,
         u"info.ini 中 DrawsPerDay 的值“%1”无效（应为 1 到 %2 的整数），按每天 %3 期处理。"_s.arg(t)
-            .arg(Periods::MaxDrawsPerDay)
-            .arg(Periods::DefaultDrawsPerDay)};
+            .arg(Period::MaxDrawsPerDay)
+            .arg(Period::DefaultDrawsPerDay)};
 }
 
 Reading apply(const Settings &settings)
 {
     const Reading r = fromText(settings.value(u"DrawsPerDay"_s));
-    Periods::setDrawsPerDay(r.drawsPerDay);
+    Period::setDrawsPerDay(r.drawsPerDay);
     return r;
 }
 

@@ -1,6 +1,6 @@
 #include "DrawList.h"
 
-#include "Periods.h"
+#include "Period.h"
 
 #include <QRegularExpression>
 
@@ -10,20 +10,44 @@ namespace DrawList {
 
 namespace {
 
-// The lines oldest first, each checked, and each newer than the one before.
-Result<QList<Draw>> parseOldestFirst(const QStringList &newestFirst, const QString &after)
+// A line's draw and its period as read.
+struct Line
+{
+    Draw draw;
+    Period period;
+};
+
+Result<Line> parsePeriodLine(const QString &line)
+{
+    const QStringList fields = line.split(u'\t');
+    if (fields.size() < 3)
+        return Result<Line>::failure(u"开奖列表的行缺少期号或开奖号：“%1”"_s.arg(line));
+    const auto period = Period::parseShort(fields[1].trimmed());
+    if (!period)
+        return Result<Line>::failure(period);
+    const QString text = period->text();
+    const QString digits = fields[2].trimmed().remove(u',').left(5);
+    if (!Draw::isDrawText(digits))
+        return Result<Line>::failure(
+            u"开奖列表中 %1 的开奖号“%2”不是五个数字"_s.arg(text, fields[2]));
+    return Line{Draw{0, text, digits}, *period};
+}
+
+// The lines oldest first, each checked, and each newer than the one before. `after` is valid or
+// no period.
+Result<QList<Draw>> parseOldestFirst(const QStringList &newestFirst, const Period &after)
 {
     QList<Draw> draws;
-    QString previous = after;
+    Period previous = after;
     for (qsizetype i = newestFirst.size() - 1; i >= 0; --i) {
-        auto draw = parseLine(newestFirst[i]);
-        if (!draw)
-            return Result<QList<Draw>>::failure(draw);
-        if (!previous.isEmpty() && draw->period <= previous)
-            return Result<QList<Draw>>::failure(
-                u"开奖列表的期号次序有误：%1 排在 %2 之后"_s.arg(draw->period, previous));
-        previous = draw->period;
-        draws.append(*draw);
+        auto line = parsePeriodLine(newestFirst[i]);
+        if (!line)
+            return Result<QList<Draw>>::failure(line);
+        if (line->period <= previous)
+            return Result<QList<Draw>>::failure(u"开奖列表的期号次序有误：%1 排在 %2 之后"_s.arg(
+                line->draw.period, previous.text()));
+        previous = line->period;
+        draws.append(line->draw);
     }
     return draws;
 }
@@ -47,30 +71,21 @@ QString head(const QString &text, const QString &shortPeriod)
 
 Result<Draw> parseLine(const QString &line)
 {
-    const QStringList fields = line.split(u'\t');
-    if (fields.size() < 3)
-        return Result<Draw>::failure(u"开奖列表的行缺少期号或开奖号：“%1”"_s.arg(line));
-    auto period = Periods::periodFromShort(fields[1].trimmed());
-    if (!period)
-        return Result<Draw>::failure(period);
-    const QString digits = fields[2].trimmed().remove(u',').left(5);
-    if (!Draw::isDrawText(digits))
-        return Result<Draw>::failure(
-            u"开奖列表中 %1 的开奖号“%2”不是五个数字"_s.arg(*period, fields[2]));
-    return Draw{0, *period, digits};
+    const auto parsed = parsePeriodLine(line);
+    return parsed ? Result<Draw>(parsed->draw) : Result<Draw>::failure(parsed);
 }
 
 Result<Draw> newest(const QString &text)
 {
-    std::optional<Draw> found;
+    std::optional<Line> found;
     for (const QString &line : lines(text)) {
-        auto draw = parseLine(line);
-        if (draw && (!found || draw->period > found->period))
-            found = *draw;
+        auto parsed = parsePeriodLine(line);
+        if (parsed && (!found || parsed->period > found->period))
+            found = *parsed;
     }
     if (!found)
         return Result<Draw>::failure(u"开奖列表中没有开奖数据"_s, ErrorCode::Invalid);
-    return *found;
+    return found->draw;
 }
 
 Result<QList<Draw>> newerDraws(const QString &text, const QString &lastStoredPeriod,
@@ -82,9 +97,10 @@ Result<QList<Draw>> newerDraws(const QString &text, const QString &lastStoredPer
         QStringList all = lines(text);
         while (!all.isEmpty() && all.last().trimmed().isEmpty())
             all.removeLast();
-        return parseOldestFirst(all, QString());
+        return parseOldestFirst(all, Period());
     }
-    const QString shortPeriod = Periods::shortPeriod(lastStoredPeriod);
+    const Period last = Period::ofForm(lastStoredPeriod);
+    const QString shortPeriod = last.shortText();
     if (shortPeriod.isEmpty())
         return Result<QList<Draw>>::failure(
             u"最新一期的期号“%1”不是有效的期号"_s.arg(lastStoredPeriod));
@@ -98,12 +114,12 @@ Result<QList<Draw>> newerDraws(const QString &text, const QString &lastStoredPer
         for (const QString &line : lines(text)) {
             if (line.trimmed().isEmpty())
                 continue;
-            const auto draw = parseLine(line);
-            if (draw && draw->period <= lastStoredPeriod)
+            const auto parsed = parsePeriodLine(line);
+            if (parsed && parsed->period <= last)
                 break;
             taken << line;
         }
-        return parseOldestFirst(taken, lastStoredPeriod);
+        return parseOldestFirst(taken, last);
     }
     // A head this short cannot hold a whole line before the last stored draw's.
     if (found.size() < 10)
@@ -111,7 +127,7 @@ Result<QList<Draw>> newerDraws(const QString &text, const QString &lastStoredPer
     QStringList pieces = lines(found);
     // The last piece is the start of the last stored draw's own line.
     pieces.removeLast();
-    return parseOldestFirst(pieces, lastStoredPeriod);
+    return parseOldestFirst(pieces, last);
 }
 
 } // namespace DrawList

@@ -2,7 +2,6 @@
 
 #include "Database.h"
 #include "DrawReader.h"
-#include "DrawRows.h"
 #include "TableWriter.h"
 
 using namespace Qt::StringLiterals;
@@ -19,32 +18,32 @@ void GapFinder::missingNumbers(int from, int to)
 
 void GapFinder::add(QByteArrayView period)
 {
-    if (const qint64 number = DrawRows::packedPeriod(period); number >= 0)
-        add(number);
+    add(Period::ofForm(period));
 }
 
-void GapFinder::add(qint64 period)
+void GapFinder::add(const Period &period)
 {
-    const qint64 key = period / 1000;
-    if (key != m_lastKey) {
-        m_lastKey = key;
-        m_lastKeyDay = QDate(int(key / 10000), int(key / 100 % 100), int(key % 100));
+    if (period.isNull())
+        return;
+    const qint64 dayKey = period.key() / 1000;
+    if (dayKey != m_lastDayKey) {
+        m_lastDayKey = dayKey;
+        m_lastDay = period.date();
     }
-    const QDate day = m_lastKeyDay;
-    const int number = int(period % 1000);
+    const QDate day = m_lastDay;
+    const int number = period.number();
     if (!day.isValid() || (m_day.isValid() && day < m_day))
         return;
-    const auto dayText = [key] { return QString::number(key).rightJustified(8, u'0'); };
     if (!m_day.isValid()) {
         m_day = day;
-        m_dayText = dayText();
+        m_dayText = period.dayText();
     } else if (day == m_day) {
         missingNumbers(m_number + 1, number);
     } else {
         for (QDate d = m_day.addDays(1); d < day; d = d.addDays(1))
-            m_missing(d.toString(u"yyyyMMdd"_s));
+            m_missing(Period(d, 0).dayText());
         m_day = day;
-        m_dayText = dayText();
+        m_dayText = period.dayText();
         missingNumbers(1, number);
     }
     m_number = number;

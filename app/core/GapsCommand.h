@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "Period.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -16,8 +17,8 @@ class GapFinder
 public:
     explicit GapFinder(std::function<void(const QString &)> missing);
     void add(QByteArrayView period);
-    // The same for a period given as yyyymmdd * 1000 + nnn, without any text.
-    void add(qint64 period);
+    // The same for a period read already; no period is passed over.
+    void add(const Period &period);
 
 private:
     void missingNumbers(int from, int to);
@@ -26,9 +27,9 @@ private:
     QDate m_day; // of the newest period so far; invalid before the first
     QString m_dayText;
     int m_number = 0;
-    // The day of the last numeric period, so that a day's draws read its date once.
-    qint64 m_lastKey = -1;
-    QDate m_lastKeyDay;
+    // The day of the last period, so that a day's draws read its date once.
+    qint64 m_lastDayKey = -1;
+    QDate m_lastDay;
 };
 
 // Writes the missing periods one a line, oldest first (nothing when there is no gap). Fails when

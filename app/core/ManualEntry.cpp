@@ -1,9 +1,7 @@
 #include "ManualEntry.h"
 
 #include "Database.h"
-#include "Periods.h"
-
-#include <QRegularExpression>
+#include "Period.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,11 +9,29 @@ namespace ManualEntry {
 
 namespace {
 
-// The store orders periods of this form as text, valid dates or not.
-bool isOrderedPeriod(const QString &period)
+struct Checked
 {
-    static const QRegularExpression form(u"^\\d{8}-\\d{3}$"_s);
-    return form.match(period).hasMatch();
+    Period period;
+    Verdict verdict;
+};
+
+// The box's period is read here once; the database's refusals compare it as read.
+Result<Checked> checked(const QString &period, const QString &digits, const QString &reference,
+                        const QDate &today)
+{
+    using R = Result<Checked>;
+    const auto typed = Period::parse(period);
+    if (!typed)
+        return R::failure(badPeriodMessage(), ErrorCode::Invalid);
+    if (!Draw::isDrawText(digits))
+        return R::failure(badDigitsMessage(), ErrorCode::Invalid);
+    // The rule of every source: a mistyped year would make every real draw look older than it.
+    if (typed->isAfterTomorrow(today))
+        return R::failure(futurePeriodMessage(period), ErrorCode::Future);
+    // A reference of another form has no period after it: the user is asked.
+    if (reference.isEmpty() || *typed == Period::ofForm(reference).nextOfDay())
+        return Checked{*typed, Verdict::Store};
+    return Checked{*typed, Verdict::AskFirst};
 }
 
 } // namespace
@@ -23,17 +39,8 @@ bool isOrderedPeriod(const QString &period)
 Result<Verdict> check(const QString &period, const QString &digits, const QString &reference,
                       const QDate &today)
 {
-    using R = Result<Verdict>;
-    if (!Periods::isValidPeriod(period))
-        return R::failure(badPeriodMessage(), ErrorCode::Invalid);
-    if (!Draw::isDrawText(digits))
-        return R::failure(badDigitsMessage(), ErrorCode::Invalid);
-    // The rule of every source: a mistyped year would make every real draw look older than it.
-    if (Periods::isAfterTomorrow(period, today))
-        return R::failure(futurePeriodMessage(period), ErrorCode::Future);
-    if (reference.isEmpty() || period == Periods::nextExpectedPeriod(reference))
-        return Verdict::Store;
-    return Verdict::AskFirst;
+    const auto c = checked(period, digits, reference, today);
+    return c ? Result<Verdict>(c->verdict) : Result<Verdict>::failure(c);
 }
 
 Result<Verdict> decide(const Database &db, const QString &period, const QString &digits,
@@ -44,25 +51,24 @@ Result<Verdict> decide(const Database &db, const QString &period, const QString 
     if (!newest)
         return R::failure(newest);
     const QString newestPeriod = newest->has_value() ? (*newest)->period : QString();
-    const auto verdict =
-        check(period, digits, reference.isEmpty() ? newestPeriod : reference, today);
-    if (!verdict)
-        return verdict;
+    const auto c = checked(period, digits, reference.isEmpty() ? newestPeriod : reference, today);
+    if (!c)
+        return R::failure(c);
     const auto known = db.hasPeriod(period);
     if (!known)
         return R::failure(known);
     if (*known)
         return R::failure(duplicateMessage(period), ErrorCode::Duplicate);
-    // The store keeps the draws in order and refuses one before the newest.
-    if (isOrderedPeriod(newestPeriod) && period < newestPeriod)
+    // The store keeps the draws in order and refuses one before the newest of its form.
+    if (c->period < Period::ofForm(newestPeriod))
         return R::failure(olderMessage(period, newestPeriod), ErrorCode::Older);
-    return verdict;
+    return c->verdict;
 }
 
 QString badPeriodMessage()
 {
     return u"期号输入有误，请按“年月日-期数”输入，例如 20110713-046（期数为 001 到 %1）。"_s.arg(
-        Periods::drawsPerDay(), 3, 10, QChar(u'0'));
+        Period::drawsPerDay(), 3, 10, QChar(u'0'));
 }
 
 QString badDigitsMessage()

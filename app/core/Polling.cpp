@@ -2,7 +2,6 @@
 
 #include "Database.h"
 #include "DrawList.h"
-#include "Periods.h"
 #include "ResultsPage.h"
 #include "TextCodec.h"
 
@@ -16,12 +15,9 @@ namespace Polling {
 namespace {
 
 // The period the page is searched for after `reference`; none from the day's last but one on.
-QString nextToLookUp(const QString &reference)
+Period nextToLookUp(const Period &reference)
 {
-    const int number = Periods::drawNumber(reference);
-    return number >= 0 && number + 1 < Periods::drawsPerDay()
-               ? Periods::nextExpectedPeriod(reference)
-               : QString();
+    return reference.isValid() && !reference.isNearDayEnd() ? reference.nextOfDay() : Period();
 }
 
 Plan failedPlan(Plan p, Failure failure, const QString &error)
@@ -37,7 +33,7 @@ QList<Draw> withoutFuture(const QList<Draw> &draws, const QDate &today, QList<No
     QList<Draw> kept;
     QStringList refused;
     for (const Draw &d : draws) {
-        if (Periods::isAfterTomorrow(d.period, today))
+        if (Period::ofForm(d.period).isAfterTomorrow(today))
             refused << d.period;
         else
             kept << d;
@@ -59,10 +55,11 @@ void compareWithStored(const QString &text, const Database &db, QList<Note> &not
     }
     if (listed.isEmpty())
         return;
-    QString oldest = listed.first().period, newest = oldest;
+    Period oldest = Period::ofForm(listed.first().period), newest = oldest;
     for (const Draw &d : listed) {
-        oldest = std::min(oldest, d.period);
-        newest = std::max(newest, d.period);
+        const Period p = Period::ofForm(d.period);
+        oldest = std::min(oldest, p);
+        newest = std::max(newest, p);
     }
     const auto stored = db.drawsInPeriods(oldest, newest);
     if (!stored)
@@ -89,7 +86,8 @@ Plan plan(const FetchResult &list, const QString &lastStoredPeriod, const QDate 
 {
     Plan p;
     p.reference = lastStoredPeriod;
-    p.nextExpected = nextToLookUp(lastStoredPeriod);
+    const Period last = Period::ofForm(lastStoredPeriod);
+    p.nextExpected = nextToLookUp(last);
     if (!list.ok)
         return failedPlan(p, Failure::ListUnreadable, list.error);
 
@@ -101,32 +99,32 @@ Plan plan(const FetchResult &list, const QString &lastStoredPeriod, const QDate 
     auto batch = DrawList::newerDraws(text, lastStoredPeriod, &reachesBack);
     if (!batch)
         return failedPlan(p, Failure::ListMalformed, batch.error());
+    // From here the last stored period is valid or empty: the list was read after it.
     if (db)
         compareWithStored(text, *db, p.notes);
     p.batch = withoutFuture(*batch, today, p.notes);
     if (p.batch.isEmpty()) {
         // The results page is often the faster source: a list behind is no fault.
-        if (!lastStoredPeriod.isEmpty() && newest->period < lastStoredPeriod)
+        if (Period::ofForm(newest->period) < last)
             p.notes.append({u"开奖列表尚未更新"_s,
                             u"开奖列表最新一期为 %1，早于本地最新一期 %2，暂无新开奖"_s.arg(
                                 newest->period, lastStoredPeriod)});
         return p;
     }
+    const Period first = Period::ofForm(p.batch.first().period);
     if (!reachesBack) {
         // The draws before the batch are gone from the list; the page holds none of them either.
-        p.missing = Periods::missingBetween(lastStoredPeriod, p.batch.first().period);
-        const qint64 count =
-            Periods::ordinal(p.batch.first().period) - Periods::ordinal(lastStoredPeriod) - 1;
+        p.missing = Period::missingBetween(last, first);
+        const qint64 count = first.ordinal() - last.ordinal() - 1;
         if (count > 0)
             p.notes.append(
                 {u"缺 %1 期开奖"_s.arg(count),
                  u"开奖列表已不含本地最新一期 %1，其后的 %2 期（%3 至 %4）无法从开奖列表取得"_s.arg(
-                     lastStoredPeriod, QString::number(count),
-                     Periods::fromOrdinal(Periods::ordinal(lastStoredPeriod) + 1),
-                     Periods::fromOrdinal(Periods::ordinal(p.batch.first().period) - 1))});
+                     lastStoredPeriod, QString::number(count), last.next().text(),
+                     first.previous().text())});
     }
     p.reference = p.batch.last().period;
-    p.nextExpected = nextToLookUp(p.reference);
+    p.nextExpected = nextToLookUp(Period::ofForm(p.reference));
     return p;
 }
 

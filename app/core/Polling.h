@@ -2,6 +2,7 @@
 
 #include "Draw.h"
 #include "NetC.h"
+#include "Period.h"
 
 #include <QDate>
 #include <QList>
@@ -36,9 +37,9 @@ struct Plan
     QList<Draw> batch;
     // The newest draw of the batch, or the last stored period when the batch is empty.
     QString reference;
-    // The period looked up on the results page; empty when the reference is the last draw but one
+    // The period looked up on the results page; none when the reference is the last draw but one
     // of its day or later, or there is no reference at all.
-    QString nextExpected;
+    Period nextExpected;
     Failure failure = Failure::None;
     QString error;
     // A list behind the stored draws, one that disagrees with them, draws dated after tomorrow
@@ -48,11 +49,11 @@ struct Plan
     // the batch, as --gaps writes them.
     QStringList missing;
 
-    bool consultsPage() const { return failure == Failure::None && !nextExpected.isEmpty(); }
+    bool consultsPage() const { return failure == Failure::None && !nextExpected.isNull(); }
     // A step hands over unless its reference is the last draw but one of its day or later: then
     // the polling goes on until the list shows the next day. A failed step too, so that one bad
     // answer never stops the draws from being followed.
-    bool handsOver() const { return reference.isEmpty() || !nextExpected.isEmpty(); }
+    bool handsOver() const { return reference.isEmpty() || !nextExpected.isNull(); }
 };
 
 // `list` is the draw list's answer, decoded as GBK; `today` the local date. With a database, the

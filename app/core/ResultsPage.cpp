@@ -1,7 +1,5 @@
 #include "ResultsPage.h"
 
-#include "Periods.h"
-
 using namespace Qt::StringLiterals;
 
 namespace ResultsPage {
@@ -15,35 +13,37 @@ bool isDigit(QChar c)
 
 } // namespace
 
-Result<std::optional<Draw>> drawBefore(const QString &page, const QString &period)
+Result<std::optional<Draw>> drawBefore(const QString &page, const Period &period)
 {
     using R = Result<std::optional<Draw>>;
-    const qsizetype at = period.isEmpty() ? -1 : page.indexOf(period);
+    const QString text = period.text();
+    const qsizetype at = text.isEmpty() ? -1 : page.indexOf(text);
     if (at < 0)
         return std::optional<Draw>();
     if (at < ResultOffset)
-        return R::failure(u"开奖网页中 %1 之前没有开奖号"_s.arg(period));
+        return R::failure(u"开奖网页中 %1 之前没有开奖号"_s.arg(text));
     const QString result = page.mid(at - ResultOffset, ResultLength);
     const QString digits = QString(result).remove(u',');
     if (!Draw::isDrawText(digits))
-        return R::failure(u"开奖网页中 %1 的开奖号“%2”不是五个数字"_s.arg(period, result));
-    return std::optional<Draw>(Draw{0, page.mid(at, 12), digits});
+        return R::failure(u"开奖网页中 %1 的开奖号“%2”不是五个数字"_s.arg(text, result));
+    return std::optional<Draw>(Draw{0, text, digits});
 }
 
 Import importNext(const QString &page, const QString &lastStoredPeriod, const QDate &today)
 {
     if (lastStoredPeriod.isEmpty())
         return {ImportStatus::NoReference, {}};
-    const int number = Periods::drawNumber(lastStoredPeriod);
-    if (number < 0)
+    const Period last = Period::ofForm(lastStoredPeriod);
+    if (!last.isValid())
         return {ImportStatus::NoData, {}};
-    if (number + 1 >= Periods::drawsPerDay())
+    if (last.isNearDayEnd())
         return {ImportStatus::EndOfDay, {}};
-    const QString next = Periods::nextExpectedPeriod(lastStoredPeriod);
+    const Period nextPeriod = last.nextOfDay();
+    const QString next = nextPeriod.text();
     const qsizetype at = page.indexOf(next);
     if (at < 0)
         return {ImportStatus::NoData, {}};
-    if (Periods::isAfterTomorrow(next, today))
+    if (nextPeriod.isAfterTomorrow(today))
         return {ImportStatus::AfterTomorrow, Draw{0, next, {}}};
     QString digits;
     for (QChar c : QStringView(page).mid(at + 12, DigitWindow)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Draw.h"
+#include "Period.h"
 #include "Result.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ constexpr int DigitWindow = 180;
 // The polling's look-up: the draw of `period` from the result 61 characters before the first
 // occurrence of its period text. No draw when the period is not on the page; fails when the step
 // back leaves the text or the nine characters there are not five digits and commas.
-Result<std::optional<Draw>> drawBefore(const QString &page, const QString &period);
+Result<std::optional<Draw>> drawBefore(const QString &page, const Period &period);
 
 enum class ImportStatus {
     NoReference, // no draw stored yet: nothing to continue from

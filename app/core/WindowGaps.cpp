@@ -11,14 +11,10 @@ WindowGaps WindowGaps::of(const OmissionGrid &grid)
         gaps.missing << missing;
         ++(missing.size() == 8 ? gaps.days : gaps.draws);
     });
-    // Periods kept as numbers need no text: a day's draws cost a comparison each.
-    for (qsizetype i = 0; i < grid.draws.size(); ++i) {
-        const qint64 number = grid.draws.periodNumber(i);
-        if (number >= 0)
-            finder.add(number);
-        else
-            finder.add(grid.draws.period(i).toUtf8());
-    }
+    // Periods kept as numbers need no text: a day's draws cost a comparison each. A row of
+    // another form has no period and is passed over, as --gaps passes it over.
+    for (qsizetype i = 0; i < grid.draws.size(); ++i)
+        finder.add(grid.draws.periodOf(i));
     return gaps;
 }
 

@@ -66,25 +66,23 @@ void GridExport::exportTables()
         m_window, QDir(folder).filePath(suggestedName(m_model->grid().lastStoredPeriod())));
     if (path.isEmpty())
         return;
-    QString error;
-    if (!write(path, &error)) {
-        m_messages.show(MessageSeam::Icon::Critical,
-                        u"无法写入文件 %1：%2"_s.arg(QDir::toNativeSeparators(path), error));
+    if (const Status written = write(path); !written) {
+        m_messages.show(
+            MessageSeam::Icon::Critical,
+            u"无法写入文件 %1：%2"_s.arg(QDir::toNativeSeparators(path), written.error()));
         return;
     }
     m_messages.show(MessageSeam::Icon::Information,
                     u"表格已导出到 %1"_s.arg(QDir::toNativeSeparators(path)));
 }
 
-bool GridExport::write(const QString &path, QString *error) const
+Status GridExport::write(const QString &path) const
 {
     const OmissionGrid &grid = m_model->grid();
     // Written whole or not at all: a file that was there stays as it was on a failure.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::failure(file.errorString());
     const std::vector<int> columns = m_order->shownColumns();
     {
         TableWriter out(file, TableWriter::Format::Csv);
@@ -98,14 +96,12 @@ bool GridExport::write(const QString &path, QString *error) const
                     grid.files[size_t(col - OmissionGrid::FixedColumns)].stats);
         }
         if (!out.flush()) {
-            *error = file.errorString();
+            const QString error = file.errorString();
             file.cancelWriting();
-            return false;
+            return Status::failure(error);
         }
     }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return Status::failure(file.errorString());
+    return success();
 }

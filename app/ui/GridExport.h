@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -35,7 +37,8 @@ public:
     static QString filter();
 
 private:
-    bool write(const QString &path, QString *error) const;
+    // Fails with the file's own words for what went wrong.
+    Status write(const QString &path) const;
 
     MessageSeam &m_messages;
     const OmissionModel *m_model;

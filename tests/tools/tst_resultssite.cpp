@@ -1,7 +1,7 @@
 #include "Database.h"
 #include "DemoInstallation.h"
 #include "DrawList.h"
-#include "Periods.h"
+#include "Period.h"
 #include "ResultsPage.h"
 #include "ResultsSite.h"
 #include "Settings.h"
@@ -111,12 +111,12 @@ void ResultsSiteTest::pageReadsBackEveryDraw()
     const QString page = TextCodec::fromGbk(ResultsSite::resultsPage(draws));
     for (qsizetype i = 1; i < draws.size(); ++i) {
         const Draw &d = draws[i];
-        const auto before = ResultsPage::drawBefore(page, d.period);
+        const auto before = ResultsPage::drawBefore(page, Period::ofForm(d.period));
         QVERIFY2(before.ok(), qPrintable(before.error()));
         QVERIFY(before->has_value());
         QCOMPARE(**before, d);
         const ResultsPage::Import next = ResultsPage::importNext(page, draws[i - 1].period);
-        if (Periods::drawNumber(draws[i - 1].period) >= 119) {
+        if (Period::ofForm(draws[i - 1].period).number() >= 119) {
             QCOMPARE(next.status, ResultsPage::ImportStatus::EndOfDay);
         } else {
             QCOMPARE(next.status, ResultsPage::ImportStatus::Found);

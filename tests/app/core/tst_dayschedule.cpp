@@ -1,7 +1,7 @@
 #include "DaySchedule.h"
 #include "DrawListText.h"
 #include "ManualEntry.h"
-#include "Periods.h"
+#include "Period.h"
 #include "Polling.h"
 #include "ResultsPage.h"
 #include "TestInstallation.h"
@@ -30,7 +30,7 @@ class TestDaySchedule : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { Periods::setDrawsPerDay(Periods::DefaultDrawsPerDay); }
+    void cleanup() { Period::setDrawsPerDay(Period::DefaultDrawsPerDay); }
 
     void fromText_data()
     {
@@ -65,10 +65,10 @@ private slots:
         TestInstallation inst;
         QVERIFY(inst.settings().setValue(u"DrawsPerDay"_s, u"59"_s));
         QCOMPARE(DaySchedule::apply(inst.settings()).problem, QString());
-        QCOMPARE(Periods::drawsPerDay(), 59);
+        QCOMPARE(Period::drawsPerDay(), 59);
         QVERIFY(inst.settings().setValue(u"DrawsPerDay"_s, u"0"_s));
         QVERIFY(!DaySchedule::apply(inst.settings()).problem.isEmpty());
-        QCOMPARE(Periods::drawsPerDay(), 120);
+        QCOMPARE(Period::drawsPerDay(), 120);
     }
 
     void periods_data()
@@ -86,20 +86,23 @@ private slots:
     {
         QFETCH(int, perDay);
         QFETCH(QString, period);
-        Periods::setDrawsPerDay(perDay);
-        QTEST(Periods::isValidPeriod(period), "valid");
-        if (Periods::isValidPeriod(period))
-            QCOMPARE(Periods::fromOrdinal(Periods::ordinal(period)), period);
+        Period::setDrawsPerDay(perDay);
+        const Period p = Period::ofForm(period);
+        QTEST(p.isValid(), "valid");
+        if (p.isValid())
+            QCOMPARE(Period::fromOrdinal(p.ordinal()).text(), period);
     }
 
     // The catch-up names what is missing by the day's own length.
     void missingBetween()
     {
-        Periods::setDrawsPerDay(59);
-        QCOMPARE(Periods::missingBetween(u"20190901-057"_s, u"20190902-002"_s),
+        Period::setDrawsPerDay(59);
+        const auto missing = [](const QString &after, const QString &before) {
+            return Period::missingBetween(Period::ofForm(after), Period::ofForm(before));
+        };
+        QCOMPARE(missing(u"20190901-057"_s, u"20190902-002"_s),
                  (QStringList{u"20190901-058"_s, u"20190901-059"_s, u"20190902-001"_s}));
-        QCOMPARE(Periods::missingBetween(u"20190901-059"_s, u"20190903-001"_s),
-                 QStringList{u"20190902"_s});
+        QCOMPARE(missing(u"20190901-059"_s, u"20190903-001"_s), QStringList{u"20190902"_s});
     }
 
     // Real draws of 1 and 2 September 2019: the list crosses the day after draw 059, the next
@@ -107,7 +110,7 @@ private slots:
     // day of 120 stopped at 119.
     void nextPeriodRule()
     {
-        Periods::setDrawsPerDay(59);
+        Period::setDrawsPerDay(59);
         const FetchResult list = listAnswer({u"190902001 6,1,9,0,3"_s, u"190901059 2,6,5,0,3"_s,
                                              u"190901058 1,7,4,9,8"_s, u"190901057 1,0,4,1,0"_s});
         const QDate today(2019, 9, 2);
@@ -115,14 +118,14 @@ private slots:
         QVERIFY2(crossing.failure == Polling::Failure::None, qPrintable(crossing.error));
         QCOMPARE(crossing.batch.size(), 3);
         QCOMPARE(crossing.missing, QStringList());
-        QCOMPARE(crossing.nextExpected, u"20190902-002"_s);
+        QCOMPARE(crossing.nextExpected.text(), u"20190902-002"_s);
         const Polling::Plan lastButOne =
             Polling::plan(listAnswer({u"190901058 1,7,4,9,8"_s}), u"20190901-057"_s, today);
-        QCOMPARE(lastButOne.nextExpected, QString());
+        QVERIFY(lastButOne.nextExpected.isNull());
         QVERIFY(!lastButOne.handsOver());
         const Polling::Plan before =
             Polling::plan(listAnswer({u"190901057 1,0,4,1,0"_s}), u"20190901-056"_s, today);
-        QCOMPARE(before.nextExpected, u"20190901-058"_s);
+        QCOMPARE(before.nextExpected.text(), u"20190901-058"_s);
 
         const QString page = u"20190901-058 1 7 4 9 8 20190901-059 2 6 5 0 3"_s;
         QCOMPARE(ResultsPage::importNext(page, u"20190901-057"_s, today).status,
@@ -134,7 +137,7 @@ private slots:
     // A draw typed in is checked against the day's length, and the message says it.
     void manualEntry()
     {
-        Periods::setDrawsPerDay(59);
+        Period::setDrawsPerDay(59);
         QCOMPARE(
             ManualEntry::badPeriodMessage(),
             u"期号输入有误，请按“年月日-期数”输入，例如 20110713-046（期数为 001 到 059）。"_s);

@@ -110,7 +110,7 @@ void PollingTest::plan()
     QVERIFY2(p.failure == Polling::Failure::None, qPrintable(p.error));
     QCOMPARE(p.batch.size(), batchSize);
     QCOMPARE(p.reference, reference);
-    QCOMPARE(p.nextExpected, nextExpected);
+    QCOMPARE(p.nextExpected.text(), nextExpected);
     QCOMPARE(p.consultsPage(), !nextExpected.isEmpty());
     QCOMPARE(p.handsOver(), handsOver);
 }

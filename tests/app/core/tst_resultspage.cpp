@@ -74,7 +74,7 @@ void ResultsPageTest::drawBefore()
     QFETCH(QString, page);
     QFETCH(QString, period);
     QFETCH(QString, draw);
-    const auto result = ResultsPage::drawBefore(page, period);
+    const auto result = ResultsPage::drawBefore(page, Period::ofForm(period));
     if (draw == u"error") {
         QVERIFY(!result);
         QVERIFY(!result.error().isEmpty());
@@ -92,7 +92,7 @@ void ResultsPageTest::drawBeforeCountsDecodedCharacters()
     const QString text = u"<p>开奖结果</p>"_s +
                          row(u"8,3,1,5,6"_s, 61, u"20110713-049"_s, u"</td><td>开奖号</td>"_s);
     const QString page = TextCodec::fromGbk(TextCodec::toGbk(text));
-    const auto result = ResultsPage::drawBefore(page, u"20110713-049"_s);
+    const auto result = ResultsPage::drawBefore(page, Period::ofForm(u"20110713-049"_s));
     QVERIFY2(result.ok(), qPrintable(result.error()));
     QVERIFY(result->has_value());
     QCOMPARE((*result)->digits, u"83156"_s);
