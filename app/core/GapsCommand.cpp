@@ -25,6 +25,12 @@ void GapFinder::add(QByteArrayView period)
 
 void GapFinder::add(qint64 period)
 {
+    // The draw after the last one on the same day, as most are: nothing missing, no date to read.
+    if (period == m_last + 1 && period % 1000 != 0) {
+        m_number = int(period % 1000);
+        m_last = period;
+        return;
+    }
     const qint64 key = period / 1000;
     if (key != m_lastKey) {
         m_lastKey = key;
@@ -48,6 +54,7 @@ void GapFinder::add(qint64 period)
         missingNumbers(1, number);
     }
     m_number = number;
+    m_last = period;
 }
 
 Status runGaps(const CommandLine &options, QIODevice &out)

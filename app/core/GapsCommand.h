@@ -26,6 +26,7 @@ private:
     QDate m_day; // of the newest period so far; invalid before the first
     QString m_dayText;
     int m_number = 0;
+    qint64 m_last = -2; // the last period taken, yyyymmdd * 1000 + nnn
     // The day of the last numeric period, so that a day's draws read its date once.
     qint64 m_lastKey = -1;
     QDate m_lastKeyDay;
