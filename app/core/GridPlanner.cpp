@@ -202,7 +202,9 @@ GridJob GridPlanner::jobFor(Plan &plan) const
 // Where a job runs is a matter of time, never of its result: the figures are estimates.
 qint64 GridPlanner::cellsOf(const GridJob &job) const
 {
-    const double draws = job.codes ? double(job.codes->size()) : double(job.count.value);
+    // A load over the draws on screen may still read the whole count.
+    const bool screenDraws = job.codes && job.kind == GridJob::Kind::Range;
+    const double draws = screenDraws ? double(job.codes->size()) : double(job.count.value);
     double columns = double(std::max<qint64>(job.range.high - job.range.low + 1, 0));
     switch (job.kind) {
     case GridJob::Kind::Full:

@@ -132,6 +132,8 @@ private slots:
         using K = GridJob::Kind;
         // 120 draws on screen, 20 files and 6 fixed columns.
         QTest::newRow("+") << u"+"_s << qint64(120 * 26) << K::Full;
+        QTest::newRow("+ for more draws than on screen")
+            << u"+ 300"_s << qint64(300 * 26) << K::Full;
         QTest::newRow("+ after a file was added") << u"add, +"_s << qint64(120 * 27) << K::Full;
         QTest::newRow("+ after a file was deleted")
             << u"delete, +"_s << qint64(120 * 25) << K::Full;
@@ -155,8 +157,8 @@ private slots:
                     d.addFile();
                 else if (step == u"delete"_s)
                     d.deleteFile(3);
-                else if (step == u"+"_s)
-                    build = d.planner.load(DrawCount{120});
+                else if (step.startsWith(u"+"_s))
+                    build = d.planner.load(DrawCount{step == u"+"_s ? 120 : step.mid(2).toInt()});
                 else if (step == u"new draws"_s)
                     build = d.planner.newDraws();
                 else if (step == u"draw removed"_s)
