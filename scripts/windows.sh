@@ -12,7 +12,7 @@
 #
 # QIVTESK_QT_MINGW=DIR uses a Qt for x86_64-w64-mingw32 installed in DIR (built elsewhere)
 # instead of the cache. The cache is ${XDG_CACHE_HOME:-$HOME/.cache}/qiv-tesk/mingw64.
-# Heavy steps run under nice -n 19 so a shared machine stays usable.
+# Heavy steps run under nice -n 19 (QIVTESK_NICE) so a shared machine stays usable.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -24,7 +24,7 @@ deps_prefix="$cache/deps"
 src="$cache/src"
 jobs="${JOBS:-2}"
 target=x86_64-w64-mingw32
-heavy=(nice -n 19)
+heavy=(nice -n "${QIVTESK_NICE:-19}")
 
 log() { echo "windows.sh: $*"; }
 
