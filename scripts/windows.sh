@@ -8,7 +8,7 @@
 #   scripts/windows.sh test [ARGS] cross-builds the project and runs its tests under wine64
 #                                 (ARGS go to ctest, e.g. -R tst_textcodec)
 #   scripts/windows.sh compare    the command lines under Wine against the Linux build's
-#   scripts/windows.sh screenshot the window under Wine on a demo installation: docs/windows-wine.png
+#   scripts/windows.sh screenshot the window under Wine on a demo installation: docs/windows-wine*.png
 #
 # QIVTESK_QT_MINGW=DIR uses a Qt for x86_64-w64-mingw32 installed in DIR (built elsewhere)
 # instead of the cache. The cache is ${XDG_CACHE_HOME:-$HOME/.cache}/qiv-tesk/mingw64.
@@ -415,8 +415,28 @@ compare()
     return "$status"
 }
 
+# One picture of the X display: windows with an alpha channel (Wine's dialogs) read black from the
+# root, so each visible window is taken on its own and laid over the root's picture at its place.
+shoot()
+{
+    local out=$1 work=$2 id X Y
+    xwd -root -silent -display "$DISPLAY" | convert xwd:- "$work/root.png"
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
+        xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | convert xwd:- "$work/w.png" 2>/dev/null ||
+            continue
+        convert "$work/root.png" "$work/w.png" -geometry "+$X+$Y" -composite "$work/root.png"
+    done
+    # The black of the empty display around the windows is cut off.
+    convert "$work/root.png" -crop "${SHOT_GEOMETRY:-1280x1024+0+0}" +repage -trim +repage "$out"
+    log "made $out"
+}
+
 # The window under Wine on a demo installation, beside the local site on 127.0.0.1, as a user sees
-# it after the update offer: docs/windows-wine.png. Needs the Windows build and the Linux tools.
+# it: docs/windows-wine.png asks whether to catch up; the answer is yes (Enter, as a keyboard user
+# gives it): docs/windows-wine-caught-up.png shows the grid caught up, and once that notice is
+# closed, docs/windows-wine-update.png the demo update offered.
+# Needs the Windows build and the Linux tools.
 screenshot()
 {
     install_packages "${screenshot_packages[@]}"
@@ -438,22 +458,17 @@ screenshot()
     app_pid=$!
     sleep "${SHOT_SECONDS:-30}"
     mkdir -p docs
-    # Windows with an alpha channel (Wine's dialogs) read black from the root: each visible window
-    # is taken on its own and laid over the root's picture at its place.
-    xwd -root -silent -display "$DISPLAY" | convert xwd:- "$work/root.png"
-    local id x y
-    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
-        x=$X y=$Y
-        xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | convert xwd:- "$work/w.png" 2>/dev/null ||
-            continue
-        convert "$work/root.png" "$work/w.png" -geometry "+$x+$y" -composite "$work/root.png"
-    done
-    convert "$work/root.png" -crop "${SHOT_GEOMETRY:-1280x1024+0+0}" +repage docs/windows-wine.png
+    shoot docs/windows-wine.png "$work"
+    xdotool key Return
+    sleep "${SHOT_AFTER_SECONDS:-30}"
+    shoot docs/windows-wine-caught-up.png "$work"
+    # The notice closed, the update check's offer follows.
+    xdotool key Return
+    sleep "${SHOT_AFTER_SECONDS:-30}"
+    shoot docs/windows-wine-update.png "$work"
     kill "$app_pid" "$site_pid" 2>/dev/null || true
     wait "$app_pid" "$site_pid" 2>/dev/null || true
     rm -rf "$work"
-    log "made docs/windows-wine.png"
 }
 
 # All of it is read before anything runs, so that editing this file never changes a running build.
