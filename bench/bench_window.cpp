@@ -1,21 +1,25 @@
 // The main window at the size of a whole history: how long the event loop stands still while it
-// loads the draws ("+"), takes a new draw, shows a range (验证) or deletes a file, and how long
-// until the new grid is painted. Offscreen (or on the display QT_QPA_PLATFORM names), driven as a
-// user's script would drive it, each case on an installation of its own with the demo's look.
+// loads the draws ("+"), takes a typed or a fetched draw, shows a range (验证) or deletes a file,
+// and how long until the new grid is painted. Offscreen (or on the display QT_QPA_PLATFORM names),
+// driven as a user's script would drive it, each case on an installation of its own with the demo's
+// look.
 #include "BenchData.h"
 #include "DemoInstallation.h"
 #include "Form1.h"
 #include "Form1Parts.h"
 #include "GridController.h"
 #include "OmissionModel.h"
+#include "OnlineController.h"
 #include "RatioReporter.h"
 #include "ScriptedMessageSeam.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
+#include <QUrl>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -74,7 +78,9 @@ public:
         });
     }
 
-    Figures run(const std::function<void()> &action)
+    // `arrived`: whether what the action waits for has come (a fetched draw); a paint before it
+    // is no new grid.
+    Figures run(const std::function<void()> &action, const std::function<bool()> &arrived = {})
     {
         constexpr qint64 GiveUpNs = 60'000'000'000;
         m_longest = 0;
@@ -82,6 +88,7 @@ public:
         m_lastCpu = threadCpuNs();
         m_painted = false;
         m_armed = false;
+        m_arrived = arrived;
         m_clock.start();
         m_last = 0;
         m_tick.start();
@@ -108,7 +115,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && m_armed && !m_grid.building())
+        if (event->type() == QEvent::Paint && m_armed && !m_grid.building() &&
+            (!m_arrived || m_arrived()))
             m_painted = true;
         return QObject::eventFilter(watched, event);
     }
@@ -131,6 +139,7 @@ private:
     qint64 m_ticks = 0;
     bool m_armed = false;
     bool m_painted = false;
+    std::function<bool()> m_arrived;
 };
 
 // A window on an installation of `draws` draws and 1,000 files, showing all its draws.
@@ -183,12 +192,19 @@ public:
         ui->delthis->trigger();
     }
 
+    // Has the results page read again, as Timer1 does: the local site has the next draw.
+    void fetchDraw() { form->findChild<OnlineController *>()->navigateResultsPage(); }
+
     // Runs the action until its grid is painted. `failure` says why the action did not do what
     // it was timed for: a message other than those it always shows, or no new grid painted.
     ScreenMeter::Figures act(void (Window::*action)())
     {
         messages.clear();
-        const ScreenMeter::Figures f = meter->run([&] { (this->*action)(); });
+        const QString before = form->lastStoredPeriod();
+        const auto arrived = [&] { return form->lastStoredPeriod() != before; };
+        const ScreenMeter::Figures f =
+            meter->run([&] { (this->*action)(); },
+                       action == &Window::fetchDraw ? std::function<bool()>(arrived) : nullptr);
         const QStringList expected =
             action == &Window::deleteFile
                 ? QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_qs, u"删除成功"_qs}
@@ -211,6 +227,25 @@ private:
     qint64 m_draws;
 };
 
+// Times the action once an iteration, with the longest standstill and burst of them all.
+void timeActions(benchmark::State &state, Window &w, void (Window::*action)())
+{
+    double longest = 0;
+    double busiest = 0;
+    for (auto _ : state) {
+        const ScreenMeter::Figures f = w.act(action);
+        if (!w.failure.isEmpty()) {
+            state.SkipWithError(qPrintable(w.failure));
+            break;
+        }
+        state.SetIterationTime(f.wallMs / 1e3);
+        longest = std::max(longest, f.stallMs);
+        busiest = std::max(busiest, f.busyMs);
+    }
+    state.counters["stall_ms"] = longest;
+    state.counters["busy_ms"] = busiest;
+}
+
 // `here`: every build on the window's thread, as before builds went off it: the reference.
 // `prepare` readies the window (e.g. a selection) before the timed actions.
 void windowAction(benchmark::State &state, void (Window::*action)(), bool here = false,
@@ -226,20 +261,7 @@ void windowAction(benchmark::State &state, void (Window::*action)(), bool here =
                               : GridController::DefaultSyncCells);
     if (prepare)
         prepare(w);
-    double longest = 0;
-    double busiest = 0;
-    for (auto _ : state) {
-        const ScreenMeter::Figures f = w.act(action);
-        if (!w.failure.isEmpty()) {
-            state.SkipWithError(qPrintable(w.failure));
-            break;
-        }
-        state.SetIterationTime(f.wallMs / 1e3);
-        longest = std::max(longest, f.stallMs);
-        busiest = std::max(busiest, f.busyMs);
-    }
-    state.counters["stall_ms"] = longest;
-    state.counters["busy_ms"] = busiest;
+    timeActions(state, w, action);
 }
 
 void load(benchmark::State &state)
@@ -258,6 +280,71 @@ void newDrawColumnSelected(benchmark::State &state)
         w.ui->fg->selectColumn(OmissionGrid::FixedColumns + 3);
     });
 }
+// The local results site (qivtesk-site, a process of its own) continuing the installation's
+// draws with `backlog` draws not stored yet, the installation's results site set to it and no draw
+// list site, so that the window follows the results page alone, as after its catch-up.
+class LocalSite
+{
+public:
+    LocalSite(const QString &home, int backlog)
+    {
+        m_site.setProgram(QCoreApplication::applicationDirPath() + u"/qivtesk-site"_qs);
+        m_site.setArguments({u"--home"_qs, home, u"--port"_qs, u"0"_qs, u"--interval"_qs, u"0"_qs,
+                             u"--backlog"_qs, QString::number(backlog)});
+        m_site.start();
+        QString url;
+        while (url.isEmpty() && m_site.waitForReadyRead(30000)) {
+            while (m_site.canReadLine()) {
+                const QString line = QString::fromUtf8(m_site.readLine()).trimmed();
+                if (line.startsWith(u"serving "_qs) && url.isEmpty())
+                    url = QUrl(line.mid(8)).adjusted(QUrl::RemovePath).toString();
+            }
+        }
+        const Settings settings(home);
+        m_ok = !url.isEmpty() && settings.setValue(u"ResultsSite"_qs, url) &&
+               settings.setValue(u"DrawListSite"_qs, QString());
+    }
+    ~LocalSite()
+    {
+        m_site.kill();
+        m_site.waitForFinished();
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QProcess m_site;
+    bool m_ok = false;
+};
+
+// A draw the local site publishes, stored by the window's reload of the results page (as Timer1
+// has it read every few seconds) and shown.
+void fetchedDraw(benchmark::State &state)
+{
+    const Installation installation(state.range(0), Files);
+    const LocalSite site(installation.path(), int(state.max_iterations) + 5);
+    if (!site.ok()) {
+        state.SkipWithError("the local results site did not start");
+        return;
+    }
+    Window w(installation.path(), state.range(0));
+    if (!w.failure.isEmpty()) {
+        state.SkipWithError(qPrintable(u"the load before the case: "_qs + w.failure));
+        return;
+    }
+    // The first polling tick finds no draw list site and hands over to the page reloads (the
+    // load's own stores the site's first draw): from then on only the case reads the page.
+    QElapsedTimer waited;
+    waited.start();
+    while ((!w.form->pollingHandedOver() || w.grid->building()) && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    w.ui->Timer1->stop();
+    if (!w.form->pollingHandedOver() || w.grid->building() || !w.messages.texts().isEmpty()) {
+        state.SkipWithError("the window did not hand over to the page reloads quietly");
+        return;
+    }
+    timeActions(state, w, &Window::fetchDraw);
+}
+
 void showRange(benchmark::State &state)
 {
     windowAction(state, &Window::showRange);
@@ -300,6 +387,7 @@ void manyActions(benchmark::internal::Benchmark *b)
 BENCHMARK(load)->Apply(fewActions);
 BENCHMARK(newDraw)->Apply(manyActions);
 BENCHMARK(newDrawColumnSelected)->Apply(manyActions);
+BENCHMARK(fetchedDraw)->Apply(manyActions);
 BENCHMARK(showRange)->Apply(manyActions);
 BENCHMARK(loadHere)->Apply(fewActions);
 BENCHMARK(newDrawHere)->Apply(manyActions);

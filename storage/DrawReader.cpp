@@ -63,6 +63,46 @@ Result<DrawRows> DrawReader::rowsAfter(qint64 lastId, qint64 limit) const
     return rows;
 }
 
+Result<std::optional<DrawReader::Beside>> DrawReader::beside(qint64 firstId, qint64 lastId,
+                                                             qsizetype size, qint64 limit) const
+{
+    using R = Result<std::optional<Beside>>;
+    SqliteReader r(m_path);
+    const auto number = [&r](const char *sql, std::initializer_list<qint64> values) {
+        return r.prepare(sql, values) && r.next() ? std::optional(r.integer(0)) : std::nullopt;
+    };
+    // One snapshot for the checks and the rows: a transaction that only reads, ended when the
+    // connection closes.
+    if (r.prepare("begin"))
+        r.next();
+    if (!r.ok())
+        return R::failure(r.error());
+    const auto older = number("select exists(select 1 from db where id < ?)", {firstId});
+    const auto newer = number("select count(*) from db where id > ?", {lastId});
+    if (!older || !newer)
+        return R::failure(r.error());
+    // Without older draws the whole table's count, which SQLite takes from its smallest index
+    // without reading the rows, tells it for the window at a fraction of the cost.
+    const auto stored =
+        *older ? number("select count(*) from db where id between ? and ?", {firstId, lastId})
+               : number("select count(*) - ? from db", {*newer});
+    if (!stored)
+        return R::failure(r.error());
+    if (*stored != size)
+        return R(std::nullopt);
+    if (Status s = prepareRows(r, m_path, "select * from db where id > ? order by id limit ?",
+                               {lastId, std::max<qint64>(limit, 0)});
+        !s)
+        return R::failure(s);
+    Beside beside;
+    beside.older = *older != 0;
+    while (r.next())
+        beside.added.append(rowOf(r));
+    if (!r.ok())
+        return R::failure(r.error());
+    return R(std::optional(std::move(beside)));
+}
+
 Status DrawReader::eachRecent(qint64 count,
                               const std::function<bool(const DrawRowView &)> &row) const
 {

@@ -25,6 +25,12 @@ void GapFinder::add(const Period &period)
 {
     if (period.isNull())
         return;
+    // The draw after the last one on the same day, as most are: nothing missing, no date to read.
+    if (period.key() == m_last + 1 && period.number() != 0) {
+        m_number = period.number();
+        m_last = period.key();
+        return;
+    }
     const qint64 dayKey = period.key() / 1000;
     if (dayKey != m_lastDayKey) {
         m_lastDayKey = dayKey;
@@ -47,6 +53,7 @@ void GapFinder::add(const Period &period)
         missingNumbers(1, number);
     }
     m_number = number;
+    m_last = period.key();
 }
 
 Status runGaps(const CommandLine &options, QIODevice &out)

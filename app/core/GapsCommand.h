@@ -27,6 +27,7 @@ private:
     QDate m_day; // of the newest period so far; invalid before the first
     QString m_dayText;
     int m_number = 0;
+    qint64 m_last = -2; // the key of the last period taken
     // The day of the last period, so that a day's draws read its date once.
     qint64 m_lastDayKey = -1;
     QDate m_lastDay;

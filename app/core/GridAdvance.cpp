@@ -153,17 +153,22 @@ Base Base::of(const OmissionGrid &grid, DrawCount count)
         b.stats.push_back(c.stats);
     }
     b.draws = grid.draws.size();
+    b.firstId = grid.draws.isEmpty() ? 0 : grid.draws.id(0);
     b.lastId = grid.draws.isEmpty() ? 0 : grid.draws.id(b.draws - 1);
     b.count = count;
     b.range = grid.range;
     return b;
 }
 
+bool Base::sameDraws(const OmissionGrid &grid) const
+{
+    return grid.draws.size() == draws &&
+           (draws == 0 || (grid.draws.id(0) == firstId && grid.draws.id(draws - 1) == lastId));
+}
+
 bool Base::matches(const OmissionGrid &grid) const
 {
-    if (grid.draws.size() != draws || grid.files.size() != hits.size() || grid.range != range)
-        return false;
-    if (draws > 0 && grid.draws.id(draws - 1) != lastId)
+    if (!sameDraws(grid) || grid.files.size() != hits.size() || grid.range != range)
         return false;
     for (size_t k = 0; k < hits.size(); ++k) {
         const OmissionColumn &c = grid.files[k];

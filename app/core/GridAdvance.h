@@ -26,12 +26,15 @@ struct Base
     std::vector<int> fileIds;
     std::vector<FileStatistics> stats;
     qsizetype draws = 0; // in the window
+    qint64 firstId = 0;  // of its oldest draw
     qint64 lastId = 0;   // of its newest draw
     DrawCount count;     // the draws the window shows at most
     FileRangeRequest range;
 
     static Base of(const OmissionGrid &grid, DrawCount count);
     bool matches(const OmissionGrid &grid) const;
+    // Whether the grid shows the same draws (ids only ever grow, so the ends and the size tell).
+    bool sameDraws(const OmissionGrid &grid) const;
 };
 
 struct Step

@@ -88,15 +88,22 @@ Result<OmissionGrid> fullBuild(const Database &db, DrawCount count)
     auto draws = loadDraws(db, count);
     if (!draws)
         return Result<OmissionGrid>::failure(draws);
+    auto grid = fullColumns(db, twoCodes(*draws, PositionPair{4, 5}));
+    if (grid)
+        grid->draws = std::move(*draws);
+    return grid;
+}
+
+Result<OmissionGrid> fullColumns(const Database &db, const std::vector<quint8> &codes)
+{
     auto files = db.allFiles();
     if (!files)
         return Result<OmissionGrid>::failure(files);
     OmissionGrid grid;
-    grid.draws = std::move(*draws);
     // Files copied from an old installation may have gaps: the range ends at the largest number.
     grid.range = FileRangeRequest{1, files->isEmpty() ? 0 : files->back().id, PositionPair{4, 5}};
     std::shared_ptr<quint64[]> block;
-    grid.files = fileColumns(twoCodes(grid.draws, grid.range.pair), *files, &block);
+    grid.files = fileColumns(codes, *files, &block);
     grid.hitWords = HitWordsRight(std::move(block));
     return grid;
 }

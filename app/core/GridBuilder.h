@@ -42,6 +42,9 @@ Result<std::vector<OmissionColumn>> fileColumns(const Database &db,
 // All stored files at positions 4 and 5, the range 1 to the largest file number (0 without
 // files); markers dropped.
 Result<OmissionGrid> fullBuild(const Database &db, DrawCount count);
+// The same over draws the caller holds, given by their two-codes at 4 and 5: the grid without
+// its draws.
+Result<OmissionGrid> fullColumns(const Database &db, const std::vector<quint8> &codes);
 
 // The files of the range at its pair; the stars of the marked files it shows kept.
 Result<OmissionGrid> rebuild(const Database &db, DrawCount count, const FileRangeRequest &range,

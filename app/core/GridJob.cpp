@@ -1,7 +1,11 @@
 #include "GridJob.h"
 
+#include "CodeIndex.h"
+#include "DrawReader.h"
 #include "GridBuilder.h"
 #include "NumberFiles.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -40,12 +44,40 @@ Outcome advance(const Database &db, const GridJob &job)
     return Outcome(GridJobOutcome(std::move(**step)));
 }
 
+// The load over the draws on screen: only the draws stored after them are read, unless the
+// window needs older ones or lost one of its own.
+Outcome fullOverScreen(const Database &db, const GridJob &job)
+{
+    const GridAdvance::Base &on = job.base;
+    const qint64 count = job.count.value;
+    auto beside = DrawReader(db).beside(on.firstId, on.lastId, on.draws, count + 1);
+    if (!beside)
+        return Outcome::failure(beside);
+    const qsizetype window = beside->has_value() ? on.draws + (*beside)->added.size() : 0;
+    if (!beside->has_value() || (*beside)->added.size() > count ||
+        (window < count && (*beside)->older))
+        return outcomeOf(GridBuilder::fullBuild(db, job.count));
+    GridOverScreen built;
+    built.dropped = std::max<qsizetype>(window - count, 0);
+    std::vector<quint8> codes(job.codes->begin() + built.dropped, job.codes->end());
+    const std::vector<quint8> added = twoCodes((*beside)->added, PositionPair{4, 5});
+    codes.insert(codes.end(), added.begin(), added.end());
+    auto grid = GridBuilder::fullColumns(db, codes);
+    if (!grid)
+        return Outcome::failure(grid);
+    built.grid = std::move(*grid);
+    built.grid.draws = std::move((*beside)->added);
+    return Outcome(GridJobOutcome(std::move(built)));
+}
+
 } // namespace
 
 Result<GridJobOutcome> runGridJob(const Database &db, const GridJob &job)
 {
     switch (job.kind) {
     case GridJob::Kind::Full:
+        if (job.codes)
+            return fullOverScreen(db, job);
         return outcomeOf(GridBuilder::fullBuild(db, job.count));
     case GridJob::Kind::Rebuild:
         return outcomeOf(GridBuilder::rebuild(db, job.count, job.range));

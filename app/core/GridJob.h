@@ -22,17 +22,30 @@ struct GridJob
     Kind kind = Kind::Full;
     DrawCount count;
     FileRangeRequest range;
-    // Range: the two-codes of the draws on screen at the range's pair; none: read the draws.
+    // The two-codes of the draws on screen, at the range's pair (Range) or at 4 and 5 (Full);
+    // none: read the draws.
     std::optional<std::vector<quint8>> codes;
     // Range over the draws on screen at the pair on screen: the columns shown, whose words the
     // files in both keep, so 验证 counts only the files new to the screen.
     std::vector<OmissionColumn> shown;
-    GridAdvance::Base base; // Advance
+    // Advance; Full over the draws on screen: their ends, to tell whether they are still stored.
+    GridAdvance::Base base;
 };
 
-// A whole grid, the columns of a range over the draws on screen, or a step of the window on
-// screen (an Advance whose step cannot stand for a rebuild gives the rebuilt grid).
-using GridJobOutcome = std::variant<OmissionGrid, std::vector<OmissionColumn>, GridAdvance::Step>;
+// A Full build over the draws on screen moved on: `grid` holds only the draws stored after them;
+// the oldest `dropped` draws on screen leave.
+struct GridOverScreen
+{
+    OmissionGrid grid;
+    qsizetype dropped = 0;
+};
+
+// A whole grid, the columns of a range over the draws on screen, a step of the window on screen
+// (an Advance whose step cannot stand for a rebuild gives the rebuilt grid) or a whole grid over
+// the draws on screen (a Full build whose draws on screen are no longer stored as they were gives
+// the grid read anew).
+using GridJobOutcome =
+    std::variant<OmissionGrid, std::vector<OmissionColumn>, GridAdvance::Step, GridOverScreen>;
 
 // Runs the job on the calling thread.
 Result<GridJobOutcome> runGridJob(const Database &db, const GridJob &job);

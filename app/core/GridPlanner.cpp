@@ -191,13 +191,20 @@ GridJob GridPlanner::jobFor(Plan &plan) const
     }
     if (plan.kind == GridJob::Kind::Advance)
         job.base = plan.base;
+    // The load reads only the draws stored after those on screen, when they are still stored.
+    if (plan.kind == GridJob::Kind::Full && !m_screen.draws.isEmpty()) {
+        job.codes = twoCodes(m_screen.draws, PositionPair{4, 5});
+        job.base = plan.base;
+    }
     return job;
 }
 
 // Where a job runs is a matter of time, never of its result: the figures are estimates.
 qint64 GridPlanner::cellsOf(const GridJob &job) const
 {
-    const double draws = job.codes ? double(job.codes->size()) : double(job.count.value);
+    // A load over the draws on screen may still read the whole count.
+    const bool screenDraws = job.codes && job.kind == GridJob::Kind::Range;
+    const double draws = screenDraws ? double(job.codes->size()) : double(job.count.value);
     double columns = double(std::max<qint64>(job.range.high - job.range.low + 1, 0));
     switch (job.kind) {
     case GridJob::Kind::Full:
@@ -249,14 +256,13 @@ bool GridPlanner::fitsScreen(const GridJobOutcome &outcome, const Plan &plan) co
     if (std::holds_alternative<GridAdvance::Step>(outcome))
         return plan.base.matches(m_screen);
     // Columns over the draws on screen: those draws must still be there.
-    const qsizetype draws = m_screen.draws.size();
-    return draws == plan.base.draws &&
-           (draws == 0 || m_screen.draws.id(draws - 1) == plan.base.lastId);
+    return plan.base.sameDraws(m_screen);
 }
 
 GridPlanner::Screen GridPlanner::screenOf(GridJobOutcome outcome, const Plan &plan)
 {
-    if (const auto *built = std::get_if<OmissionGrid>(&outcome)) {
+    const auto *over = std::get_if<GridOverScreen>(&outcome);
+    if (const auto *built = over ? &over->grid : std::get_if<OmissionGrid>(&outcome)) {
         m_screenCount = plan.count;
         if (plan.kind == GridJob::Kind::Full)
             m_storedFiles = qint64(built->files.size());
@@ -279,6 +285,16 @@ void GridPlanner::put(OmissionGrid &grid, Screen s, const InPlaceMove *permissio
     if (auto *built = std::get_if<OmissionGrid>(&s.outcome)) {
         keepStars(*built, grid, s);
         grid = std::move(*built);
+        return;
+    }
+    if (auto *over = std::get_if<GridOverScreen>(&s.outcome)) {
+        // The draws on screen stay where they lie and move on by the newer ones.
+        DrawRows draws = std::move(grid.draws);
+        draws.removeFirst(over->dropped);
+        draws.append(over->grid.draws);
+        over->grid.draws = std::move(draws);
+        keepStars(over->grid, grid, s);
+        grid = std::move(over->grid);
         return;
     }
     if (const auto *step = std::get_if<GridAdvance::Step>(&s.outcome)) {

@@ -73,7 +73,9 @@ void FrozenTableView::refreshFrozenColumns()
     m_frozen->setSelectionBehavior(selectionBehavior());
     m_frozen->setFont(font());
     m_frozen->horizontalHeader()->setFont(horizontalHeader()->font());
-    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    // Setting it goes over every row even when it stays the same.
+    if (m_frozen->verticalHeader()->defaultSectionSize() != verticalHeader()->defaultSectionSize())
+        m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     updateFrozenGeometry();
     m_frozen->doItemsLayout();
     syncFrozenRows();

@@ -176,15 +176,23 @@ void GridController::present(const std::function<void()> &change, bool keepSelec
     std::optional<ReadingPlace> reading = newDraws ? ReadingPlace::of(*fg, grid()) : std::nullopt;
     if (reading && reading->showedNewestDraw())
         reading.reset();
+    // A new grid's file columns come at the header's default width, so that a thousand of them
+    // need no setting one by one (each a pass through the style).
+    QHeaderView *header = fg->horizontalHeader();
+    if (header->defaultSectionSize() != twips(450))
+        header->setDefaultSectionSize(twips(450));
     change();
+    const auto setWidth = [fg](int col, int width) {
+        if (fg->columnWidth(col) != width)
+            fg->setColumnWidth(col, width);
+    };
     // Wide enough for a whole period in the font at hand.
-    fg->setColumnWidth(
-        0,
-        std::max(twips(1200), fg->fontMetrics().horizontalAdvance(u"20110713-046"_s) + twips(180)));
+    setWidth(0, std::max(twips(1200),
+                         fg->fontMetrics().horizontalAdvance(u"20110713-046"_s) + twips(180)));
     for (int col = 1; col < OmissionGrid::FixedColumns; ++col)
-        fg->setColumnWidth(col, twips(300));
+        setWidth(col, twips(300));
     for (int col = OmissionGrid::FixedColumns; col < m_model->columnCount(); ++col)
-        fg->setColumnWidth(col, twips(450));
+        setWidth(col, twips(450));
     fg->refreshFrozenColumns();
     if (kept)
         kept->restore(*fg, grid());

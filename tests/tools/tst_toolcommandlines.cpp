@@ -187,9 +187,12 @@ void TestToolCommandLines::makeKey()
     const QByteArray publicKey = pub.readAll().trimmed();
     QCOMPARE(publicKey.size(), 44);
     QCOMPARE(r.out, u"secret key %1 (keep it to yourself)\npublic key %1.pub\nUpdateKey=%2\n"_s.arg(
-                        secret, QString::fromLatin1(publicKey)));
-    // The secret half for its owner only.
+                        QDir::toNativeSeparators(secret), QString::fromLatin1(publicKey)));
+    // The secret half for its owner only (on Windows the user's folders' access lists see to
+    // that; Qt shows no such bits there).
+#ifndef Q_OS_WIN
     QCOMPARE(QFile::permissions(secret) & 0x0077, QFileDevice::Permissions());
+#endif
     QFile key(secret);
     QVERIFY(key.open(QIODevice::ReadOnly));
     const QByteArray before = key.readAll();
@@ -197,7 +200,8 @@ void TestToolCommandLines::makeKey()
     // Never over an existing key.
     const Run again = run(Site, {u"--make-key"_s, u"publisher.key"_s}, m_dir->path());
     QCOMPARE(again.status, 2);
-    QCOMPARE(again.err, u"qivtesk-site: cannot make %1: it exists already\n"_s.arg(secret));
+    QCOMPARE(again.err, u"qivtesk-site: cannot make %1: it exists already\n"_s.arg(
+                            QDir::toNativeSeparators(secret)));
     key.seek(0);
     QCOMPARE(key.readAll(), before);
 }

@@ -599,6 +599,11 @@ void TestUnattended::windowWithoutDisplay_data()
 
 void TestUnattended::windowWithoutDisplay()
 {
+#ifdef Q_OS_WIN
+    // The windows platform always starts there, and a wrong -platform gets Qt's own message box
+    // when no console is attached, as a program started from the desktop should.
+    QSKIP("a Windows desktop always has a display");
+#endif
     // One line and status 2 where Qt would abort with several.
     QFETCH(QString, plugin);
     const ProgramRun run = rellix({u"--home"_s, m_home->path(), u"-platform"_s, plugin});

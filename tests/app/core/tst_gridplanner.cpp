@@ -36,6 +36,8 @@ struct Desk
     }
     void take(Result<GridJobOutcome> outcome)
     {
+        if (outcome)
+            readWhole << std::holds_alternative<OmissionGrid>(*outcome);
         GridPlanner::Reply reply =
             planner.finished(std::move(outcome), [this](const GridPlanner::Notice &n) {
                 notices << n.text;
@@ -80,7 +82,14 @@ struct Desk
         planner.setSyncLimit(limit);
         jobs.clear();
         kinds.clear();
+        readWhole.clear();
         done = 0;
+    }
+    // Takes out the draw on screen at `row` (oldest first) as another process would: the
+    // planner is not told.
+    void removeBeside(qsizetype row)
+    {
+        QVERIFY(inst.db().removeDraw(screen.draws.period(row)).ok());
     }
 
     TestInstallation inst;
@@ -90,6 +99,7 @@ struct Desk
     std::optional<GridPlanner::Build> waiting;
     QList<GridJob::Kind> jobs;  // every job asked for, in order
     QList<GridJob::Kind> kinds; // the plans whose results reached the screen
+    QList<bool> readWhole;      // per result: whether it read the window's draws anew
     QStringList notices;
     QList<bool> critical;
     int done = 0;
@@ -122,6 +132,8 @@ private slots:
         using K = GridJob::Kind;
         // 120 draws on screen, 20 files and 6 fixed columns.
         QTest::newRow("+") << u"+"_s << qint64(120 * 26) << K::Full;
+        QTest::newRow("+ for more draws than on screen")
+            << u"+ 300"_s << qint64(300 * 26) << K::Full;
         QTest::newRow("+ after a file was added") << u"add, +"_s << qint64(120 * 27) << K::Full;
         QTest::newRow("+ after a file was deleted")
             << u"delete, +"_s << qint64(120 * 25) << K::Full;
@@ -145,8 +157,8 @@ private slots:
                     d.addFile();
                 else if (step == u"delete"_s)
                     d.deleteFile(3);
-                else if (step == u"+"_s)
-                    build = d.planner.load(DrawCount{120});
+                else if (step.startsWith(u"+"_s))
+                    build = d.planner.load(DrawCount{step == u"+"_s ? 120 : step.mid(2).toInt()});
                 else if (step == u"new draws"_s)
                     build = d.planner.newDraws();
                 else if (step == u"draw removed"_s)
@@ -189,6 +201,8 @@ private slots:
         QTest::newRow("验证, file 21 added")
             << u"验证"_s << u"add"_s << FileRangeRequest{2, 21, {1, 2}};
         QTest::newRow("+, file 21 added") << u"+"_s << u"add"_s << FileRangeRequest{1, 21, {4, 5}};
+        QTest::newRow("+, a new draw")
+            << u"+"_s << u"new draw"_s << FileRangeRequest{1, 20, {4, 5}};
         QTest::newRow("验证, a new draw")
             << u"验证"_s << u"new draw"_s << FileRangeRequest{2, 20, {1, 2}};
         QTest::newRow("new draw, another new draw")
@@ -223,6 +237,89 @@ private slots:
         QCOMPARE(d.done, 1);
         QVERIFY(d.notices.isEmpty());
         compareWithRebuild(d, shown);
+    }
+
+    // + reads only the draws stored after those on screen and moves the window on by them, as
+    // long as every draw on screen is still stored and the count needs no older draw; otherwise
+    // it reads the window anew. Another process may have stored or taken out draws beside it.
+    void loadOverTheDrawsOnScreen_data()
+    {
+        QTest::addColumn<int>("shown"); // the count on screen (200 draws stored)
+        QTest::addColumn<int>("count"); // the count + asks for
+        QTest::addColumn<QString>("beside");
+        QTest::addColumn<bool>("readWhole");
+        QTest::newRow("nothing changed") << 120 << 120 << QString() << false;
+        QTest::newRow("a draw stored") << 120 << 120 << u"store 1"_s << false;
+        QTest::newRow("as many draws stored as the window holds")
+            << 120 << 120 << u"store 120"_s << false;
+        QTest::newRow("more draws stored than the window holds")
+            << 120 << 120 << u"store 121"_s << true;
+        QTest::newRow("a smaller count") << 120 << 100 << QString() << false;
+        QTest::newRow("a smaller count, draws stored") << 120 << 100 << u"store 3"_s << false;
+        QTest::newRow("a larger count, older draws stored") << 120 << 150 << QString() << true;
+        QTest::newRow("a larger count, every draw on screen") << 300 << 400 << QString() << false;
+        QTest::newRow("a larger count, every draw on screen, draws stored")
+            << 300 << 400 << u"store 2"_s << false;
+        QTest::newRow("a draw older than the window taken out")
+            << 120 << 120 << u"remove -1"_s << false;
+        QTest::newRow("the oldest draw on screen taken out") << 120 << 120 << u"remove 0"_s << true;
+        QTest::newRow("a draw in the middle taken out") << 120 << 120 << u"remove 60"_s << true;
+        QTest::newRow("the newest draw taken out") << 120 << 120 << u"remove 119"_s << true;
+        QTest::newRow("a draw in the middle taken out, every draw on screen")
+            << 300 << 300 << u"remove 60"_s << true;
+        QTest::newRow("the newest taken out, a draw stored")
+            << 120 << 120 << u"remove 119, store 1"_s << true;
+    }
+    void loadOverTheDrawsOnScreen()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, count);
+        QFETCH(QString, beside);
+        QFETCH(bool, readWhole);
+        Desk d;
+        d.ask(d.planner.load(DrawCount{shown}));
+        d.planner.setSyncLimit(0);
+        d.readWhole.clear();
+        d.done = 0;
+        for (const QString &step : beside.split(u", "_s, Qt::SkipEmptyParts)) {
+            const int n = step.section(u' ', 1).toInt();
+            if (step.startsWith(u"store"_s)) {
+                d.storeDraw(n);
+            } else if (n >= 0) {
+                d.removeBeside(n);
+            } else {
+                const auto oldest = d.inst.db().recentWindow(1'000);
+                QVERIFY(oldest.ok());
+                QVERIFY(oldest->first().id < d.screen.draws.id(0));
+                QVERIFY(d.inst.db().removeDraw(oldest->first().period).ok());
+            }
+        }
+        d.screen.toggleMarker(7);
+        d.ask(d.planner.load(DrawCount{count}));
+        QVERIFY(d.planner.building());
+        d.run();
+        QCOMPARE(d.readWhole, QList<bool>{readWhole});
+        QCOMPARE(d.done, 1);
+        const auto expected = GridBuilder::fullBuild(d.inst.db(), DrawCount{count});
+        QVERIFY(expected.ok());
+        QCOMPARE(d.screen.draws, expected->draws);
+        QCOMPARE(d.screen.range, expected->range);
+        QVERIFY(d.screen.files == expected->files);
+        QVERIFY(d.screen.markedColumns().empty());
+    }
+
+    // A load over the draws on screen whose draws changed before its result came (nothing the
+    // planner was told of) is asked for again over the draws on screen as they stand.
+    void loadWhoseDrawsChangedRunsAgain()
+    {
+        Desk d;
+        d.loaded(0);
+        d.ask(d.planner.load(DrawCount{120}));
+        d.screen.draws.removeFirst(1);
+        d.run();
+        QCOMPARE(d.jobs, (QList<GridJob::Kind>{GridJob::Kind::Full, GridJob::Kind::Full}));
+        QCOMPARE(d.kinds, QList<GridJob::Kind>{GridJob::Kind::Full});
+        compareWithRebuild(d, {1, 20, {4, 5}});
     }
 
     // A request that fails tells why and leaves what it won over, and the draws stored

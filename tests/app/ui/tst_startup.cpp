@@ -43,6 +43,15 @@ QString install(const QString &folder)
     const QString copy = folder + u'/' + QFileInfo(ProgramFile).fileName();
     if (!QDir().mkpath(folder) || !QFile::copy(ProgramFile, copy))
         return {};
+#ifdef Q_OS_WIN
+    // Qt's plug-ins (the SQLite driver) stay beside the built program: the copy is told where.
+    QFile conf(folder + u"/qt.conf"_s);
+    if (!conf.open(QIODevice::WriteOnly) ||
+        conf.write(u"[Paths]\r\nPrefix = %1\r\nPlugins = .\r\n"_s
+                       .arg(QFileInfo(ProgramFile).absolutePath())
+                       .toUtf8()) < 0)
+        return {};
+#endif
     return copy;
 }
 
@@ -116,7 +125,9 @@ void TestStartup::folderIsTheExecutablesOwn()
     p.start(u"/bin/sh"_s, {u"-c"_s, u"Qiv-Tesk --report"_s});
 #endif
     QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 2); // an empty database has no draws to report
+    // An empty database has no draws to report (and not a database that cannot open).
+    QCOMPARE(p.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), u"Qiv-Tesk: 数据库中没有开奖数据。\n"_s);
     QVERIFY(QFileInfo::exists(root.filePath(u"inst/db.sqlite3"_s)));
     QVERIFY(QDir(work).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     QVERIFY(!QFileInfo::exists(bin + u"/db.sqlite3"_s));
