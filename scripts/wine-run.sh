@@ -11,6 +11,11 @@ tst_*)
     set -- "$@" -o "Z:$(printf '%s' "$log" | tr / '\\'),txt"
     ;;
 esac
+# Wine hands a Windows program no QT_ variable of the Linux side (they belong to the host's Qt)
+# unless it comes as WINEQT_...: without this the tests' offscreen platform never reached them.
+for var in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+    eval "export WINE$var=\"\$$var\""
+done
 "${QIVTESK_WINE_BIN:-/usr/lib/wine/wine64}" "$@" >"$out" 2>&1 </dev/null
 status=$?
 [ -n "$log" ] && cat "$log" && rm -f "$log"

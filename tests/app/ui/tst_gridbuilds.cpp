@@ -8,6 +8,7 @@
 #include "ShownWindow.h"
 #include "TestInstallation.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -30,6 +31,11 @@ struct Window : ShownWindow
         inst.addCyclingDraws(stored);
         inst.addFiles(TestInstallation::numberedFiles(20));
         open();
+        // Active before the test acts: a real window system activates a shown window when it
+        // gets to it, and the focus then coming into a grid a build left without a current
+        // cell puts one on its first cell, in one window of a pair and not the other.
+        QApplication::setActiveWindow(form.get());
+        requireFixture(QTest::qWaitForWindowActive(form.get()), "the window active");
         grids = form->findChild<GridController *>();
         requireFixture(grids, "the grid's controller");
         if (offThread)
