@@ -391,7 +391,7 @@ print(":".join(str(x.getsockname()[1]) for x in s))')
         "TCP:127.0.0.1:${ports##*:}" </dev/null >/dev/null 2>&1 &
     relay_pid=$!
     log "running the tests under $wine_bin"
-    # A test that hangs under Wine meets its own 60 s limit; the whole run has a budget too.
+    # A test that hangs under Wine meets its own limit (300 s under Wine); the whole run has a budget too.
     QT_QPA_PLATFORM=offscreen timeout "${WINE_TEST_SECONDS:-1800}" \
         ctest --test-dir "$build_dir" --output-on-failure \
         -j"${TEST_JOBS:-2}" ${CTEST_ARGS:-} "$@" || status=$?
