@@ -196,22 +196,26 @@ void FetchCommandTest::listThatIsNoList()
 void FetchCommandTest::hostileListServers_data()
 {
     QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>(
+        "timeout"); // seconds: the flood's cap must come first on a slow machine
     QTest::addColumn<QString>("why");
     QTest::newRow("drips a byte at a time")
-        << int(HostileServer::Mode::Drip) << u"请求在 1 秒内没有完成"_s;
-    QTest::newRow("floods") << int(HostileServer::Mode::Flood) << u"应答超过 4 MB，已放弃"_s;
+        << int(HostileServer::Mode::Drip) << u"1"_s << u"请求在 1 秒内没有完成"_s;
+    QTest::newRow("floods") << int(HostileServer::Mode::Flood) << u"30"_s
+                            << u"应答超过 4 MB，已放弃"_s;
 }
 
 // Each ends at the time-out or the size cap, with one line naming the list's address.
 void FetchCommandTest::hostileListServers()
 {
     QFETCH(int, mode);
+    QFETCH(QString, timeout);
     QFETCH(QString, why);
     HostileServer server(HostileServer::Mode(mode), qint64(256) * 1024 * 1024);
     server.announceLength = false;
     const Settings settings(m_home->path());
     QVERIFY(settings.setValue(u"DrawListSite"_s, server.baseUrl()));
-    QVERIFY(settings.setValue(u"TimeoutSeconds"_s, u"1"_s));
+    QVERIFY(settings.setValue(u"TimeoutSeconds"_s, timeout));
     QString out, err;
 
     QCOMPARE(run(&out, &err), FetchCommand::Failed);
