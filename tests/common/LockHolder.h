@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,21 +23,9 @@ struct EndLockHolder
 };
 using LockHolder = std::unique_ptr<QProcess, EndLockHolder>;
 
-// The file name a copy of a program needs: Windows starts only a file whose name ends in .exe.
-inline QString programFile(const QString &name)
-{
-#ifdef Q_OS_WIN
-    return name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)
-               ? name
-               : name + QStringLiteral(".exe");
-#else
-    return name;
-#endif
-}
-
 // A program for an update to install: the helper's bytes with a trailer that makes it print `says`
-// and end with `exitCode`, whatever it is asked. Each such program is distinct bytes and runs on every
-// system, where a script would not.
+// and end with `exitCode`, whatever it is asked. Each such program is distinct bytes and runs on
+// every system, where a script would not.
 inline QByteArray fakeProgram(const QByteArray &says, int exitCode = 0)
 {
     QFile helper(QStringLiteral(QIVTESK_LOCKHOLDER));

@@ -1,5 +1,6 @@
 #include "HostileAnswers.h"
 #include "InstanceHandover.h"
+#include "ProgramFile.h"
 #include "QivTeskProcess.h"
 
 #include <QCoreApplication>
@@ -31,11 +32,7 @@ QProcessEnvironment offscreen(const QString &runtimeDir)
     return env;
 }
 
-#ifdef Q_OS_WIN
-const QString ProgramFile = Program + u".exe"_s;
-#else
-const QString ProgramFile = Program;
-#endif
+const QString ProgramFile = programFile(Program);
 
 // A copy of the program in a folder of its own: that folder is the installation.
 QString install(const QString &folder)
