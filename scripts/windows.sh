@@ -309,16 +309,18 @@ build_project()
         launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     local werror=()
     [[ "${QIVTESK_WERROR:-0}" == 1 ]] && werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
-    # pkg-config sees the target's libraries only, never the host's (the Linux libmdb).
-    export PKG_CONFIG_LIBDIR="$deps_prefix/lib/pkgconfig" PKG_CONFIG_PATH=
-    QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" cmake -S . -B "$build_dir" -G Ninja \
+    # pkg-config sees the target's libraries only, never the host's (the Linux libmdb); set for
+    # these two commands alone, so the Linux build of the comparison still finds the host's.
+    local target_pkg=(env PKG_CONFIG_LIBDIR="$deps_prefix/lib/pkgconfig" PKG_CONFIG_PATH=
+                      QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix")
+    "${target_pkg[@]}" cmake -S . -B "$build_dir" -G Ninja \
         -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
         -DCMAKE_PREFIX_PATH="$qt_prefix;$deps_prefix" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$top/scripts/wine-run.sh" \
         -DQIVTESK_BENCH=OFF -DBUILD_TESTING="${BUILD_TESTING:-ON}" "${launcher[@]}" "${werror[@]}" ${CMAKE_ARGS:-}
-    QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" "${heavy[@]}" cmake --build "$build_dir" -j"$jobs"
+    "${target_pkg[@]}" "${heavy[@]}" cmake --build "$build_dir" -j"$jobs"
     deploy "$top/$build_dir/bin" tests
 }
 
