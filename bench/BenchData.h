@@ -2,11 +2,11 @@
 
 // Synthetic draws and number files for the benchmarks: the timings do not depend on which codes
 // come up, only on how many draws and files there are.
-#include "CodeIndex.h"
-#include "Database.h"
-#include "DrawRows.h"
-#include "ScalarScan.h"
-#include "SqliteConnection.h"
+#include "app/core/CodeIndex.h"
+#include "storage/Database.h"
+#include "storage/DrawRows.h"
+#include "storage/SqliteConnection.h"
+#include "tests/common/ScalarScan.h"
 
 #include <QDate>
 #include <QIODevice>

@@ -1,9 +1,9 @@
 // The back-test of one file over a whole history and 21 starts, beside a plain per-draw
 // simulation of the same rules, both from the draws' two-codes.
-#include "Backtest.h"
-#include "BenchData.h"
-#include "PlainBacktest.h"
-#include "RatioReporter.h"
+#include "app/core/Backtest.h"
+#include "bench/BenchData.h"
+#include "bench/RatioReporter.h"
+#include "tests/common/PlainBacktest.h"
 
 #include <QCoreApplication>
 

@@ -2,9 +2,9 @@
 // installation beside a plain SQLite program that prints the same figures, and Qiv-Tesk (the
 // window's program) running the same command. The plain program's output is checked to be the
 // command's before anything is timed.
-#include "BenchData.h"
-#include "ProgramCost.h"
-#include "RatioReporter.h"
+#include "bench/BenchData.h"
+#include "bench/ProgramCost.h"
+#include "bench/RatioReporter.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -2,12 +2,12 @@
 // as whole programs (start, read, compute, print): --summary beside a plain program doing the same
 // in a process of its own, both timed from outside; each beside the same on a one-draw
 // installation.
-#include "BenchData.h"
-#include "CommandSelection.h"
-#include "DrawReader.h"
-#include "GridReport.h"
-#include "ProgramCost.h"
-#include "RatioReporter.h"
+#include "app/core/CommandSelection.h"
+#include "app/core/GridReport.h"
+#include "bench/BenchData.h"
+#include "bench/ProgramCost.h"
+#include "bench/RatioReporter.h"
+#include "storage/DrawReader.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,15 +1,15 @@
 // The grid's builds at sizes from the default window to the whole history, each beside what it
 // has to beat, in the same binary and run.
-#include "BenchData.h"
-#include "DrawReader.h"
-#include "GridBuilder.h"
-#include "OmissionModel.h"
-#include "RatioReporter.h"
-#include "WindowGaps.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/WindowGaps.h"
+#include "app/ui/OmissionModel.h"
+#include "bench/BenchData.h"
+#include "bench/RatioReporter.h"
+#include "storage/DrawReader.h"
 
-#include "FrozenTableView.h"
-#include "GridDelegate.h"
-#include "Twips.h"
+#include "app/ui/FrozenTableView.h"
+#include "app/ui/GridDelegate.h"
+#include "support/ui/Twips.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
-#include "JetWriter.h"
-#include "MdbFixture.h"
-#include "MdbImport.h"
-#include "MdbWorker.h"
+#include "storage/MdbImport.h"
+#include "storage/MdbWorker.h"
+#include "tests/storage/JetWriter.h"
+#include "tests/storage/MdbFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,16 +3,16 @@
 // and how long until the new grid is painted. Offscreen (or on the display QT_QPA_PLATFORM names),
 // driven as a user's script would drive it, each case on an installation of its own with the demo's
 // look.
-#include "BenchData.h"
-#include "DemoInstallation.h"
-#include "Form1.h"
-#include "Form1Parts.h"
-#include "GridController.h"
-#include "OmissionModel.h"
-#include "OnlineController.h"
-#include "RatioReporter.h"
-#include "ScriptedMessageSeam.h"
-#include "Settings.h"
+#include "app/ui/Form1.h"
+#include "app/ui/GridController.h"
+#include "app/ui/OmissionModel.h"
+#include "app/ui/OnlineController.h"
+#include "bench/BenchData.h"
+#include "bench/RatioReporter.h"
+#include "storage/settings/Settings.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/app/ui/Form1Parts.h"
+#include "tools/make-demo/DemoInstallation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // The draw list text from the draw list site, as the polling step reads it.
 // Input: the last stored period, a line break, then the list's bytes (GBK). The same bytes also
 // stand in for the results page the step may consult.
-#include "DrawList.h"
-#include "FuzzSupport.h"
-#include "Period.h"
-#include "Polling.h"
-#include "TextCodec.h"
+#include "app/core/DrawList.h"
+#include "app/core/Polling.h"
+#include "fuzz/FuzzSupport.h"
+#include "storage/Period.h"
+#include "support/TextCodec.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
 // The update's file list, as Rellix reads it before downloading and installing.
 // Input: the list's bytes (GBK).
-#include "DownloadCheck.h"
-#include "FileList.h"
-#include "FuzzSupport.h"
-#include "InstallPlan.h"
-#include "TextCodec.h"
+#include "fuzz/FuzzSupport.h"
+#include "support/TextCodec.h"
+#include "updater/core/DownloadCheck.h"
+#include "updater/core/FileList.h"
+#include "updater/core/InstallPlan.h"
 
 #include <QDir>
 #include <QStringList>

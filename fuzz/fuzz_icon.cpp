@@ -1,8 +1,8 @@
 // Icon files (qv2.ico): the directory and the pictures in it.
 // Input: the file's bytes; the same bytes are also decoded as one entry's picture.
-#include "ClsIcon.h"
-#include "FuzzSupport.h"
-#include "IconImage.h"
+#include "fuzz/FuzzSupport.h"
+#include "support/gui/ClsIcon.h"
+#include "support/gui/IconImage.h"
 
 using FuzzSupport::check;
 

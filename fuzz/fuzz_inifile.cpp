@@ -1,10 +1,10 @@
 // Settings files (info.ini): read raw, looked up, edited.
 // Input: "section/key" (UTF-8), a line break, then the file's bytes.
-#include "FuzzSupport.h"
-#include "IniFile.h"
-#include "Settings.h"
-#include "SystemClass.h"
-#include "TextCodec.h"
+#include "fuzz/FuzzSupport.h"
+#include "storage/settings/Settings.h"
+#include "support/IniFile.h"
+#include "support/SystemClass.h"
+#include "support/TextCodec.h"
 
 #include <QDir>
 #include <QFile>

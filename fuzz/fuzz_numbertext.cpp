@@ -1,10 +1,10 @@
 // Number texts: a file typed or pasted into the dialog, a stored file's text, and the refresh
 // interval typed into the window or read from xdt.txt.
 // Input: the text (UTF-8).
-#include "FuzzSupport.h"
-#include "NumClass.h"
-#include "NumberFiles.h"
-#include "RefreshInterval.h"
+#include "app/core/NumClass.h"
+#include "app/core/NumberFiles.h"
+#include "app/core/RefreshInterval.h"
+#include "fuzz/FuzzSupport.h"
 
 using FuzzSupport::check;
 

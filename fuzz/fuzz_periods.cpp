@@ -1,10 +1,10 @@
 // Period texts as typed into the window or read from the draw list, and the typed draw.
 // Input: lines of text (UTF-8): a period, the typed digits, the last stored period, today's date
 // (yyyyMMdd).
-#include "Draw.h"
-#include "FuzzSupport.h"
-#include "ManualEntry.h"
-#include "Period.h"
+#include "app/core/ManualEntry.h"
+#include "fuzz/FuzzSupport.h"
+#include "storage/Draw.h"
+#include "storage/Period.h"
 
 #include <QDate>
 #include <QStringList>

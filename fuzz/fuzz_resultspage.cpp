@@ -1,11 +1,11 @@
 // The results page, as the polling step and the page import read it and as its text is shown.
 // Input: a period (the one looked up, also taken as the last stored one), a line break, then the
 // page's bytes (GBK).
-#include "FuzzSupport.h"
-#include "PageText.h"
-#include "Period.h"
-#include "ResultsPage.h"
-#include "TextCodec.h"
+#include "app/core/PageText.h"
+#include "app/core/ResultsPage.h"
+#include "fuzz/FuzzSupport.h"
+#include "storage/Period.h"
+#include "support/TextCodec.h"
 
 using FuzzSupport::check;
 

@@ -1,7 +1,7 @@
 // Text decoding of everything fetched or read from the installation.
 // Input: a character set name, a line break, then the bytes.
-#include "FuzzSupport.h"
-#include "TextCodec.h"
+#include "fuzz/FuzzSupport.h"
+#include "support/TextCodec.h"
 
 using FuzzSupport::check;
 

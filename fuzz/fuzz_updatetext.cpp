@@ -1,8 +1,8 @@
 // The version text of the update server, as the update check and Rellix read it.
 // Input: the installed version, a line break, then the text's bytes (GBK).
-#include "FuzzSupport.h"
-#include "TextCodec.h"
-#include "UpdateText.h"
+#include "fuzz/FuzzSupport.h"
+#include "support/TextCodec.h"
+#include "support/UpdateText.h"
 
 using FuzzSupport::check;
 

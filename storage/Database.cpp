@@ -1,7 +1,7 @@
-#include "Database.h"
+#include "storage/Database.h"
 
-#include "Period.h"
-#include "SqliteConnection.h"
+#include "storage/Period.h"
+#include "storage/SqliteConnection.h"
 
 #include <QDir>
 #include <QFileInfo>

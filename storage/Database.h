@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Draw.h"
-#include "Period.h"
-#include "Result.h"
+#include "storage/Draw.h"
+#include "storage/Period.h"
+#include "support/Result.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "DatabaseHold.h"
+#include "storage/DatabaseHold.h"
 
-#include "SqliteConnection.h"
+#include "storage/SqliteConnection.h"
 
 DatabaseHold::DatabaseHold() = default;
 

@@ -1,6 +1,6 @@
-#include "DrawReader.h"
+#include "storage/DrawReader.h"
 
-#include "SqliteReader.h"
+#include "storage/SqliteReader.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "DrawRows.h"
-#include "Result.h"
+#include "storage/Database.h"
+#include "storage/DrawRows.h"
+#include "support/Result.h"
 
 #include <functional>
 #include <optional>

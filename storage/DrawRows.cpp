@@ -1,4 +1,4 @@
-#include "DrawRows.h"
+#include "storage/DrawRows.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Draw.h"
-#include "Period.h"
+#include "storage/Draw.h"
+#include "storage/Period.h"
 
 #include <QByteArrayView>
 #include <QList>

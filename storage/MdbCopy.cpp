@@ -1,8 +1,8 @@
-#include "MdbCopy.h"
+#include "storage/MdbCopy.h"
 
-#include "Database.h"
-#include "MdbReader.h"
-#include "SqliteConnection.h"
+#include "storage/Database.h"
+#include "storage/MdbReader.h"
+#include "storage/SqliteConnection.h"
 
 #include <QHash>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MdbImport.h"
+#include "storage/MdbImport.h"
 
 // Reads tables db and dd of the Access file through libmdb and fills the SQLite file (empty or
 // missing) with our schema and the rows, in one transaction. Runs in the reading child only:

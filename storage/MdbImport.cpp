@@ -1,10 +1,10 @@
-#include "MdbImport.h"
+#include "storage/MdbImport.h"
 
-#include "Database.h"
-#include "InstallationFiles.h"
-#include "MdbWorker.h"
-#include "Period.h"
-#include "SqliteConnection.h"
+#include "storage/Database.h"
+#include "storage/MdbWorker.h"
+#include "storage/Period.h"
+#include "storage/SqliteConnection.h"
+#include "support/InstallationFiles.h"
 
 #include <QCoreApplication>
 #include <QDate>

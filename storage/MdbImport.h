@@ -1,7 +1,7 @@
 #pragma once
 
-#include "InstallationFiles.h"
-#include "Result.h"
+#include "support/InstallationFiles.h"
+#include "support/Result.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "MdbReader.h"
+#include "storage/MdbReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "MdbWorker.h"
+#include "storage/MdbWorker.h"
 
-#include "MdbCopy.h"
+#include "storage/MdbCopy.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

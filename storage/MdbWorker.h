@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MdbImport.h"
+#include "storage/MdbImport.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Period.h"
+#include "storage/Period.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "SqliteConnection.h"
+#include "storage/SqliteConnection.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "Result.h"
+#include "support/Result.h"
 
 // One open of a SQLite file for one operation; closed and removed when it goes out of scope.
 class SqliteConnection

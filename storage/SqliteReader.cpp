@@ -1,4 +1,4 @@
-#include "SqliteReader.h"
+#include "storage/SqliteReader.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "FileC.h"
+#include "support/FileC.h"
 
-#include "TextCodec.h"
+#include "support/TextCodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "support/IniFile.h"
 
-#include "TextCodec.h"
+#include "support/TextCodec.h"
 
 using namespace Qt::StringLiterals;
 

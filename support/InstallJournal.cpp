@@ -1,7 +1,7 @@
-#include "InstallJournal.h"
+#include "support/InstallJournal.h"
 
-#include "InstallationFiles.h"
-#include "SystemClass.h"
+#include "support/InstallationFiles.h"
+#include "support/SystemClass.h"
 
 #include <QDir>
 #include <QFile>

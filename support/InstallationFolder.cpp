@@ -1,6 +1,6 @@
-#include "InstallationFolder.h"
+#include "support/InstallationFolder.h"
 
-#include "InstallationFiles.h"
+#include "support/InstallationFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

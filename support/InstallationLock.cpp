@@ -1,7 +1,7 @@
-#include "InstallationLock.h"
+#include "support/InstallationLock.h"
 
-#include "InstallationFiles.h"
-#include "SystemClass.h"
+#include "support/InstallationFiles.h"
+#include "support/SystemClass.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
-#include "NetC.h"
+#include "support/NetC.h"
 
-#include "TextCodec.h"
+#include "support/TextCodec.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

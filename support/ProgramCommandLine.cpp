@@ -1,7 +1,7 @@
-#include "ProgramCommandLine.h"
+#include "support/ProgramCommandLine.h"
 
-#include "IniFile.h"
-#include "InstallationFiles.h"
+#include "support/IniFile.h"
+#include "support/InstallationFiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

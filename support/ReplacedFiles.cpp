@@ -1,7 +1,7 @@
-#include "ReplacedFiles.h"
+#include "support/ReplacedFiles.h"
 
-#include "FileC.h"
-#include "InstallJournal.h"
+#include "support/FileC.h"
+#include "support/InstallJournal.h"
 
 #include <QDir>
 #include <QFileInfo>

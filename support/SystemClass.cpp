@@ -1,7 +1,7 @@
-#include "SystemClass.h"
+#include "support/SystemClass.h"
 
-#include "IniFile.h"
-#include "TextCodec.h"
+#include "support/IniFile.h"
+#include "support/TextCodec.h"
 
 #include <QDir>
 #include <QFile>

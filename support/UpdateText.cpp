@@ -1,4 +1,4 @@
-#include "UpdateText.h"
+#include "support/UpdateText.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,13 +1,13 @@
-#include "Backtest.h"
-#include "CommandLine.h"
-#include "DaySchedule.h"
-#include "GridBuilder.h"
-#include "InstallPlan.h"
-#include "ManualEntry.h"
-#include "MdbReader.h"
-#include "NumberFiles.h"
-#include "RefreshInterval.h"
-#include "UpdateInstaller.h"
+#include "app/core/Backtest.h"
+#include "app/core/CommandLine.h"
+#include "app/core/DaySchedule.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/ManualEntry.h"
+#include "app/core/NumberFiles.h"
+#include "app/core/RefreshInterval.h"
+#include "storage/MdbReader.h"
+#include "updater/core/InstallPlan.h"
+#include "updater/core/UpdateInstaller.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "Form1.h"
-#include "InstallJournal.h"
-#include "InstallationFolder.h"
-#include "ProgramCommandLine.h"
-#include "QtTranslation.h"
-#include "ReplacedFiles.h"
-#include "Settings.h"
-#include "UnattendedUpdate.h"
+#include "storage/settings/Settings.h"
+#include "support/InstallJournal.h"
+#include "support/InstallationFolder.h"
+#include "support/ProgramCommandLine.h"
+#include "support/ReplacedFiles.h"
+#include "support/ui/QtTranslation.h"
+#include "updater/core/UnattendedUpdate.h"
+#include "updater/ui/Form1.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

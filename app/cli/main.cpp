@@ -1,6 +1,6 @@
-#include "CommandDispatch.h"
-#include "MdbWorker.h"
-#include "ProgramCommandLine.h"
+#include "app/core/CommandDispatch.h"
+#include "storage/MdbWorker.h"
+#include "support/ProgramCommandLine.h"
 
 // Qiv-Tesk's commands without its window: linked against Qt Core, Sql and Network only, so a run
 // from a script or a scheduler starts without the graphics libraries.

@@ -1,4 +1,4 @@
-#include "AxisScale.h"
+#include "app/core/AxisScale.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Backtest.h"
+#include "app/core/Backtest.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MissRuns.h"
+#include "app/core/MissRuns.h"
 
 #include <QString>
 #include <vector>

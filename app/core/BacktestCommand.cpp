@@ -1,8 +1,8 @@
-#include "BacktestCommand.h"
+#include "app/core/BacktestCommand.h"
 
-#include "DrawReader.h"
-#include "GridBuilder.h"
-#include "TableWriter.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/TableWriter.h"
+#include "storage/DrawReader.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Backtest.h"
-#include "CommandLine.h"
+#include "app/core/Backtest.h"
+#include "app/core/CommandLine.h"
 
 class QIODevice;
 class TableWriter;

@@ -1,7 +1,7 @@
-#include "BacktestRequest.h"
+#include "app/core/BacktestRequest.h"
 
-#include "GridInputs.h"
-#include "NumberRange.h"
+#include "app/core/GridInputs.h"
+#include "app/core/NumberRange.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Backtest.h"
-#include "PositionPair.h"
-#include "Result.h"
+#include "app/core/Backtest.h"
+#include "app/core/PositionPair.h"
+#include "support/Result.h"
 
 #include <optional>
 

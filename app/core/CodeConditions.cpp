@@ -1,6 +1,6 @@
-#include "CodeConditions.h"
+#include "app/core/CodeConditions.h"
 
-#include "NumberRange.h"
+#include "app/core/NumberRange.h"
 
 #include <cstdlib>
 

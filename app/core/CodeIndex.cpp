@@ -1,4 +1,4 @@
-#include "CodeIndex.h"
+#include "app/core/CodeIndex.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrawRows.h"
-#include "PositionPair.h"
+#include "app/core/PositionPair.h"
+#include "storage/DrawRows.h"
 
 #include <QStringView>
 #include <array>

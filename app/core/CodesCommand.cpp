@@ -1,9 +1,9 @@
-#include "CodesCommand.h"
+#include "app/core/CodesCommand.h"
 
-#include "CodeConditions.h"
-#include "Database.h"
-#include "NumberFiles.h"
-#include "TableWriter.h"
+#include "app/core/CodeConditions.h"
+#include "app/core/NumberFiles.h"
+#include "app/core/TableWriter.h"
+#include "storage/Database.h"
 
 #include <QIODevice>
 

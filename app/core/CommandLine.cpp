@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "app/core/CommandLine.h"
 
-#include "ProgramCommandLine.h"
+#include "support/ProgramCommandLine.h"
 
 #include <QCommandLineParser>
 

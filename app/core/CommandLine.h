@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BacktestRequest.h"
-#include "CodeConditions.h"
-#include "CommandSelection.h"
-#include "FileOrder.h"
-#include "TableWriter.h"
+#include "app/core/BacktestRequest.h"
+#include "app/core/CodeConditions.h"
+#include "app/core/CommandSelection.h"
+#include "app/core/FileOrder.h"
+#include "app/core/TableWriter.h"
 
 #include <QString>
 #include <QStringList>

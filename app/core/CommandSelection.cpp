@@ -1,6 +1,6 @@
-#include "CommandSelection.h"
+#include "app/core/CommandSelection.h"
 
-#include "GridInputs.h"
+#include "app/core/GridInputs.h"
 
 using namespace Qt::StringLiterals;
 

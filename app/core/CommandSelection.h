@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "PositionPair.h"
-#include "Result.h"
+#include "app/core/PositionPair.h"
+#include "storage/Database.h"
+#include "support/Result.h"
 
 #include <optional>
 

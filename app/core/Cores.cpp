@@ -1,4 +1,4 @@
-#include "Cores.h"
+#include "app/core/Cores.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "DaySchedule.h"
+#include "app/core/DaySchedule.h"
 
-#include "Period.h"
-#include "Settings.h"
+#include "storage/Period.h"
+#include "storage/settings/Settings.h"
 
 using namespace Qt::StringLiterals;
 

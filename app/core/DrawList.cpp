@@ -1,6 +1,6 @@
-#include "DrawList.h"
+#include "app/core/DrawList.h"
 
-#include "Period.h"
+#include "storage/Period.h"
 
 #include <QRegularExpression>
 

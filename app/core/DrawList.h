@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Draw.h"
-#include "Result.h"
+#include "storage/Draw.h"
+#include "support/Result.h"
 
 #include <QList>
 #include <QString>

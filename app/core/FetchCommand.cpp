@@ -1,10 +1,10 @@
-#include "FetchCommand.h"
+#include "app/core/FetchCommand.h"
 
-#include "Database.h"
-#include "NetC.h"
-#include "Polling.h"
-#include "Settings.h"
-#include "Sources.h"
+#include "app/core/Polling.h"
+#include "app/core/Sources.h"
+#include "storage/Database.h"
+#include "storage/settings/Settings.h"
+#include "support/NetC.h"
 
 #include <QDate>
 #include <QTextStream>

@@ -1,6 +1,6 @@
-#include "FileColumns.h"
+#include "app/core/FileColumns.h"
 
-#include "Cores.h"
+#include "app/core/Cores.h"
 
 #include <cstdlib>
 #if defined(__linux__)

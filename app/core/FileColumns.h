@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CodeIndex.h"
-#include "FileStatistics.h"
-#include "OmissionColumn.h"
+#include "app/core/CodeIndex.h"
+#include "app/core/FileStatistics.h"
+#include "app/core/OmissionColumn.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "FileOrder.h"
+#include "app/core/FileOrder.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileStatistics.h"
+#include "app/core/FileStatistics.h"
 
 #include <QStringView>
 #include <optional>

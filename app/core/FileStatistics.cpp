@@ -1,4 +1,4 @@
-#include "FileStatistics.h"
+#include "app/core/FileStatistics.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
-#include "GapsCommand.h"
+#include "app/core/GapsCommand.h"
 
-#include "Database.h"
-#include "DrawReader.h"
-#include "TableWriter.h"
+#include "app/core/TableWriter.h"
+#include "storage/Database.h"
+#include "storage/DrawReader.h"
 
 using namespace Qt::StringLiterals;
 

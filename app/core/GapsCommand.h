@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandLine.h"
-#include "Period.h"
+#include "app/core/CommandLine.h"
+#include "storage/Period.h"
 
 #include <QByteArrayView>
 #include <QDate>

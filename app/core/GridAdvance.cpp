@@ -1,9 +1,9 @@
-#include "GridAdvance.h"
+#include "app/core/GridAdvance.h"
 
-#include "CodeIndex.h"
-#include "Cores.h"
-#include "DrawReader.h"
-#include "FileColumns.h"
+#include "app/core/CodeIndex.h"
+#include "app/core/Cores.h"
+#include "app/core/FileColumns.h"
+#include "storage/DrawReader.h"
 
 #include <algorithm>
 #include <array>

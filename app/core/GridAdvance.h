@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Database.h"
-#include "GridInputs.h"
-#include "InPlaceMove.h"
-#include "OmissionGrid.h"
-#include "Result.h"
+#include "app/core/GridInputs.h"
+#include "app/core/InPlaceMove.h"
+#include "app/core/OmissionGrid.h"
+#include "storage/Database.h"
+#include "support/Result.h"
 
 #include <memory>
 #include <optional>

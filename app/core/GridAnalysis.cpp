@@ -1,4 +1,4 @@
-#include "GridAnalysis.h"
+#include "app/core/GridAnalysis.h"
 
 #include <unordered_map>
 

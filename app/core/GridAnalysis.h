@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileOrder.h"
-#include "OmissionGrid.h"
+#include "app/core/FileOrder.h"
+#include "app/core/OmissionGrid.h"
 
 #include <QString>
 #include <map>

@@ -1,4 +1,4 @@
-#include "GridBuildQueue.h"
+#include "app/core/GridBuildQueue.h"
 
 #include <QMetaObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridJob.h"
-#include "InPlaceMove.h"
+#include "app/core/GridJob.h"
+#include "app/core/InPlaceMove.h"
 
 #include <QObject>
 #include <QThreadPool>

@@ -1,7 +1,7 @@
-#include "GridBuilder.h"
+#include "app/core/GridBuilder.h"
 
-#include "DrawReader.h"
-#include "FileColumns.h"
+#include "app/core/FileColumns.h"
+#include "storage/DrawReader.h"
 
 #include <unordered_map>
 

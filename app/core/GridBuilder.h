@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Database.h"
-#include "GridInputs.h"
-#include "OmissionGrid.h"
-#include "Result.h"
+#include "app/core/GridInputs.h"
+#include "app/core/OmissionGrid.h"
+#include "storage/Database.h"
+#include "support/Result.h"
 
 // The grid builds: each either yields a whole new grid or an error text, never half a grid.
 // A range without a stored file gives a grid without file columns; whether that is an error is

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PositionPair.h"
-#include "Result.h"
+#include "app/core/PositionPair.h"
+#include "support/Result.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "GridJob.h"
+#include "app/core/GridJob.h"
 
-#include "CodeIndex.h"
-#include "DrawReader.h"
-#include "GridBuilder.h"
-#include "NumberFiles.h"
+#include "app/core/CodeIndex.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/NumberFiles.h"
+#include "storage/DrawReader.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GridAdvance.h"
-#include "GridInputs.h"
-#include "OmissionGrid.h"
-#include "Result.h"
+#include "app/core/GridAdvance.h"
+#include "app/core/GridInputs.h"
+#include "app/core/OmissionGrid.h"
+#include "support/Result.h"
 
 #include <optional>
 #include <variant>

@@ -1,7 +1,7 @@
-#include "GridPlanner.h"
+#include "app/core/GridPlanner.h"
 
-#include "CodeIndex.h"
-#include "GridBuilder.h"
+#include "app/core/CodeIndex.h"
+#include "app/core/GridBuilder.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GridJob.h"
-#include "InPlaceMove.h"
-#include "OmissionGrid.h"
-#include "Result.h"
+#include "app/core/GridJob.h"
+#include "app/core/InPlaceMove.h"
+#include "app/core/OmissionGrid.h"
+#include "support/Result.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "GridReport.h"
+#include "app/core/GridReport.h"
 
-#include "CodeIndex.h"
-#include "DrawReader.h"
-#include "GridBuilder.h"
+#include "app/core/CodeIndex.h"
+#include "app/core/GridBuilder.h"
+#include "storage/DrawReader.h"
 
 #include <QStringList>
 #include <algorithm>

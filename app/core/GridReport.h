@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CommandSelection.h"
-#include "Database.h"
-#include "OmissionGrid.h"
-#include "TableWriter.h"
+#include "app/core/CommandSelection.h"
+#include "app/core/OmissionGrid.h"
+#include "app/core/TableWriter.h"
+#include "storage/Database.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "GridTables.h"
+#include "app/core/GridTables.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileStatistics.h"
-#include "OmissionGrid.h"
-#include "TableWriter.h"
+#include "app/core/FileStatistics.h"
+#include "app/core/OmissionGrid.h"
+#include "app/core/TableWriter.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "ImportCommand.h"
+#include "app/core/ImportCommand.h"
 
-#include "Database.h"
-#include "MdbImport.h"
+#include "storage/Database.h"
+#include "storage/MdbImport.h"
 
 #include <QFileInfo>
 

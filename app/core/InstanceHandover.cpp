@@ -1,4 +1,4 @@
-#include "InstanceHandover.h"
+#include "app/core/InstanceHandover.h"
 
 #include <QCryptographicHash>
 #include <QDir>

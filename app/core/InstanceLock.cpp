@@ -1,6 +1,6 @@
-#include "InstanceLock.h"
+#include "app/core/InstanceLock.h"
 
-#include "InstallationFiles.h"
+#include "support/InstallationFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

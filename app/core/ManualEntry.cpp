@@ -1,7 +1,7 @@
-#include "ManualEntry.h"
+#include "app/core/ManualEntry.h"
 
-#include "Database.h"
-#include "Period.h"
+#include "storage/Database.h"
+#include "storage/Period.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "MissRuns.h"
+#include "app/core/MissRuns.h"
 
 #include <bit>
 

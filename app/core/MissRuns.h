@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodeIndex.h"
+#include "app/core/CodeIndex.h"
 
 #include <span>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "NumClass.h"
+#include "app/core/NumClass.h"
 
 QString NumClass::Format_KongGe(QString sa, qint16 Length) const
 {

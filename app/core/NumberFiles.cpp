@@ -1,8 +1,8 @@
-#include "NumberFiles.h"
+#include "app/core/NumberFiles.h"
 
-#include "CodeIndex.h"
-#include "GridBuilder.h"
-#include "NumClass.h"
+#include "app/core/CodeIndex.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/NumClass.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "OmissionGrid.h"
-#include "Result.h"
+#include "app/core/OmissionGrid.h"
+#include "storage/Database.h"
+#include "support/Result.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "NumberRange.h"
+#include "app/core/NumberRange.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "OmissionColumn.h"
+#include "app/core/OmissionColumn.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "OmissionGrid.h"
+#include "app/core/OmissionGrid.h"
 
 using namespace Qt::StringLiterals;
 

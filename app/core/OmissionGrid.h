@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DrawRows.h"
-#include "GridInputs.h"
-#include "HitWordsRight.h"
-#include "OmissionColumn.h"
-#include "PositionPair.h"
+#include "app/core/GridInputs.h"
+#include "app/core/HitWordsRight.h"
+#include "app/core/OmissionColumn.h"
+#include "app/core/PositionPair.h"
+#include "storage/DrawRows.h"
 
 #include <QString>
 #include <set>

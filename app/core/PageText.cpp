@@ -1,4 +1,4 @@
-#include "PageText.h"
+#include "app/core/PageText.h"
 
 #include <QStringList>
 

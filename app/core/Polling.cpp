@@ -1,9 +1,9 @@
-#include "Polling.h"
+#include "app/core/Polling.h"
 
-#include "Database.h"
-#include "DrawList.h"
-#include "ResultsPage.h"
-#include "TextCodec.h"
+#include "app/core/DrawList.h"
+#include "app/core/ResultsPage.h"
+#include "storage/Database.h"
+#include "support/TextCodec.h"
 
 #include <QHash>
 #include <algorithm>

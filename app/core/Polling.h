@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Draw.h"
-#include "NetC.h"
-#include "Period.h"
+#include "storage/Draw.h"
+#include "storage/Period.h"
+#include "support/NetC.h"
 
 #include <QDate>
 #include <QList>

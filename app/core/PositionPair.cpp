@@ -1,4 +1,4 @@
-#include "PositionPair.h"
+#include "app/core/PositionPair.h"
 
 #include <QStringList>
 

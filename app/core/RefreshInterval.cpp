@@ -1,4 +1,4 @@
-#include "RefreshInterval.h"
+#include "app/core/RefreshInterval.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "ReportCommand.h"
+#include "app/core/ReportCommand.h"
 
-#include "GridReport.h"
-#include "TableWriter.h"
+#include "app/core/GridReport.h"
+#include "app/core/TableWriter.h"
 
 Status runReport(const CommandLine &options, QIODevice &out)
 {

@@ -1,4 +1,4 @@
-#include "ResultsPage.h"
+#include "app/core/ResultsPage.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "Sources.h"
+#include "app/core/Sources.h"
 
-#include "NetC.h"
-#include "Settings.h"
+#include "storage/settings/Settings.h"
+#include "support/NetC.h"
 
 #include <QUrl>
 

@@ -1,8 +1,8 @@
-#include "StartupDuties.h"
+#include "app/core/StartupDuties.h"
 
-#include "FileC.h"
-#include "InstallationFiles.h"
-#include "SystemClass.h"
+#include "support/FileC.h"
+#include "support/InstallationFiles.h"
+#include "support/SystemClass.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "SummaryCommand.h"
+#include "app/core/SummaryCommand.h"
 
-#include "DrawReader.h"
-#include "FileColumns.h"
-#include "GridBuilder.h"
-#include "GridTables.h"
-#include "TableWriter.h"
+#include "app/core/FileColumns.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/GridTables.h"
+#include "app/core/TableWriter.h"
+#include "storage/DrawReader.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "TableWriter.h"
+#include "app/core/TableWriter.h"
 
 #include <QIODevice>
 

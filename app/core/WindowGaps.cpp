@@ -1,6 +1,6 @@
-#include "WindowGaps.h"
+#include "app/core/WindowGaps.h"
 
-#include "GapsCommand.h"
+#include "app/core/GapsCommand.h"
 
 using namespace Qt::StringLiterals;
 

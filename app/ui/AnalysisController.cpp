@@ -1,17 +1,17 @@
-#include "AnalysisController.h"
+#include "app/ui/AnalysisController.h"
 
-#include "BacktestWindow.h"
-#include "ColumnOrder.h"
-#include "FrozenTableView.h"
-#include "GapsReport.h"
-#include "GridController.h"
-#include "GridCopy.h"
-#include "GridExport.h"
-#include "OmissionAlert.h"
+#include "app/ui/BacktestWindow.h"
+#include "app/ui/ColumnOrder.h"
+#include "app/ui/FrozenTableView.h"
+#include "app/ui/GapsReport.h"
+#include "app/ui/GridController.h"
+#include "app/ui/GridCopy.h"
+#include "app/ui/GridExport.h"
+#include "app/ui/OmissionAlert.h"
 #ifdef QIVTESK_CHARTS
-#include "OmissionChart.h"
+#include "app/ui/OmissionChart.h"
 #endif
-#include "OmissionModel.h"
+#include "app/ui/OmissionModel.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "BacktestWindow.h"
+#include "app/ui/BacktestWindow.h"
 
-#include "OmissionGrid.h"
+#include "app/core/OmissionGrid.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>

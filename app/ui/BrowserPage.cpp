@@ -1,6 +1,6 @@
-#include "BrowserPage.h"
+#include "app/ui/BrowserPage.h"
 
-#include "PageText.h"
+#include "app/core/PageText.h"
 
 #include <QTextBrowser>
 

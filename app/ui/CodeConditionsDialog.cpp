@@ -1,6 +1,6 @@
-#include "CodeConditionsDialog.h"
+#include "app/ui/CodeConditionsDialog.h"
 
-#include "CodeConditions.h"
+#include "app/core/CodeConditions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "ColumnOrder.h"
+#include "app/ui/ColumnOrder.h"
 
-#include "GridAnalysis.h"
-#include "OmissionModel.h"
+#include "app/core/GridAnalysis.h"
+#include "app/ui/OmissionModel.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileOrder.h"
-#include "Settings.h"
+#include "app/core/FileOrder.h"
+#include "storage/settings/Settings.h"
 
 #include <QObject>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "DrawEntryController.h"
+#include "app/ui/DrawEntryController.h"
 
-#include "Database.h"
-#include "EventHook.h"
-#include "GridController.h"
-#include "ManualEntry.h"
-#include "MessageSeam.h"
-#include "RefreshInterval.h"
+#include "app/core/ManualEntry.h"
+#include "app/core/RefreshInterval.h"
+#include "app/ui/EventHook.h"
+#include "app/ui/GridController.h"
+#include "storage/Database.h"
+#include "support/ui/MessageSeam.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "EventHook.h"
+#include "app/ui/EventHook.h"
 
 EventHook::EventHook(QObject *target, Handler handler)
     : QObject(target), m_handler(std::move(handler))

@@ -1,12 +1,12 @@
-#include "FilesController.h"
+#include "app/ui/FilesController.h"
 
-#include "Database.h"
-#include "Form3.h"
-#include "GridController.h"
-#include "GridInputs.h"
-#include "MessageSeam.h"
-#include "NumberFiles.h"
-#include "OmissionModel.h"
+#include "app/core/GridInputs.h"
+#include "app/core/NumberFiles.h"
+#include "app/ui/Form3.h"
+#include "app/ui/GridController.h"
+#include "app/ui/OmissionModel.h"
+#include "storage/Database.h"
+#include "support/ui/MessageSeam.h"
 
 #include <QComboBox>
 #include <QLabel>

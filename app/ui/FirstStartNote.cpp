@@ -1,6 +1,6 @@
-#include "FirstStartNote.h"
+#include "app/ui/FirstStartNote.h"
 
-#include "InstallationFiles.h"
+#include "support/InstallationFiles.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>

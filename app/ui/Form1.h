@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DatabaseHold.h"
-#include "OmissionGrid.h"
+#include "app/core/OmissionGrid.h"
+#include "storage/DatabaseHold.h"
 
 #include <QDate>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "Form1Ui.h"
+#include "app/ui/Form1Ui.h"
 
-#include "FontFit.h"
-#include "FrozenTableView.h"
-#include "GridDelegate.h"
-#include "OmissionGrid.h"
-#include "RefreshInterval.h"
-#include "Twips.h"
+#include "app/core/OmissionGrid.h"
+#include "app/core/RefreshInterval.h"
+#include "app/ui/FontFit.h"
+#include "app/ui/FrozenTableView.h"
+#include "app/ui/GridDelegate.h"
+#include "support/ui/Twips.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AnalysisController.h"
-#include "DrawEntryController.h"
-#include "FilesController.h"
-#include "GridController.h"
-#include "OnlineController.h"
-#include "WindowServices.h"
+#include "app/ui/AnalysisController.h"
+#include "app/ui/DrawEntryController.h"
+#include "app/ui/FilesController.h"
+#include "app/ui/GridController.h"
+#include "app/ui/OnlineController.h"
+#include "app/ui/WindowServices.h"
 
 #include <array>
 

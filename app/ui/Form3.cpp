@@ -1,13 +1,13 @@
-#include "Form3.h"
+#include "app/ui/Form3.h"
 
-#include "ClsIcon.h"
-#include "CodeConditionsDialog.h"
-#include "Database.h"
-#include "InstallationFiles.h"
-#include "MessageSeam.h"
-#include "NumberFiles.h"
-#include "QtMessageSeam.h"
-#include "Twips.h"
+#include "app/core/NumberFiles.h"
+#include "app/ui/CodeConditionsDialog.h"
+#include "storage/Database.h"
+#include "support/InstallationFiles.h"
+#include "support/gui/ClsIcon.h"
+#include "support/ui/MessageSeam.h"
+#include "support/ui/QtMessageSeam.h"
+#include "support/ui/Twips.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "FrozenTableView.h"
+#include "app/ui/FrozenTableView.h"
 
-#include "GridHeader.h"
+#include "app/ui/GridHeader.h"
 
 #include <QHeaderView>
 #include <QScopedValueRollback>

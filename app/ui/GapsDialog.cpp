@@ -1,6 +1,6 @@
-#include "GapsDialog.h"
+#include "app/ui/GapsDialog.h"
 
-#include "WindowGaps.h"
+#include "app/core/WindowGaps.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

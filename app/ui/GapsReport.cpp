@@ -1,10 +1,10 @@
-#include "GapsReport.h"
+#include "app/ui/GapsReport.h"
 
-#include "Contrast.h"
-#include "GapsDialog.h"
-#include "LinkLabel.h"
-#include "OmissionModel.h"
-#include "WindowGaps.h"
+#include "app/core/WindowGaps.h"
+#include "app/ui/Contrast.h"
+#include "app/ui/GapsDialog.h"
+#include "app/ui/LinkLabel.h"
+#include "app/ui/OmissionModel.h"
 
 #include <QLabel>
 

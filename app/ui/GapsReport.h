@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowGaps.h"
+#include "app/core/WindowGaps.h"
 #include <QObject>
 
 #include <QStringList>

@@ -1,14 +1,14 @@
-#include "GridController.h"
+#include "app/ui/GridController.h"
 
-#include "EventHook.h"
-#include "FrozenTableView.h"
-#include "GridBuildQueue.h"
-#include "GridKeyboard.h"
-#include "KeptSelection.h"
-#include "MessageSeam.h"
-#include "OmissionModel.h"
-#include "ReadingPlace.h"
-#include "Twips.h"
+#include "app/core/GridBuildQueue.h"
+#include "app/ui/EventHook.h"
+#include "app/ui/FrozenTableView.h"
+#include "app/ui/GridKeyboard.h"
+#include "app/ui/KeptSelection.h"
+#include "app/ui/OmissionModel.h"
+#include "app/ui/ReadingPlace.h"
+#include "support/ui/MessageSeam.h"
+#include "support/ui/Twips.h"
 
 #include <QAction>
 #include <QComboBox>

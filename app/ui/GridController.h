@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridPlanner.h"
-#include "OmissionGrid.h"
+#include "app/core/GridPlanner.h"
+#include "app/core/OmissionGrid.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,6 +1,6 @@
-#include "GridCopy.h"
+#include "app/ui/GridCopy.h"
 
-#include "EventHook.h"
+#include "app/ui/EventHook.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

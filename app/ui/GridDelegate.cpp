@@ -1,7 +1,7 @@
-#include "GridDelegate.h"
+#include "app/ui/GridDelegate.h"
 
-#include "Contrast.h"
-#include "OmissionModel.h"
+#include "app/ui/Contrast.h"
+#include "app/ui/OmissionModel.h"
 
 #include <QApplication>
 #include <QPainter>

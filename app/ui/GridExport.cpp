@@ -1,9 +1,9 @@
-#include "GridExport.h"
+#include "app/ui/GridExport.h"
 
-#include "ColumnOrder.h"
-#include "GridTables.h"
-#include "MessageSeam.h"
-#include "OmissionModel.h"
+#include "app/core/GridTables.h"
+#include "app/ui/ColumnOrder.h"
+#include "app/ui/OmissionModel.h"
+#include "support/ui/MessageSeam.h"
 
 #include <QDir>
 #include <QFileDialog>

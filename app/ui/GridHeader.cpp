@@ -1,4 +1,4 @@
-#include "GridHeader.h"
+#include "app/ui/GridHeader.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "GridKeyboard.h"
+#include "app/ui/GridKeyboard.h"
 
-#include "FrozenTableView.h"
-#include "OmissionModel.h"
+#include "app/ui/FrozenTableView.h"
+#include "app/ui/OmissionModel.h"
 
 #include <QKeyEvent>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "KeptSelection.h"
+#include "app/ui/KeptSelection.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>

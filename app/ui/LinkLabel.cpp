@@ -1,6 +1,6 @@
-#include "LinkLabel.h"
+#include "app/ui/LinkLabel.h"
 
-#include "EventHook.h"
+#include "app/ui/EventHook.h"
 
 #include <QKeyEvent>
 #include <QLabel>

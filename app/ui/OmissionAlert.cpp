@@ -1,7 +1,7 @@
-#include "OmissionAlert.h"
+#include "app/ui/OmissionAlert.h"
 
-#include "GridAnalysis.h"
-#include "OmissionModel.h"
+#include "app/core/GridAnalysis.h"
+#include "app/ui/OmissionModel.h"
 
 #include <QApplication>
 #include <QCheckBox>

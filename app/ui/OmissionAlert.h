@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings.h"
+#include "storage/settings/Settings.h"
 
 #include <QObject>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "OmissionChart.h"
+#include "app/ui/OmissionChart.h"
 
-#include "AxisScale.h"
-#include "GridAnalysis.h"
-#include "OmissionGrid.h"
+#include "app/core/AxisScale.h"
+#include "app/core/GridAnalysis.h"
+#include "app/core/OmissionGrid.h"
 
 #include <QBarSeries>
 #include <QBarSet>

@@ -1,6 +1,6 @@
-#include "OmissionModel.h"
+#include "app/ui/OmissionModel.h"
 
-#include "GridAnalysis.h"
+#include "app/core/GridAnalysis.h"
 
 #include <QBrush>
 #include <QColor>

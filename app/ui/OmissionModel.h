@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OmissionGrid.h"
+#include "app/core/OmissionGrid.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -1,15 +1,15 @@
-#include "OnlineController.h"
+#include "app/ui/OnlineController.h"
 
-#include "BrowserPage.h"
-#include "Database.h"
-#include "MessageSeam.h"
-#include "NetC.h"
-#include "Polling.h"
-#include "RefreshInterval.h"
-#include "ResultsPage.h"
-#include "Settings.h"
-#include "Sources.h"
-#include "TextCodec.h"
+#include "app/core/Polling.h"
+#include "app/core/RefreshInterval.h"
+#include "app/core/ResultsPage.h"
+#include "app/core/Sources.h"
+#include "app/ui/BrowserPage.h"
+#include "storage/Database.h"
+#include "storage/settings/Settings.h"
+#include "support/NetC.h"
+#include "support/TextCodec.h"
+#include "support/ui/MessageSeam.h"
 
 #include <QDate>
 #include <QLabel>

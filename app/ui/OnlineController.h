@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Draw.h"
-#include "Polling.h"
+#include "app/core/Polling.h"
+#include "storage/Draw.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ReadingPlace.h"
+#include "app/ui/ReadingPlace.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KeptSelection.h"
-#include "OmissionGrid.h"
+#include "app/core/OmissionGrid.h"
+#include "app/ui/KeptSelection.h"
 
 #include <optional>
 

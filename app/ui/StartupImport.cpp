@@ -1,7 +1,7 @@
-#include "StartupImport.h"
+#include "app/ui/StartupImport.h"
 
-#include "MdbImport.h"
-#include "MessageSeam.h"
+#include "storage/MdbImport.h"
+#include "support/ui/MessageSeam.h"
 
 #include <QProgressDialog>
 #include <algorithm>

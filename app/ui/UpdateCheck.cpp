@@ -1,10 +1,10 @@
-#include "UpdateCheck.h"
+#include "app/ui/UpdateCheck.h"
 
-#include "InstallationFolder.h"
-#include "MessageSeam.h"
-#include "NetC.h"
-#include "TextCodec.h"
-#include "UpdateText.h"
+#include "support/InstallationFolder.h"
+#include "support/NetC.h"
+#include "support/TextCodec.h"
+#include "support/UpdateText.h"
+#include "support/ui/MessageSeam.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "WatchedMessageSeam.h"
+#include "app/ui/WatchedMessageSeam.h"
 
 #include <QScopeGuard>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageSeam.h"
+#include "support/ui/MessageSeam.h"
 
 // Passes every message on and knows while one is open, so that a question arriving from a timer
 // or the network can wait instead of landing on top of another.

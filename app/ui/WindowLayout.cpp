@@ -1,7 +1,7 @@
-#include "WindowLayout.h"
+#include "app/ui/WindowLayout.h"
 
-#include "Form1Ui.h"
-#include "FrozenTableView.h"
+#include "app/ui/Form1Ui.h"
+#include "app/ui/FrozenTableView.h"
 
 #include <QGroupBox>
 #include <QLabel>

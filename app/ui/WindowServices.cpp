@@ -1,14 +1,14 @@
-#include "WindowServices.h"
+#include "app/ui/WindowServices.h"
 
-#include "BrowserPage.h"
-#include "ClsIcon.h"
-#include "InstallationFiles.h"
-#include "InstallationLock.h"
-#include "LinkLabel.h"
-#include "NetC.h"
-#include "ProgramCommandLine.h"
-#include "UpdateCheck.h"
-#include "UpdateText.h"
+#include "app/ui/BrowserPage.h"
+#include "app/ui/LinkLabel.h"
+#include "app/ui/UpdateCheck.h"
+#include "support/InstallationFiles.h"
+#include "support/InstallationLock.h"
+#include "support/NetC.h"
+#include "support/ProgramCommandLine.h"
+#include "support/UpdateText.h"
+#include "support/gui/ClsIcon.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ClsIcon.h"
+#include "support/gui/ClsIcon.h"
 
-#include "IconImage.h"
+#include "support/gui/IconImage.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "IconImage.h"
+#include "support/gui/IconImage.h"
 
 #include <QtEndian>
 #include <optional>

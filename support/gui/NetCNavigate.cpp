@@ -1,4 +1,4 @@
-#include "NetC.h"
+#include "support/NetC.h"
 
 #include <QDesktopServices>
 #include <QUrl>

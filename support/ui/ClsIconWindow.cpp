@@ -1,4 +1,4 @@
-#include "ClsIcon.h"
+#include "support/gui/ClsIcon.h"
 
 #include <QWidget>
 

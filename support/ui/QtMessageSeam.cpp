@@ -1,4 +1,4 @@
-#include "QtMessageSeam.h"
+#include "support/ui/QtMessageSeam.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "QtTranslation.h"
+#include "support/ui/QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageSeam.h"
+#include "support/ui/MessageSeam.h"
 
 #include <QList>
 #include <QStringList>

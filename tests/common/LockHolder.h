@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramFile.h"
+#include "tests/common/ProgramFile.h"
 
 #include <QDir>
 #include <QFile>

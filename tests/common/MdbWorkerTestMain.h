@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MdbWorker.h"
+#include "storage/MdbWorker.h"
 
 #include <QTest>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Backtest.h"
+#include "app/core/Backtest.h"
 
 #include <algorithm>
 #include <vector>

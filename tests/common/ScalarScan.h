@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CodeIndex.h"
-#include "FileStatistics.h"
+#include "app/core/CodeIndex.h"
+#include "app/core/FileStatistics.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Database.h"
-#include "FixtureCheck.h"
-#include "Settings.h"
-#include "SqliteConnection.h"
+#include "storage/Database.h"
+#include "storage/SqliteConnection.h"
+#include "storage/settings/Settings.h"
+#include "tests/common/FixtureCheck.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 // standard output and waits to be ended. Tests copy it under the main program's name. A copy with
 // a stand-in trailer at its end (fakeProgram in LockHolder.h) does what the trailer says instead:
 // a program for an update to install that runs on every system.
-#include "InstallationLock.h"
+#include "support/InstallationLock.h"
 
 #include <QCoreApplication>
 #include <QFile>

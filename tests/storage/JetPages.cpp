@@ -1,6 +1,6 @@
-#include "JetPages.h"
+#include "tests/storage/JetPages.h"
 
-#include "TextCodec.h"
+#include "support/TextCodec.h"
 
 #include <QtEndian>
 

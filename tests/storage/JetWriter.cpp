@@ -1,6 +1,6 @@
-#include "JetWriter.h"
+#include "tests/storage/JetWriter.h"
 
-#include "JetPages.h"
+#include "tests/storage/JetPages.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "MdbFixture.h"
+#include "tests/storage/MdbFixture.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Draw.h"
-#include "JetWriter.h"
+#include "storage/Draw.h"
+#include "tests/storage/JetWriter.h"
 
 #include <QList>
 #include <QString>

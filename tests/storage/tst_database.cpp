@@ -1,5 +1,5 @@
-#include "DrawReader.h"
-#include "TestInstallation.h"
+#include "storage/DrawReader.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QDir>
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
-#include "Database.h"
-#include "MdbFixture.h"
-#include "MdbImport.h"
-#include "MdbWorker.h"
-#include "MdbWorkerTestMain.h"
+#include "storage/Database.h"
+#include "storage/MdbImport.h"
+#include "storage/MdbWorker.h"
+#include "tests/common/MdbWorkerTestMain.h"
+#include "tests/storage/MdbFixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>

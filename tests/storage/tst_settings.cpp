@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "storage/settings/Settings.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "Database.h"
-#include "SqliteConnection.h"
+#include "storage/Database.h"
+#include "storage/SqliteConnection.h"
 
 #include <QCoreApplication>
 #include <QDate>

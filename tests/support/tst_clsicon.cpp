@@ -1,5 +1,5 @@
-#include "ClsIcon.h"
-#include "IcoMaker.h"
+#include "support/gui/ClsIcon.h"
+#include "tests/support/IcoMaker.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

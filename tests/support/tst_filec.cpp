@@ -1,5 +1,5 @@
-#include "FileC.h"
-#include "TextCodec.h"
+#include "support/FileC.h"
+#include "support/TextCodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "InstallationFolder.h"
+#include "support/InstallationFolder.h"
 
 #include <QDir>
 #include <QFile>

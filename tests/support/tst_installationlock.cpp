@@ -1,5 +1,5 @@
-#include "InstallationLock.h"
-#include "LockHolder.h"
+#include "support/InstallationLock.h"
+#include "tests/common/LockHolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

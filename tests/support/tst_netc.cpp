@@ -1,7 +1,7 @@
-#include "HostileServer.h"
-#include "HttpServer.h"
-#include "NetC.h"
-#include "TextCodec.h"
+#include "support/NetC.h"
+#include "support/TextCodec.h"
+#include "tests/common/HostileServer.h"
+#include "tools/site/HttpServer.h"
 
 #include <QDesktopServices>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ProgramCommandLine.h"
+#include "support/ProgramCommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

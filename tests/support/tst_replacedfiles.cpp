@@ -1,5 +1,5 @@
-#include "ReplacedFiles.h"
-#include "TestFiles.h"
+#include "support/ReplacedFiles.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

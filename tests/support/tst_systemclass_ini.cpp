@@ -1,5 +1,5 @@
-#include "SystemClass.h"
-#include "TextCodec.h"
+#include "support/SystemClass.h"
+#include "support/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>

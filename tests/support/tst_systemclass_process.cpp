@@ -1,5 +1,5 @@
-#include "LockHolder.h"
-#include "SystemClass.h"
+#include "support/SystemClass.h"
+#include "tests/common/LockHolder.h"
 
 #include <QCoreApplication>
 #include <QFile>

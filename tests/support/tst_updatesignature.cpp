@@ -1,4 +1,4 @@
-#include "UpdateSignature.h"
+#include "support/UpdateSignature.h"
 
 #include <QTest>
 

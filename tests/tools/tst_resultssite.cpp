@@ -1,11 +1,11 @@
-#include "Database.h"
-#include "DemoInstallation.h"
-#include "DrawList.h"
-#include "Period.h"
-#include "ResultsPage.h"
-#include "ResultsSite.h"
-#include "Settings.h"
-#include "TextCodec.h"
+#include "app/core/DrawList.h"
+#include "app/core/ResultsPage.h"
+#include "storage/Database.h"
+#include "storage/Period.h"
+#include "storage/settings/Settings.h"
+#include "support/TextCodec.h"
+#include "tools/make-demo/DemoInstallation.h"
+#include "tools/site/ResultsSite.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

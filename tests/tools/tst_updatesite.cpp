@@ -1,12 +1,12 @@
-#include "Database.h"
-#include "HttpServer.h"
-#include "NetC.h"
-#include "RellixParts.h"
-#include "ScriptedMessageSeam.h"
-#include "Settings.h"
-#include "TestFiles.h"
-#include "TextCodec.h"
-#include "UpdateSite.h"
+#include "storage/Database.h"
+#include "storage/settings/Settings.h"
+#include "support/NetC.h"
+#include "support/TextCodec.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/common/TestFiles.h"
+#include "tests/updater/RellixParts.h"
+#include "tools/site/HttpServer.h"
+#include "tools/site/UpdateSite.h"
 
 #include <QCryptographicHash>
 #include <QDir>

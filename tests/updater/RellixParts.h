@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form1.h"
-#include "NamedChild.h"
+#include "tests/common/NamedChild.h"
+#include "updater/ui/Form1.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

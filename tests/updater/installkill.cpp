@@ -1,8 +1,8 @@
 // Installs every file of <home>/download/ into <home> as Rellix does, and ends itself abruptly
 // (as a kill would: no clean-up runs) just before the named step.
-#include "FileC.h"
-#include "InstallPlan.h"
-#include "Settings.h"
+#include "storage/settings/Settings.h"
+#include "support/FileC.h"
+#include "updater/core/InstallPlan.h"
 
 #include <QCoreApplication>
 #include <QDir>

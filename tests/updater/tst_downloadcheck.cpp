@@ -1,4 +1,4 @@
-#include "DownloadCheck.h"
+#include "updater/core/DownloadCheck.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "DownloadListModel.h"
+#include "updater/ui/DownloadListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

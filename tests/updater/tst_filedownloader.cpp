@@ -1,5 +1,5 @@
-#include "FileDownloader.h"
-#include "OddServer.h"
+#include "tests/updater/OddServer.h"
+#include "updater/core/FileDownloader.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
-#include "FileDownloader.h"
-#include "HttpServer.h"
-#include "NetC.h"
-#include "Settings.h"
-#include "TestTls.h"
-#include "UpdateQuery.h"
-#include "UpdateSignature.h"
+#include "storage/settings/Settings.h"
+#include "support/NetC.h"
+#include "support/UpdateSignature.h"
+#include "tests/common/TestTls.h"
+#include "tools/site/HttpServer.h"
+#include "updater/core/FileDownloader.h"
+#include "updater/core/UpdateQuery.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "FileC.h"
-#include "InstallJournal.h"
-#include "InstallPlan.h"
-#include "LockHolder.h"
-#include "ReplacedFiles.h"
-#include "TestFiles.h"
+#include "support/FileC.h"
+#include "support/InstallJournal.h"
+#include "support/ReplacedFiles.h"
+#include "tests/common/LockHolder.h"
+#include "tests/common/TestFiles.h"
+#include "updater/core/InstallPlan.h"
 
 #include <QDir>
 #include <QFile>

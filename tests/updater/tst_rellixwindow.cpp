@@ -1,11 +1,11 @@
-#include "HttpServer.h"
-#include "LockHolder.h"
-#include "RellixParts.h"
-#include "ScriptedMessageSeam.h"
-#include "Settings.h"
-#include "TestFiles.h"
-#include "TextCodec.h"
-#include "UpdateSignature.h"
+#include "storage/settings/Settings.h"
+#include "support/TextCodec.h"
+#include "support/UpdateSignature.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/common/LockHolder.h"
+#include "tests/common/TestFiles.h"
+#include "tests/updater/RellixParts.h"
+#include "tools/site/HttpServer.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -1,13 +1,13 @@
-#include "HttpServer.h"
-#include "InstallJournal.h"
-#include "LockHolder.h"
-#include "QivTeskProcess.h"
-#include "Settings.h"
-#include "TestFiles.h"
-#include "TestTls.h"
-#include "TextCodec.h"
-#include "UpdateSignature.h"
-#include "UpdateSite.h"
+#include "storage/settings/Settings.h"
+#include "support/InstallJournal.h"
+#include "support/TextCodec.h"
+#include "support/UpdateSignature.h"
+#include "tests/common/LockHolder.h"
+#include "tests/common/QivTeskProcess.h"
+#include "tests/common/TestFiles.h"
+#include "tests/common/TestTls.h"
+#include "tools/site/HttpServer.h"
+#include "tools/site/UpdateSite.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "DemoInstallation.h"
+#include "tools/make-demo/DemoInstallation.h"
 
-#include "Database.h"
-#include "IconFile.h"
-#include "InstallationFiles.h"
-#include "Settings.h"
+#include "storage/Database.h"
+#include "storage/settings/Settings.h"
+#include "support/InstallationFiles.h"
+#include "tools/make-demo/IconFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "IconFile.h"
+#include "tools/make-demo/IconFile.h"
 
 #include <QBuffer>
 #include <QLinearGradient>

@@ -1,5 +1,5 @@
-#include "DemoInstallation.h"
-#include "ProgramCommandLine.h"
+#include "support/ProgramCommandLine.h"
+#include "tools/make-demo/DemoInstallation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

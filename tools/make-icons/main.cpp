@@ -1,7 +1,7 @@
 // qivtesk-make-icons: the program's icon as hicolor PNG files, drawn by the same code as the
 // window icon of the demo installation, so the menu and the title bar show one picture.
-#include "IconFile.h"
-#include "ProgramCommandLine.h"
+#include "support/ProgramCommandLine.h"
+#include "tools/make-demo/IconFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,22 +1,22 @@
 // Makes the README's pictures of the analysis features: the demo installation in a temporary
 // folder, the main window in the states the README describes, each window as the display shows
 // it. Run it under a virtual display (scripts/screenshots.sh).
-#include "AnalysisController.h"
-#include "CodeIndex.h"
-#include "ColumnOrder.h"
-#include "Database.h"
-#include "DemoInstallation.h"
-#include "Form1.h"
-#include "FrozenTableView.h"
-#include "GapsDialog.h"
-#include "GapsReport.h"
-#include "GridExport.h"
-#include "OmissionAlert.h"
-#include "OmissionChart.h"
-#include "OmissionColumn.h"
-#include "OmissionModel.h"
-#include "QtTranslation.h"
-#include "Settings.h"
+#include "app/core/CodeIndex.h"
+#include "app/core/OmissionColumn.h"
+#include "app/ui/AnalysisController.h"
+#include "app/ui/ColumnOrder.h"
+#include "app/ui/Form1.h"
+#include "app/ui/FrozenTableView.h"
+#include "app/ui/GapsDialog.h"
+#include "app/ui/GapsReport.h"
+#include "app/ui/GridExport.h"
+#include "app/ui/OmissionAlert.h"
+#include "app/ui/OmissionChart.h"
+#include "app/ui/OmissionModel.h"
+#include "storage/Database.h"
+#include "storage/settings/Settings.h"
+#include "support/ui/QtTranslation.h"
+#include "tools/make-demo/DemoInstallation.h"
 
 #include <QApplication>
 #include <QComboBox>

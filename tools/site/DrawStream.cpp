@@ -1,4 +1,4 @@
-#include "DrawStream.h"
+#include "tools/site/DrawStream.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Draw.h"
+#include "storage/Draw.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "HttpServer.h"
+#include "tools/site/HttpServer.h"
 
 #include <QSslServer>
 #include <QTcpServer>

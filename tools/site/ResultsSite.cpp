@@ -1,7 +1,7 @@
-#include "ResultsSite.h"
+#include "tools/site/ResultsSite.h"
 
-#include "HttpServer.h"
-#include "TextCodec.h"
+#include "support/TextCodec.h"
+#include "tools/site/HttpServer.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrawStream.h"
+#include "tools/site/DrawStream.h"
 
 #include <QByteArray>
 #include <QObject>

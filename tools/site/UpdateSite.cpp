@@ -1,10 +1,10 @@
-#include "UpdateSite.h"
+#include "tools/site/UpdateSite.h"
 
-#include "HttpServer.h"
-#include "InstallationFiles.h"
-#include "Settings.h"
-#include "TextCodec.h"
-#include "UpdateText.h"
+#include "storage/settings/Settings.h"
+#include "support/InstallationFiles.h"
+#include "support/TextCodec.h"
+#include "support/UpdateText.h"
+#include "tools/site/HttpServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Result.h"
-#include "UpdateSignature.h"
+#include "support/Result.h"
+#include "support/UpdateSignature.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,12 +1,12 @@
 // qivtesk-site: the outside sites of an installation, played on 127.0.0.1.
-#include "Database.h"
-#include "HttpServer.h"
-#include "ProgramCommandLine.h"
-#include "ResultsSite.h"
-#include "Settings.h"
-#include "UpdateSignature.h"
-#include "UpdateSite.h"
-#include "UpdateText.h"
+#include "storage/Database.h"
+#include "storage/settings/Settings.h"
+#include "support/ProgramCommandLine.h"
+#include "support/UpdateSignature.h"
+#include "support/UpdateText.h"
+#include "tools/site/HttpServer.h"
+#include "tools/site/ResultsSite.h"
+#include "tools/site/UpdateSite.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

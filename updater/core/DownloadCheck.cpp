@@ -1,4 +1,4 @@
-#include "DownloadCheck.h"
+#include "updater/core/DownloadCheck.h"
 
 using namespace Qt::StringLiterals;
 

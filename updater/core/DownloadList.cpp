@@ -1,4 +1,4 @@
-#include "DownloadList.h"
+#include "updater/core/DownloadList.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileList.h"
+#include "updater/core/FileList.h"
 
 #include <QList>
 #include <QString>

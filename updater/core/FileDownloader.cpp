@@ -1,4 +1,4 @@
-#include "FileDownloader.h"
+#include "updater/core/FileDownloader.h"
 
 #include <QDir>
 #include <QFileInfo>

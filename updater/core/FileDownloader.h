@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DownloadCheck.h"
-#include "FileList.h"
-#include "NetC.h"
+#include "support/NetC.h"
+#include "updater/core/DownloadCheck.h"
+#include "updater/core/FileList.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "FileList.h"
+#include "updater/core/FileList.h"
 
 #include <QStringList>
 

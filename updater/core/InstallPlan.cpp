@@ -1,9 +1,9 @@
-#include "InstallPlan.h"
+#include "updater/core/InstallPlan.h"
 
-#include "FileC.h"
-#include "InstallJournal.h"
-#include "InstallationFiles.h"
-#include "ReplacedFiles.h"
+#include "support/FileC.h"
+#include "support/InstallJournal.h"
+#include "support/InstallationFiles.h"
+#include "support/ReplacedFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileList.h"
-#include "Result.h"
+#include "support/Result.h"
+#include "updater/core/FileList.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "UnattendedUpdate.h"
+#include "updater/core/UnattendedUpdate.h"
 
-#include "FileDownloader.h"
-#include "InstallPlan.h"
-#include "InstallationFolder.h"
-#include "InstallationLock.h"
-#include "UpdateInstaller.h"
-#include "UpdateQuery.h"
-#include "UpdateText.h"
+#include "support/InstallationFolder.h"
+#include "support/InstallationLock.h"
+#include "support/UpdateText.h"
+#include "updater/core/FileDownloader.h"
+#include "updater/core/InstallPlan.h"
+#include "updater/core/UpdateInstaller.h"
+#include "updater/core/UpdateQuery.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileList.h"
-#include "Result.h"
-#include "Settings.h"
+#include "storage/settings/Settings.h"
+#include "support/Result.h"
+#include "updater/core/FileList.h"
 
 #include <QList>
 #include <QString>

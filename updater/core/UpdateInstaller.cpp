@@ -1,8 +1,8 @@
-#include "UpdateInstaller.h"
+#include "updater/core/UpdateInstaller.h"
 
-#include "FileC.h"
-#include "Settings.h"
-#include "UpdateText.h"
+#include "storage/settings/Settings.h"
+#include "support/FileC.h"
+#include "support/UpdateText.h"
 
 #include <QDir>
 #include <QFileInfo>

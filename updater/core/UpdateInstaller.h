@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileList.h"
-#include "InstallPlan.h"
-#include "Result.h"
+#include "support/Result.h"
+#include "updater/core/FileList.h"
+#include "updater/core/InstallPlan.h"
 
 #include <QList>
 #include <QString>

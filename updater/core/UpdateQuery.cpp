@@ -1,8 +1,8 @@
-#include "UpdateQuery.h"
+#include "updater/core/UpdateQuery.h"
 
-#include "TextCodec.h"
-#include "UpdateInstaller.h"
-#include "UpdateText.h"
+#include "support/TextCodec.h"
+#include "support/UpdateText.h"
+#include "updater/core/UpdateInstaller.h"
 
 #include <QUrl>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FileList.h"
-#include "NetC.h"
-#include "Settings.h"
-#include "UpdateSignature.h"
+#include "storage/settings/Settings.h"
+#include "support/NetC.h"
+#include "support/UpdateSignature.h"
+#include "updater/core/FileList.h"
 
 #include <QByteArray>
 #include <QList>

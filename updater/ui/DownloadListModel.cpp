@@ -1,4 +1,4 @@
-#include "DownloadListModel.h"
+#include "updater/ui/DownloadListModel.h"
 
 using namespace Qt::StringLiterals;
 

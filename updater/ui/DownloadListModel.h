@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DownloadList.h"
+#include "updater/core/DownloadList.h"
 
 #include <QAbstractTableModel>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileList.h"
-#include "Settings.h"
-#include "UpdateInstaller.h"
+#include "storage/settings/Settings.h"
+#include "updater/core/FileList.h"
+#include "updater/core/UpdateInstaller.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "Backtest.h"
-#include "BacktestCommand.h"
-#include "CommandLine.h"
-#include "PlainBacktest.h"
-#include "QivTeskProcess.h"
-#include "TestInstallation.h"
+#include "app/core/Backtest.h"
+#include "app/core/BacktestCommand.h"
+#include "app/core/CommandLine.h"
+#include "tests/common/PlainBacktest.h"
+#include "tests/common/QivTeskProcess.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
-#include "HttpServer.h"
-#include "MdbFixture.h"
-#include "QivTeskProcess.h"
-#include "ResultsSite.h"
-#include "SqliteConnection.h"
-#include "TestInstallation.h"
+#include "storage/SqliteConnection.h"
+#include "tests/common/QivTeskProcess.h"
+#include "tests/common/TestInstallation.h"
+#include "tests/storage/MdbFixture.h"
+#include "tools/site/HttpServer.h"
+#include "tools/site/ResultsSite.h"
 
 #include <QDir>
 #include <QFile>

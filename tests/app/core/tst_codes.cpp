@@ -1,8 +1,8 @@
-#include "CodeConditions.h"
-#include "CodesCommand.h"
-#include "NumberFiles.h"
-#include "QivTeskProcess.h"
-#include "TestInstallation.h"
+#include "app/core/CodeConditions.h"
+#include "app/core/CodesCommand.h"
+#include "app/core/NumberFiles.h"
+#include "tests/common/QivTeskProcess.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QBuffer>
 #include <QDir>

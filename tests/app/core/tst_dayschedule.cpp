@@ -1,11 +1,11 @@
-#include "DaySchedule.h"
-#include "DrawListText.h"
-#include "ManualEntry.h"
-#include "Period.h"
-#include "Polling.h"
-#include "ResultsPage.h"
-#include "TestInstallation.h"
-#include "TextCodec.h"
+#include "app/core/DaySchedule.h"
+#include "app/core/ManualEntry.h"
+#include "app/core/Polling.h"
+#include "app/core/ResultsPage.h"
+#include "storage/Period.h"
+#include "support/TextCodec.h"
+#include "tests/app/core/DrawListText.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QTest>
 

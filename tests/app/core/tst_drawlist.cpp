@@ -1,5 +1,5 @@
-#include "DrawList.h"
-#include "DrawListText.h"
+#include "app/core/DrawList.h"
+#include "tests/app/core/DrawListText.h"
 
 #include <QTest>
 

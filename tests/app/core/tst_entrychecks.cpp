@@ -1,5 +1,5 @@
-#include "ManualEntry.h"
-#include "RefreshInterval.h"
+#include "app/core/ManualEntry.h"
+#include "app/core/RefreshInterval.h"
 
 #include <QTest>
 #include <functional>

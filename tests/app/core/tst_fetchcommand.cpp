@@ -1,13 +1,13 @@
-#include "Database.h"
-#include "DrawStream.h"
-#include "FetchCommand.h"
-#include "HostileAnswers.h"
-#include "HostileServer.h"
-#include "HttpServer.h"
-#include "QivTeskProcess.h"
-#include "ResultsSite.h"
-#include "Settings.h"
-#include "TextCodec.h"
+#include "app/core/FetchCommand.h"
+#include "storage/Database.h"
+#include "storage/settings/Settings.h"
+#include "support/TextCodec.h"
+#include "tests/common/HostileAnswers.h"
+#include "tests/common/HostileServer.h"
+#include "tests/common/QivTeskProcess.h"
+#include "tools/site/DrawStream.h"
+#include "tools/site/HttpServer.h"
+#include "tools/site/ResultsSite.h"
 
 #include <QEventLoop>
 #include <QProcess>

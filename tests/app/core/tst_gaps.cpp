@@ -1,6 +1,6 @@
-#include "GapsCommand.h"
-#include "QivTeskProcess.h"
-#include "TestInstallation.h"
+#include "app/core/GapsCommand.h"
+#include "tests/common/QivTeskProcess.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QTest>
 

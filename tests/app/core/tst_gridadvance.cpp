@@ -1,7 +1,7 @@
-#include "GridAdvance.h"
-#include "GridBuildQueue.h"
-#include "GridBuilder.h"
-#include "TestInstallation.h"
+#include "app/core/GridAdvance.h"
+#include "app/core/GridBuildQueue.h"
+#include "app/core/GridBuilder.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QRandomGenerator>
 #include <QTest>

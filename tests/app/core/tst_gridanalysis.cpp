@@ -1,5 +1,5 @@
-#include "GridAnalysis.h"
-#include "GridBuilder.h"
+#include "app/core/GridAnalysis.h"
+#include "app/core/GridBuilder.h"
 
 #include <QTest>
 

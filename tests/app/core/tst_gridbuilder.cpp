@@ -1,6 +1,6 @@
-#include "GridBuilder.h"
-#include "GridReport.h"
-#include "TestInstallation.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/GridReport.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QTest>
 #include <optional>

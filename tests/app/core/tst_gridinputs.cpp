@@ -1,4 +1,4 @@
-#include "GridInputs.h"
+#include "app/core/GridInputs.h"
 
 #include <QTest>
 

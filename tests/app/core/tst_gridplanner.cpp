@@ -1,6 +1,6 @@
-#include "GridBuilder.h"
-#include "GridPlanner.h"
-#include "TestInstallation.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/GridPlanner.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QTest>
 #include <algorithm>

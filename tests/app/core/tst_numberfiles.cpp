@@ -1,7 +1,7 @@
-#include "CodeIndex.h"
-#include "GridBuilder.h"
-#include "NumberFiles.h"
-#include "TestInstallation.h"
+#include "app/core/CodeIndex.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/NumberFiles.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "NumClass.h"
+#include "app/core/NumClass.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "FileColumns.h"
-#include "ScalarScan.h"
+#include "app/core/FileColumns.h"
+#include "tests/common/ScalarScan.h"
 
 #include <QRandomGenerator>
 #include <QTest>

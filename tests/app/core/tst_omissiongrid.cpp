@@ -1,5 +1,5 @@
-#include "GridBuilder.h"
-#include "OmissionGrid.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/OmissionGrid.h"
 
 #include <QTest>
 

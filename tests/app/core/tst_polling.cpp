@@ -1,7 +1,7 @@
-#include "DrawListText.h"
-#include "HostileAnswers.h"
-#include "Polling.h"
-#include "TextCodec.h"
+#include "app/core/Polling.h"
+#include "support/TextCodec.h"
+#include "tests/app/core/DrawListText.h"
+#include "tests/common/HostileAnswers.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "QivTeskProcess.h"
-#include "TestInstallation.h"
+#include "tests/common/QivTeskProcess.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QDir>
 #include <QFile>

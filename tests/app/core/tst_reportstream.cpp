@@ -1,8 +1,8 @@
-#include "CommandLine.h"
-#include "GridBuilder.h"
-#include "GridReport.h"
-#include "QivTeskProcess.h"
-#include "TestInstallation.h"
+#include "app/core/CommandLine.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/GridReport.h"
+#include "tests/common/QivTeskProcess.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

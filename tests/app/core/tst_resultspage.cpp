@@ -1,5 +1,5 @@
-#include "ResultsPage.h"
-#include "TextCodec.h"
+#include "app/core/ResultsPage.h"
+#include "support/TextCodec.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "StartupDuties.h"
-#include "SystemClass.h"
+#include "app/core/StartupDuties.h"
+#include "support/SystemClass.h"
 
 #include <QDir>
 #include <QFileInfo>

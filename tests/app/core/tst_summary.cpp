@@ -1,8 +1,8 @@
-#include "FileOrder.h"
-#include "GridBuilder.h"
-#include "QivTeskProcess.h"
-#include "SummaryCommand.h"
-#include "TestInstallation.h"
+#include "app/core/FileOrder.h"
+#include "app/core/GridBuilder.h"
+#include "app/core/SummaryCommand.h"
+#include "tests/common/QivTeskProcess.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "WindowGaps.h"
+#include "app/core/WindowGaps.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnalysisController.h"
-#include "ShownWindow.h"
+#include "app/ui/AnalysisController.h"
+#include "tests/app/ui/ShownWindow.h"
 
 #include <QHeaderView>
 #include <QTest>

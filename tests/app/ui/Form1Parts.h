@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form1.h"
-#include "FrozenTableView.h"
+#include "app/ui/Form1.h"
+#include "app/ui/FrozenTableView.h"
 
 #include <QAction>
 #include <QCheckBox>

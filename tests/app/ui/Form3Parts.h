@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form3.h"
-#include "NamedChild.h"
+#include "app/ui/Form3.h"
+#include "tests/common/NamedChild.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Form1.h"
-#include "FrozenTableView.h"
-#include "OmissionModel.h"
+#include "app/ui/Form1.h"
+#include "app/ui/FrozenTableView.h"
+#include "app/ui/OmissionModel.h"
 
 #include <QHeaderView>
 #include <QTest>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Database.h"
-#include "DrawStream.h"
-#include "FixtureCheck.h"
-#include "HttpServer.h"
-#include "OnlineController.h"
-#include "ResultsSite.h"
-#include "ScriptedMessageSeam.h"
-#include "Settings.h"
+#include "app/ui/OnlineController.h"
+#include "storage/Database.h"
+#include "storage/settings/Settings.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/common/FixtureCheck.h"
+#include "tools/site/DrawStream.h"
+#include "tools/site/HttpServer.h"
+#include "tools/site/ResultsSite.h"
 
 #include <QLabel>
 #include <QProgressBar>

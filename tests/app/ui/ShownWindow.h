@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FixtureCheck.h"
-#include "Form1.h"
-#include "Form1Parts.h"
-#include "OmissionModel.h"
-#include "ScriptedMessageSeam.h"
-#include "TestInstallation.h"
+#include "app/ui/Form1.h"
+#include "app/ui/OmissionModel.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/app/ui/Form1Parts.h"
+#include "tests/common/FixtureCheck.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QTest>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "AnalysisWindow.h"
-#include "BacktestWindow.h"
+#include "app/ui/BacktestWindow.h"
+#include "tests/app/ui/AnalysisWindow.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>

@@ -1,11 +1,11 @@
-#include "CodeConditionsDialog.h"
-#include "CodesCommand.h"
-#include "Form3.h"
-#include "Form3Parts.h"
-#include "ModalDialog.h"
-#include "NumberFiles.h"
-#include "ScriptedMessageSeam.h"
-#include "TestInstallation.h"
+#include "app/core/CodesCommand.h"
+#include "app/core/NumberFiles.h"
+#include "app/ui/CodeConditionsDialog.h"
+#include "app/ui/Form3.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/app/ui/Form3Parts.h"
+#include "tests/common/ModalDialog.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QBuffer>
 #include <QCheckBox>

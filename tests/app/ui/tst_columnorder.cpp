@@ -1,6 +1,6 @@
-#include "AnalysisWindow.h"
-#include "ColumnOrder.h"
-#include "GridClicks.h"
+#include "app/ui/ColumnOrder.h"
+#include "tests/app/ui/AnalysisWindow.h"
+#include "tests/app/ui/GridClicks.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,13 +1,13 @@
-#include "Form1.h"
-#include "Form1Parts.h"
-#include "Form3Parts.h"
-#include "FrozenTableView.h"
-#include "GridBuilder.h"
-#include "ModalDialog.h"
-#include "OmissionModel.h"
-#include "ProgramCommandLine.h"
-#include "ScriptedMessageSeam.h"
-#include "TestInstallation.h"
+#include "app/core/GridBuilder.h"
+#include "app/ui/Form1.h"
+#include "app/ui/FrozenTableView.h"
+#include "app/ui/OmissionModel.h"
+#include "support/ProgramCommandLine.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/app/ui/Form1Parts.h"
+#include "tests/app/ui/Form3Parts.h"
+#include "tests/common/ModalDialog.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "AnalysisWindow.h"
-#include "Contrast.h"
-#include "Form3Parts.h"
-#include "GridClicks.h"
-#include "InstanceHandover.h"
+#include "app/core/InstanceHandover.h"
+#include "app/ui/Contrast.h"
+#include "tests/app/ui/AnalysisWindow.h"
+#include "tests/app/ui/Form3Parts.h"
+#include "tests/app/ui/GridClicks.h"
 
 #include <QAccessible>
 #include <QApplication>

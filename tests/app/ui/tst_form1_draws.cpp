@@ -1,11 +1,11 @@
-#include "Form1.h"
-#include "Form1Parts.h"
-#include "GridClicks.h"
-#include "ManualEntry.h"
-#include "OmissionModel.h"
-#include "RefreshInterval.h"
-#include "ScriptedMessageSeam.h"
-#include "TestInstallation.h"
+#include "app/core/ManualEntry.h"
+#include "app/core/RefreshInterval.h"
+#include "app/ui/Form1.h"
+#include "app/ui/OmissionModel.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/app/ui/Form1Parts.h"
+#include "tests/app/ui/GridClicks.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QFileInfo>
 #include <QFocusEvent>

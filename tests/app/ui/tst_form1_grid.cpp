@@ -1,11 +1,11 @@
-#include "FixtureCheck.h"
-#include "FontFit.h"
-#include "Form1.h"
-#include "Form1Parts.h"
-#include "GridClicks.h"
-#include "ScriptedMessageSeam.h"
-#include "ShownWindow.h"
-#include "TestInstallation.h"
+#include "app/ui/FontFit.h"
+#include "app/ui/Form1.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/app/ui/Form1Parts.h"
+#include "tests/app/ui/GridClicks.h"
+#include "tests/app/ui/ShownWindow.h"
+#include "tests/common/FixtureCheck.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "Form1.h"
-#include "Form1Parts.h"
-#include "HttpServer.h"
-#include "OnlineController.h"
-#include "ResultsSite.h"
-#include "ScriptedMessageSeam.h"
-#include "TestInstallation.h"
-#include "TextCodec.h"
-#include "UpdateCheck.h"
+#include "app/ui/Form1.h"
+#include "app/ui/OnlineController.h"
+#include "app/ui/UpdateCheck.h"
+#include "support/TextCodec.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/app/ui/Form1Parts.h"
+#include "tests/common/TestInstallation.h"
+#include "tools/site/HttpServer.h"
+#include "tools/site/ResultsSite.h"
 
 #include <QLabel>
 #include <QLineEdit>

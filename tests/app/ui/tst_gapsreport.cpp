@@ -1,6 +1,6 @@
-#include "AnalysisWindow.h"
-#include "GapsDialog.h"
-#include "OnlineController.h"
+#include "app/ui/GapsDialog.h"
+#include "app/ui/OnlineController.h"
+#include "tests/app/ui/AnalysisWindow.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,12 +1,12 @@
-#include "FixtureCheck.h"
-#include "Form1.h"
-#include "Form1Parts.h"
-#include "GridBuilder.h"
-#include "GridController.h"
-#include "OmissionModel.h"
-#include "ScriptedMessageSeam.h"
-#include "ShownWindow.h"
-#include "TestInstallation.h"
+#include "app/core/GridBuilder.h"
+#include "app/ui/Form1.h"
+#include "app/ui/GridController.h"
+#include "app/ui/OmissionModel.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/app/ui/Form1Parts.h"
+#include "tests/app/ui/ShownWindow.h"
+#include "tests/common/FixtureCheck.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

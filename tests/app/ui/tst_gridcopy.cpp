@@ -1,5 +1,5 @@
-#include "AnalysisWindow.h"
-#include "GridCopy.h"
+#include "app/ui/GridCopy.h"
+#include "tests/app/ui/AnalysisWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

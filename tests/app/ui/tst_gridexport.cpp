@@ -1,6 +1,6 @@
-#include "AnalysisWindow.h"
-#include "GridExport.h"
-#include "ModalDialog.h"
+#include "app/ui/GridExport.h"
+#include "tests/app/ui/AnalysisWindow.h"
+#include "tests/common/ModalDialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "FixtureCheck.h"
-#include "Form1.h"
-#include "FrozenTableView.h"
-#include "GridClicks.h"
-#include "OmissionModel.h"
-#include "ScriptedMessageSeam.h"
-#include "ShownWindow.h"
-#include "TestInstallation.h"
+#include "app/ui/Form1.h"
+#include "app/ui/FrozenTableView.h"
+#include "app/ui/OmissionModel.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/app/ui/GridClicks.h"
+#include "tests/app/ui/ShownWindow.h"
+#include "tests/common/FixtureCheck.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QAction>
 #include <QApplication>

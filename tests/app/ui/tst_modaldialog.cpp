@@ -1,4 +1,4 @@
-#include "ModalDialog.h"
+#include "tests/common/ModalDialog.h"
 
 #include <QDialog>
 #include <QTest>

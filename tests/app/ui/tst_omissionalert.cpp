@@ -1,5 +1,5 @@
-#include "AnalysisWindow.h"
-#include "OmissionAlert.h"
+#include "app/ui/OmissionAlert.h"
+#include "tests/app/ui/AnalysisWindow.h"
 
 #include <QBrush>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "AnalysisWindow.h"
-#include "GridClicks.h"
-#include "OmissionChart.h"
+#include "app/ui/OmissionChart.h"
+#include "tests/app/ui/AnalysisWindow.h"
+#include "tests/app/ui/GridClicks.h"
 
 #include <QAction>
 #include <QBarSeries>

@@ -1,5 +1,5 @@
-#include "GridBuilder.h"
-#include "OmissionModel.h"
+#include "app/core/GridBuilder.h"
+#include "app/ui/OmissionModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>

@@ -1,6 +1,6 @@
-#include "HostileServer.h"
-#include "OnlineFixture.h"
-#include "SqliteConnection.h"
+#include "storage/SqliteConnection.h"
+#include "tests/app/ui/OnlineFixture.h"
+#include "tests/common/HostileServer.h"
 
 #include <QDir>
 #include <QSqlQuery>

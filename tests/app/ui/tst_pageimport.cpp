@@ -1,7 +1,7 @@
-#include "HostileServer.h"
-#include "OnlineFixture.h"
+#include "tests/app/ui/OnlineFixture.h"
+#include "tests/common/HostileServer.h"
 
-#include "TextCodec.h"
+#include "support/TextCodec.h"
 
 using namespace Qt::StringLiterals;
 

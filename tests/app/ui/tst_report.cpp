@@ -1,10 +1,10 @@
-#include "Form1.h"
-#include "Form1Parts.h"
-#include "GridReport.h"
-#include "OmissionModel.h"
-#include "QivTeskProcess.h"
-#include "ScriptedMessageSeam.h"
-#include "TestInstallation.h"
+#include "app/core/GridReport.h"
+#include "app/ui/Form1.h"
+#include "app/ui/OmissionModel.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/app/ui/Form1Parts.h"
+#include "tests/common/QivTeskProcess.h"
+#include "tests/common/TestInstallation.h"
 
 #include <QComboBox>
 #include <QLineEdit>

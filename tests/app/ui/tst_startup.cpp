@@ -1,7 +1,7 @@
-#include "HostileAnswers.h"
-#include "InstanceHandover.h"
-#include "ProgramFile.h"
-#include "QivTeskProcess.h"
+#include "app/core/InstanceHandover.h"
+#include "tests/common/HostileAnswers.h"
+#include "tests/common/ProgramFile.h"
+#include "tests/common/QivTeskProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>

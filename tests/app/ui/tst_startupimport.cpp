@@ -1,9 +1,9 @@
-#include "Database.h"
-#include "MdbFixture.h"
-#include "MdbWorkerTestMain.h"
-#include "QivTeskProcess.h"
-#include "ScriptedMessageSeam.h"
-#include "StartupImport.h"
+#include "app/ui/StartupImport.h"
+#include "storage/Database.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/common/MdbWorkerTestMain.h"
+#include "tests/common/QivTeskProcess.h"
+#include "tests/storage/MdbFixture.h"
 
 #include <QApplication>
 #include <QDir>

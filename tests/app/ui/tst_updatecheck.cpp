@@ -1,13 +1,13 @@
-#include "Form1.h"
-#include "Form1Parts.h"
-#include "HostileServer.h"
-#include "HttpServer.h"
-#include "ScriptedMessageSeam.h"
-#include "Settings.h"
-#include "TestInstallation.h"
-#include "TextCodec.h"
-#include "UpdateCheck.h"
-#include "UpdateSignature.h"
+#include "app/ui/Form1.h"
+#include "app/ui/UpdateCheck.h"
+#include "storage/settings/Settings.h"
+#include "support/TextCodec.h"
+#include "support/UpdateSignature.h"
+#include "support/ui/ScriptedMessageSeam.h"
+#include "tests/app/ui/Form1Parts.h"
+#include "tests/common/HostileServer.h"
+#include "tests/common/TestInstallation.h"
+#include "tools/site/HttpServer.h"
 
 #include <QDir>
 #include <QFile>

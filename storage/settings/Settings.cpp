@@ -1,8 +1,8 @@
-#include "Settings.h"
+#include "storage/settings/Settings.h"
 
-#include "IniFile.h"
-#include "InstallationFiles.h"
-#include "TextCodec.h"
+#include "support/IniFile.h"
+#include "support/InstallationFiles.h"
+#include "support/TextCodec.h"
 
 #include <QDir>
 #include <QFile>

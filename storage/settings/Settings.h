@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FileC.h"
-#include "NetC.h"
-#include "Result.h"
-#include "SystemClass.h"
-#include "UpdateSignature.h"
+#include "support/FileC.h"
+#include "support/NetC.h"
+#include "support/Result.h"
+#include "support/SystemClass.h"
+#include "support/UpdateSignature.h"
 
 #include <QString>
 
