@@ -24,10 +24,13 @@ runProgram(const QString &program, const QStringList &arguments,
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     p.start(program, arguments);
-    if (!p.waitForStarted())
+    if (!p.waitForStarted()) {
+        qWarning("%s did not start: %s", qPrintable(program), qPrintable(p.errorString()));
         return {};
+    }
     loop.exec();
     if (p.state() != QProcess::NotRunning) {
+        qWarning("%s ran out of time", qPrintable(program));
         p.kill();
         p.waitForFinished();
         return {};
@@ -36,6 +39,8 @@ runProgram(const QString &program, const QStringList &arguments,
     run.out = QString::fromUtf8(p.readAllStandardOutput());
     run.err = QString::fromUtf8(p.readAllStandardError());
     run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    if (run.status == -1)
+        qWarning("%s crashed (exit code %d)", qPrintable(program), p.exitCode());
     return run;
 }
 
