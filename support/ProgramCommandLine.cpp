@@ -304,7 +304,7 @@ QString parserError(const QCommandLineParser &parser, const QStringList &argumen
     return error;
 }
 
-QString takeQtOptions(QStringList &arguments)
+Status takeQtOptions(QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size();) {
         if (arguments[i] == u"--")
@@ -317,10 +317,10 @@ QString takeQtOptions(QStringList &arguments)
         }
         const bool takesValue = !QStringView(option->value).isEmpty();
         if (takesValue && !joined && i + 1 >= arguments.size())
-            return u"选项 %1 缺少参数。"_s.arg(arguments[i]);
+            return Status::failure(u"选项 %1 缺少参数。"_s.arg(arguments[i]), ErrorCode::Usage);
         arguments.remove(i, takesValue && !joined ? 2 : 1);
     }
-    return {};
+    return success();
 }
 
 void addQtOptions(QCommandLineParser &parser)

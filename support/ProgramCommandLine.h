@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Result.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -62,9 +64,9 @@ QString parserError(const QCommandLineParser &parser, const QStringList &argumen
 
 // Qt's standard options of a program with windows (-platform, -style, -reverse …), with one
 // dash or two. takeQtOptions removes them and their values from `arguments`, which the
-// program's parser then reads; the application object reads them from argv itself. Returns a
-// usage error (a value missing), else an empty text.
-QString takeQtOptions(QStringList &arguments);
+// program's parser then reads; the application object reads them from argv itself. Fails with
+// ErrorCode::Usage when a value is missing.
+Status takeQtOptions(QStringList &arguments);
 // Lists them in a parser's help, as --help-all shows them.
 void addQtOptions(QCommandLineParser &parser);
 // True when the arguments ask for --help-all.

@@ -12,11 +12,17 @@ enum class ErrorCode {
     OutOfRange, // a sound request the data at hand cannot serve, such as files past the stored ones
     NoDraws,    // no draw is stored: nothing to build a grid or count figures from
     NotFound,   // no stored draw or number file of that period or number
-    Older,      // a draw whose period sorts before the newest stored one: it would break draw order
+    Older,      // before the newest draw stored (breaks draw order), an update not newer
     Duplicate,  // the period of a draw already stored
     Future,     // a draw dated after tomorrow: a mistyped year would hide every real draw
     TooLarge,   // a number above what its use allows, such as a refresh interval over 60 seconds
     TooSmall,   // a number below what its use allows, such as a refresh interval of 20 seconds
+    Usage,      // a command line the program does not understand: the usage error's exit status
+    NotConfigured, // a setting the work needs is empty, such as UpdateServer
+    Unreachable,   // the server did not answer the first request: nothing at all was learnt
+    Untrusted,     // an update's signature or checksum is missing or does not hold
+    Incomplete,    // a download that did not arrive whole: fetched again, nothing is installed
+    Damaged,       // downloaded files that do not match their list: fetched again
 };
 
 // A value or the text of what went wrong; the caller decides what the user sees.

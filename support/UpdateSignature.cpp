@@ -72,20 +72,15 @@ QString badKeyText()
            u"无法确认更新的来源，不检查更新。"_s;
 }
 
-Trust trustFor(const QString &iniValue)
+Result<Trust> trustFor(const QString &iniValue)
 {
-    Trust trust;
     const QString text = iniValue.trimmed().isEmpty() ? builtInKey() : iniValue;
     if (text.trimmed().isEmpty())
-        return trust;
-    if (const std::optional<QByteArray> key = parseKey(text)) {
-        trust.kind = Trust::Kind::Key;
-        trust.publicKey = *key;
-    } else {
-        trust.kind = Trust::Kind::BadKey;
-        trust.error = badKeyText();
-    }
-    return trust;
+        return Trust();
+    const std::optional<QByteArray> key = parseKey(text);
+    if (!key)
+        return Result<Trust>::failure(badKeyText(), ErrorCode::Invalid);
+    return Trust{Trust::Kind::Key, *key};
 }
 
 namespace {

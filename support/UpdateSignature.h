@@ -29,15 +29,15 @@ std::optional<QByteArray> parseSignature(const QByteArray &document);
 bool verify(const QByteArray &message, const QByteArray &document, const QByteArray &publicKey);
 
 // The key updates must be signed with: UpdateKey of info.ini when it is set, else the key built
-// in at build time (the CMake option QIVTESK_UPDATE_KEY), else none.
+// in at build time (the CMake option QIVTESK_UPDATE_KEY), else none. A key that is set but is
+// none fails with ErrorCode::Invalid (badKeyText): never the same as no key.
 struct Trust
 {
-    enum class Kind { None, Key, BadKey };
+    enum class Kind { None, Key };
     Kind kind = Kind::None;
     QByteArray publicKey; // Kind::Key
-    QString error;        // Kind::BadKey: for the user
 };
-Trust trustFor(const QString &iniValue);
+Result<Trust> trustFor(const QString &iniValue);
 QString builtInKey();
 QString badKeyText();
 

@@ -34,8 +34,8 @@ int main(int argc, char *argv[])
     const QStringList given = ProgramCommandLine::arguments(argc, argv);
     // Qt's own options (-platform, -style …) are the window's; QApplication reads them from argv.
     QStringList arguments = given;
-    if (const QString error = ProgramCommandLine::takeQtOptions(arguments); !error.isEmpty())
-        return usageError(error);
+    if (const Status qt = ProgramCommandLine::takeQtOptions(arguments); !qt)
+        return usageError(qt.error());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

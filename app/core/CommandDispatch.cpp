@@ -115,9 +115,10 @@ int runWriting(const CommandLine &options)
 std::optional<int> dispatch(int &argc, char **argv, CommandLine::Program program, QString *home)
 {
     const QStringList arguments = ProgramCommandLine::arguments(argc, argv);
-    CommandLine options = CommandLine::parse(arguments, QString());
-    if (!options.error.isEmpty())
-        return ProgramCommandLine::usageError(Program, options.error);
+    Result<CommandLine> parsed = CommandLine::parse(arguments, QString());
+    if (!parsed)
+        return ProgramCommandLine::usageError(Program, parsed.error());
+    CommandLine &options = parsed.value();
     if (options.help) {
         write(stdout, CommandLine::helpText(arguments, program));
         return ProgramCommandLine::ExitOk;

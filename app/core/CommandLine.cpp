@@ -139,105 +139,109 @@ QString unknownOption(const QString &argument)
     return u"无法识别的选项：%1"_s.arg(argument);
 }
 
+// Every failure of the line is a usage error, whatever the value's own check called it.
+Status usage(const QString &text)
+{
+    return Status::failure(text, ErrorCode::Usage);
+}
+
 // Options that go only with some modes and the combinations of modes that cannot be, before any
 // value is looked at.
-QString misuse(const CommandLine &c, const Texts &t, const QStringList &modes,
-               const QCommandLineParser &parser)
+Status misuse(const CommandLine &c, const Texts &t, const QStringList &modes,
+              const QCommandLineParser &parser)
 {
     if (c.fetch && c.report)
-        return u"选项 --fetch 与 --report 不能同时使用。"_s;
+        return usage(u"选项 --fetch 与 --report 不能同时使用。"_s);
     if (t.importMdb && (c.report || c.fetch))
-        return u"选项 --import-mdb 不能与 %1 同时使用。"_s.arg(c.report ? u"--report"_s
-                                                                        : u"--fetch"_s);
+        return usage(u"选项 --import-mdb 不能与 %1 同时使用。"_s.arg(c.report ? u"--report"_s
+                                                                              : u"--fetch"_s));
     if (modes.size() > 1)
-        return u"选项 %1 与 %2 不能同时使用。"_s.arg(modes[0], modes[1]);
+        return usage(u"选项 %1 与 %2 不能同时使用。"_s.arg(modes[0], modes[1]));
     if (t.sort && !c.summary)
-        return u"选项 --sort 只能与 --summary 一起使用。"_s;
+        return usage(u"选项 --sort 只能与 --summary 一起使用。"_s);
     if (t.format && !c.summary && !c.report && !c.backtest)
-        return u"选项 --format 只能与 --summary、--report 或 --backtest 一起使用。"_s;
+        return usage(u"选项 --format 只能与 --summary、--report 或 --backtest 一起使用。"_s);
     for (const ConditionOption &o : Conditions) {
         if (t.conditions.*o.field && !c.codes)
-            return u"选项 --%1 只能与 --codes 一起使用。"_s.arg(o.name);
+            return usage(u"选项 --%1 只能与 --codes 一起使用。"_s.arg(o.name));
     }
     if ((t.conditions.group || c.add) && !c.codes)
-        return u"选项 %1 只能与 --codes 一起使用。"_s.arg(c.add ? u"--add"_s : u"--group"_s);
+        return usage(u"选项 %1 只能与 --codes 一起使用。"_s.arg(c.add ? u"--add"_s : u"--group"_s));
     for (const QString &name : BacktestOnly) {
         if (parser.isSet(name) && !c.backtest)
-            return u"选项 --%1 只能与 --backtest 一起使用。"_s.arg(name);
+            return usage(u"选项 --%1 只能与 --backtest 一起使用。"_s.arg(name));
     }
     const QString selecting = t.draws ? u"--draws"_s : t.pair ? u"--pair"_s : u"--range"_s;
     if (c.gaps && (t.draws || t.pair || t.range))
-        return u"选项 %1 不能与 --gaps 一起使用。"_s.arg(selecting);
+        return usage(u"选项 %1 不能与 --gaps 一起使用。"_s.arg(selecting));
     if (c.backtest && t.range)
-        return u"选项 --range 不能与 --backtest 一起使用，请用 --file 指定号码文件。"_s;
+        return usage(u"选项 --range 不能与 --backtest 一起使用，请用 --file 指定号码文件。"_s);
     // Without a command the window would start and pass over them.
     if (t.range && !c.summary && !c.report)
-        return u"选项 --range 只能与 --summary 或 --report 一起使用。"_s;
+        return usage(u"选项 --range 只能与 --summary 或 --report 一起使用。"_s);
     if ((t.draws || t.pair) && !c.summary && !c.report && !c.backtest)
-        return u"选项 %1 只能与 --summary、--report 或 --backtest 一起使用。"_s.arg(selecting);
-    return {};
+        return usage(
+            u"选项 %1 只能与 --summary、--report 或 --backtest 一起使用。"_s.arg(selecting));
+    return success();
 }
 
 // Checks the values of the command asked for and keeps them typed, all before anything is read
 // or made; gives the first error.
-QString typed(CommandLine &c, const Texts &t)
+Status typed(CommandLine &c, const Texts &t)
 {
     if (t.sort) {
         const auto sort = FileOrder::named(*t.sort);
         if (!sort)
-            return u"排序方式“%1”无效，可用 file、current、largest、hits 或 streak。"_s.arg(
-                *t.sort);
+            return usage(
+                u"排序方式“%1”无效，可用 file、current、largest、hits 或 streak。"_s.arg(*t.sort));
         c.sort = *sort;
     }
     if (t.format) {
         const auto format = TableWriter::formatNamed(*t.format);
         if (!format)
-            return u"输出格式“%1”无效，可用 tsv 或 csv。"_s.arg(*t.format);
+            return usage(u"输出格式“%1”无效，可用 tsv 或 csv。"_s.arg(*t.format));
         c.format = *format;
     }
     if (c.summary || c.report) {
         const auto selection = CommandSelection::parse({t.draws, t.pair, t.range});
         if (!selection)
-            return selection.error();
+            return usage(selection.error());
         c.selection = *selection;
     }
     if (c.codes) {
         const auto conditions = CodeConditions::parse(t.conditions);
         if (!conditions)
-            return conditions.error();
+            return usage(conditions.error());
         c.conditions = *conditions;
     }
     if (c.backtest) {
         const auto request =
             BacktestRequest::parse({t.file, t.pair, t.draws, t.start, t.follow, t.stake, t.prize});
         if (!request)
-            return request.error();
+            return usage(request.error());
         c.backtestRequest = *request;
     }
-    return {};
+    return success();
 }
 
 } // namespace
 
-CommandLine CommandLine::parse(const QStringList &given, const QString &defaultHome)
+Result<CommandLine> CommandLine::parse(const QStringList &given, const QString &defaultHome)
 {
     CommandLine c;
     c.home = defaultHome;
     // Qt's own options (-platform, -style …) are the window's; QApplication reads them itself.
     QStringList arguments = given;
-    c.error = ProgramCommandLine::takeQtOptions(arguments);
-    if (!c.error.isEmpty())
-        return c;
+    if (const Status qt = ProgramCommandLine::takeQtOptions(arguments); !qt)
+        return Result<CommandLine>::failure(qt);
     QCommandLineParser parser;
     define(parser, Program::WithWindow);
-    if (!parser.parse(arguments)) {
-        c.error = ProgramCommandLine::parserError(parser, arguments);
-        return c;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        c.error = unknownOption(parser.positionalArguments().first());
-        return c;
-    }
+    if (!parser.parse(arguments))
+        return Result<CommandLine>::failure(ProgramCommandLine::parserError(parser, arguments),
+                                            ErrorCode::Usage);
+    if (!parser.positionalArguments().isEmpty())
+        return Result<CommandLine>::failure(unknownOption(parser.positionalArguments().first()),
+                                            ErrorCode::Usage);
     c.help = ProgramCommandLine::helpAsked(parser);
     c.version = parser.isSet(u"version"_s);
     if (parser.isSet(u"home"_s))
@@ -268,9 +272,10 @@ CommandLine CommandLine::parse(const QStringList &given, const QString &defaultH
     }
     if (c.help || c.version)
         return c;
-    c.error = misuse(c, t, modes, parser);
-    if (c.error.isEmpty())
-        c.error = typed(c, t);
+    if (const Status misused = misuse(c, t, modes, parser); !misused)
+        return Result<CommandLine>::failure(misused);
+    if (const Status checked = typed(c, t); !checked)
+        return Result<CommandLine>::failure(checked);
     return c;
 }
 

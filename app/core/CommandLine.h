@@ -5,6 +5,7 @@
 #include "app/core/CommandSelection.h"
 #include "app/core/FileOrder.h"
 #include "app/core/TableWriter.h"
+#include "support/Result.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,7 +42,6 @@ struct CommandLine
     CodeConditions conditions;
     bool backtest = false; // following a file once its omission reaches T
     BacktestRequest backtestRequest;
-    QString error; // a usage error, empty when the line was understood
 
     // True when a command runs instead of the window.
     bool windowless() const
@@ -49,10 +49,11 @@ struct CommandLine
         return report || summary || gaps || fetch || importMdb || removeDraw || codes || backtest;
     }
 
-    // The first argument names the program. --help and --version pass over the checks of the
-    // other options, as long as every option is known and has its value; the values of a
-    // command's options are then left as they are by default.
-    static CommandLine parse(const QStringList &arguments, const QString &defaultHome);
+    // The first argument names the program. A line that is not understood fails with
+    // ErrorCode::Usage. --help and --version pass over the checks of the other options, as long
+    // as every option is known and has its value; the values of a command's options are then
+    // left as they are by default.
+    static Result<CommandLine> parse(const QStringList &arguments, const QString &defaultHome);
     // The options described, as --help prints them.
     static QString helpText(const QStringList &arguments, Program program = Program::WithWindow);
     // qiv-tesk-cli's usage error for a line without a command.

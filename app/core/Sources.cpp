@@ -18,18 +18,19 @@ Result<QString> address(const QString &base, Source source, Problem *problem)
     while (b.endsWith(u'/'))
         b.chop(1);
     Problem p;
+    ErrorCode code = ErrorCode::NotConfigured;
     if (b.isEmpty()) {
         p.status = u"未设置"_s + what;
+    } else if (!NetC::isWebAddress(QUrl(b, QUrl::StrictMode))) {
+        p.status = what + u"有误"_s;
+        code = ErrorCode::Invalid;
     } else {
-        if (!NetC::isWebAddress(QUrl(b, QUrl::StrictMode)))
-            p.status = what + u"有误"_s;
-    }
-    if (p.status.isEmpty())
         return b + QString::fromUtf16(list ? DrawListPath : ResultsPagePath);
+    }
     p.hint = u"请在 info.ini 的 [sys] 节中设置 %1，例如 %1=http://127.0.0.1:8080"_s.arg(key);
     if (problem)
         *problem = p;
-    return Result<QString>::failure(p.status + u"："_s + p.hint);
+    return Result<QString>::failure(p.status + u"："_s + p.hint, code);
 }
 
 Result<QString> address(const Settings &settings, Source source, Problem *problem)

@@ -21,8 +21,8 @@ struct Problem
     QString hint;   // where to set it
 };
 
-// The document's address; a problem when the base address is empty (not configured) or is not
-// an http or https address. Nothing is fetched then.
+// The document's address; fails when the base address is empty (ErrorCode::NotConfigured) or is
+// not an http or https address (Invalid), its text `problem`'s two parts. Nothing is fetched then.
 Result<QString> address(const Settings &settings, Source source, Problem *problem = nullptr);
 // The same from a base address.
 Result<QString> address(const QString &base, Source source, Problem *problem = nullptr);

@@ -60,14 +60,15 @@ void UpdateCheck::run(const QString &installedVersion)
     }
     m_running = true;
     // A key that cannot be read is said, never taken as leave to trust any update.
-    m_trust = m_settings.updateTrust();
-    if (m_trust.kind == UpdateSignature::Trust::Kind::BadKey) {
-        whenNoQuestion([this] {
-            m_messages.show(MessageSeam::Icon::Warning, m_trust.error);
+    const Result<UpdateSignature::Trust> trust = m_settings.updateTrust();
+    if (!trust) {
+        whenNoQuestion([this, error = trust.error()] {
+            m_messages.show(MessageSeam::Icon::Warning, error);
             finish(Outcome::BadKey);
         });
         return;
     }
+    m_trust = *trust;
     m_net->setTimeoutMs(m_settings.networkTimeoutMs());
     m_net->fetch(
         UpdateText::url(server, UpdateText::versionTextPath()), this,

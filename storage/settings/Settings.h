@@ -30,8 +30,9 @@ public:
     QString resultsSite() const { return value(QStringLiteral("ResultsSite")); }
     QString makerSite() const { return value(QStringLiteral("MakerSite")); }
     QString updateServer() const { return value(QStringLiteral("UpdateServer")); }
-    // The key updates must be signed with: UpdateKey, else the one built in, else none.
-    UpdateSignature::Trust updateTrust() const
+    // The key updates must be signed with: UpdateKey, else the one built in, else none; fails
+    // when UpdateKey is set but is no key.
+    Result<UpdateSignature::Trust> updateTrust() const
     {
         return UpdateSignature::trustFor(value(QStringLiteral("UpdateKey")));
     }

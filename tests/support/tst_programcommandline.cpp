@@ -191,9 +191,12 @@ void TestProgramCommandLine::takeQtOptions()
     QFETCH(QStringList, left);
     QFETCH(QString, error);
     QStringList taken = QStringList{u"qivtesk-x"_s} + arguments;
-    QCOMPARE(ProgramCommandLine::takeQtOptions(taken), error);
+    const Status status = ProgramCommandLine::takeQtOptions(taken);
+    QCOMPARE(status.error(), error);
     if (error.isEmpty())
         QCOMPARE(taken, QStringList{u"qivtesk-x"_s} + left);
+    else
+        QCOMPARE(status.errorCode(), ErrorCode::Usage);
 }
 
 void TestProgramCommandLine::qtOptionsInTheHelp()

@@ -143,37 +143,40 @@ void TestUpdateSignature::secretKeyFiles()
 
 void TestUpdateSignature::trust_data()
 {
-    using Kind = UpdateSignature::Trust::Kind;
     QTest::addColumn<QString>("ini");
-    QTest::addColumn<Kind>("kind");
-    QTest::newRow("no key") << QString() << Kind::None;
-    QTest::newRow("only blanks") << u"  "_s << Kind::None;
-    QTest::newRow("a key") << QString::fromLatin1(RfcPublic.toBase64()) << Kind::Key;
+    QTest::addColumn<QByteArray>("key"); // empty: updates are taken unsigned
+    QTest::addColumn<bool>("bad");
+    QTest::newRow("no key") << QString() << QByteArray() << false;
+    QTest::newRow("only blanks") << u"  "_s << QByteArray() << false;
+    QTest::newRow("a key") << QString::fromLatin1(RfcPublic.toBase64()) << RfcPublic << false;
     QTest::newRow("a key cut short")
-        << QString::fromLatin1(RfcPublic.toBase64()).left(40) << Kind::BadKey;
-    QTest::newRow("a word") << u"none"_s << Kind::BadKey;
+        << QString::fromLatin1(RfcPublic.toBase64()).left(40) << QByteArray() << true;
+    QTest::newRow("a word") << u"none"_s << QByteArray() << true;
     QTest::newRow("a 64-byte key")
-        << QString::fromLatin1((RfcSeed + RfcPublic).toBase64()) << Kind::BadKey;
+        << QString::fromLatin1((RfcSeed + RfcPublic).toBase64()) << QByteArray() << true;
 }
 
 void TestUpdateSignature::trust()
 {
     QFETCH(QString, ini);
-    QFETCH(UpdateSignature::Trust::Kind, kind);
+    QFETCH(QByteArray, key);
+    QFETCH(bool, bad);
     if (!UpdateSignature::builtInKey().isEmpty())
         QSKIP("built with QIVTESK_UPDATE_KEY");
-    const UpdateSignature::Trust trust = UpdateSignature::trustFor(ini);
-    QCOMPARE(trust.kind, kind);
-    QCOMPARE(trust.publicKey.isEmpty(), kind != UpdateSignature::Trust::Kind::Key);
-    if (kind == UpdateSignature::Trust::Kind::Key)
-        QCOMPARE(trust.publicKey, RfcPublic);
+    const Result<UpdateSignature::Trust> trust = UpdateSignature::trustFor(ini);
     // A bad key is an error the user reads, never the same as no key.
-    QCOMPARE(
-        trust.error,
-        kind == UpdateSignature::Trust::Kind::BadKey
-            ? u"info.ini 中的升级公钥 UpdateKey 无效（应为 32 字节公钥的 base64 文本，44 个字符），"
-              u"无法确认更新的来源，不检查更新。"_s
-            : QString());
+    QCOMPARE(trust.ok(), !bad);
+    if (bad) {
+        QCOMPARE(trust.errorCode(), ErrorCode::Invalid);
+        QCOMPARE(
+            trust.error(),
+            u"info.ini 中的升级公钥 UpdateKey 无效（应为 32 字节公钥的 base64 文本，44 个字符），"
+            u"无法确认更新的来源，不检查更新。"_s);
+        return;
+    }
+    QCOMPARE(trust->kind, key.isEmpty() ? UpdateSignature::Trust::Kind::None
+                                        : UpdateSignature::Trust::Kind::Key);
+    QCOMPARE(trust->publicKey, key);
 }
 
 QTEST_GUILESS_MAIN(TestUpdateSignature)

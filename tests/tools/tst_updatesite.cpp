@@ -194,7 +194,9 @@ void TestUpdateSite::signedDemoUpdateRunsEndToEnd()
     QVERIFY2(output.contains(u"signing with "_s + QDir::toNativeSeparators(key)),
              qPrintable(output));
     QCOMPARE(settings.value(u"UpdateKey"_s).toLatin1() + '\n', read(key + u".pub"_s));
-    QCOMPARE(settings.updateTrust().kind, UpdateSignature::Trust::Kind::Key);
+    const Result<UpdateSignature::Trust> trust = settings.updateTrust();
+    QVERIFY2(trust.ok(), qPrintable(trust.error()));
+    QCOMPARE(trust->kind, UpdateSignature::Trust::Kind::Key);
 
     ScriptedMessageSeam seam;
     int ended = 0;

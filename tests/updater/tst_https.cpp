@@ -155,15 +155,17 @@ void TestHttps::signedUpdateCheck()
     QSignalSpy done(&query, &UpdateQuery::finished);
     query.start(u"1.0.0.0"_s);
     QVERIFY(done.wait(20000));
+    const Result<UpdateQuery::Answer> &result = query.result();
     if (trusted) {
-        QCOMPARE(query.outcome(), UpdateQuery::Outcome::Found);
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QCOMPARE(*result, UpdateQuery::Answer::Found);
         QCOMPARE(query.update().newVersion, u"1.0.0.1"_s);
         QCOMPARE(query.update().entries.size(), 1);
         QVERIFY(query.update().isSigned);
     } else {
-        QCOMPARE(query.outcome(), UpdateQuery::Outcome::Unreachable);
-        QVERIFY2(query.message().startsWith(u"无法读取 %1/jlo_7dmv_UP.txt：SSL"_s.arg(m_base)),
-                 qPrintable(query.message()));
+        QCOMPARE(result.errorCode(), ErrorCode::Unreachable);
+        QVERIFY2(result.error().startsWith(u"无法读取 %1/jlo_7dmv_UP.txt：SSL"_s.arg(m_base)),
+                 qPrintable(result.error()));
     }
 }
 

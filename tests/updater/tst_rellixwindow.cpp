@@ -733,7 +733,8 @@ void TestRellixWindow::closeBeforeDownloadChangesNothing()
     ui.PushButton2->click();
     QVERIFY(m_seam.texts().isEmpty());
     QCOMPARE(version(), u"1.00.00"_s);
-    QVERIFY(w->installReport().kind == UpdateInstaller::Report::Kind::NothingToDo);
+    QVERIFY(w->installed().ok());
+    QVERIFY(*w->installed() == UpdateInstaller::Installed::Nothing);
 }
 
 void TestRellixWindow::emptyListCannotStart()

@@ -107,24 +107,24 @@ bool moveIntoPlace(const FileC &files, const InstallPlan::Move &move,
 
 // A program that does not start is not left in place: run with --version, it has to end well
 // within the time.
-QString programFailure(const QString &path)
+Status programRuns(const QString &path)
 {
     QProcess p;
     p.setWorkingDirectory(QFileInfo(path).absolutePath());
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(path, {u"--version"_s});
     if (!p.waitForStarted(10000))
-        return p.errorString();
+        return Status::failure(p.errorString());
     if (!p.waitForFinished(InstallPlan::ProgramCheckMs)) {
         p.kill();
         p.waitForFinished();
-        return u"%1 秒内没有结束"_s.arg(InstallPlan::ProgramCheckMs / 1000);
+        return Status::failure(u"%1 秒内没有结束"_s.arg(InstallPlan::ProgramCheckMs / 1000));
     }
     if (p.exitStatus() != QProcess::NormalExit)
-        return u"异常结束"_s;
+        return Status::failure(u"异常结束"_s);
     if (p.exitCode() != 0)
-        return u"退出码 %1"_s.arg(p.exitCode());
-    return {};
+        return Status::failure(u"退出码 %1"_s.arg(p.exitCode()));
+    return success();
 }
 
 } // namespace
@@ -366,9 +366,9 @@ InstallPlan::Outcome InstallPlan::run(const FileC &files, const QString &newVers
     for (const Applied &a : std::as_const(applied)) {
         if (!isProgramName(a.move->name))
             continue;
-        if (const QString why = programFailure(a.move->target); !why.isEmpty())
+        if (const Status runs = programRuns(a.move->target); !runs)
             return undo(applied, u"新的 %1 无法运行（%2），已放回原来的文件，版本号未更新。"_s.arg(
-                                     a.move->name, why));
+                                     a.move->name, runs.error()));
     }
     step(u"version"_s);
     if (finish) {

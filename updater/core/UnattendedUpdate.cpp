@@ -39,22 +39,19 @@ int UnattendedUpdate::run(QTextStream &out, QTextStream &err)
     query.start(m_settings.version());
     if (query.isRunning())
         loop.exec();
-    switch (query.outcome()) {
-    case UpdateQuery::Outcome::NoUpdate:
+    if (!query.result())
+        return fail(query.result().error());
+    if (*query.result() == UpdateQuery::Answer::NoUpdate) {
         out << u"软件无更新"_s << Qt::endl;
         return 0;
-    case UpdateQuery::Outcome::Unreachable:
-    case UpdateQuery::Outcome::Failed:
-        return fail(query.message());
-    case UpdateQuery::Outcome::Found:
-        break;
     }
     // The files come from the server that listed them.
     m_server = query.server();
-    const QList<FileEntry> &entries = query.update().entries;
-    if (entries.isEmpty())
-        return fail(query.message().isEmpty() ? UpdateInstaller::noFileListText()
-                                              : query.message());
+    const UpdateQuery::Update &update = query.update();
+    if (update.entries.isEmpty())
+        return fail(update.listError.isEmpty() ? UpdateInstaller::noFileListText()
+                                               : update.listError);
+    const QList<FileEntry> &entries = update.entries;
     // Unsafe names and folders are refused before anything is fetched, as in the window.
     if (const Status safe = InstallPlan::checkEntries(entries); !safe)
         return fail(safe.error());
@@ -97,29 +94,33 @@ Status UnattendedUpdate::downloadAndInstall(const QList<FileEntry> &entries,
 {
     QStringList reasons;
     const QList<bool> complete = download(entries, &reasons);
-    std::optional<InstallPlan> plan;
-    UpdateInstaller::Report report = UpdateInstaller::check(entries, complete, m_settings, &plan);
-    if (report.kind == UpdateInstaller::Report::Kind::Incomplete) {
+    const Result<std::optional<InstallPlan>> ready =
+        UpdateInstaller::check(entries, complete, m_settings);
+    if (!ready && ready.errorCode() == ErrorCode::Incomplete) {
         QStringList names;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             if (!complete[i])
                 names << (reasons[i].isEmpty() ? entries[i].name
                                                : u"%1（%2）"_s.arg(entries[i].name, reasons[i]));
         }
-        return Status::failure(report.message + u"："_s + names.join(u"、"_s));
+        return Status::failure(ready.error() + u"："_s + names.join(u"、"_s), ready.errorCode());
     }
-    if (report.kind != UpdateInstaller::Report::Kind::Ready)
-        return Status::failure(report.message);
+    if (!ready)
+        return Status::failure(ready);
+    // A run over a list that is not empty always has rows to install.
+    if (!*ready)
+        return Status::failure(UpdateInstaller::noFileListText());
+    const InstallPlan &plan = **ready;
     // Found before anything is ended: the running program goes only for an install that can run.
     const InstallationLock::Ending ending = InstallationLock::endHolder(m_settings.home());
     if (ending.kind == InstallationLock::Ending::Failed)
         return Status::failure(
             u"无法结束正在运行的 Qiv-Tesk（进程 %1），没有安装任何文件。"_s.arg(ending.pid));
-    report = UpdateInstaller::install(entries, complete, newVersion, m_settings);
-    if (report.kind != UpdateInstaller::Report::Kind::Installed)
-        return Status::failure(report.message);
+    if (const auto installed = UpdateInstaller::install(entries, complete, newVersion, m_settings);
+        !installed)
+        return Status::failure(installed);
     const QDir home(m_settings.home());
-    for (const InstallPlan::Move &move : plan->moves())
+    for (const InstallPlan::Move &move : plan.moves())
         out << u"已安装 "_s << QDir::toNativeSeparators(home.relativeFilePath(move.target))
             << Qt::endl;
     out << u"新版本 "_s << newVersion << Qt::endl;

@@ -56,64 +56,45 @@ Status prepareDownloadFolder(const Settings &settings)
     return success();
 }
 
-Report check(const QList<FileEntry> &entries, const QList<bool> &complete, const Settings &settings,
-             std::optional<InstallPlan> *plan)
+Result<std::optional<InstallPlan>> check(const QList<FileEntry> &entries,
+                                         const QList<bool> &complete, const Settings &settings)
 {
-    Report report;
+    using Checked = Result<std::optional<InstallPlan>>;
     if (complete.isEmpty())
-        return report;
-    if (complete.size() != entries.size() || complete.contains(false)) {
-        report.kind = Report::Kind::Incomplete;
-        report.message = incompleteText();
-        return report;
-    }
+        return std::optional<InstallPlan>();
+    if (complete.size() != entries.size() || complete.contains(false))
+        return Checked::failure(incompleteText(), ErrorCode::Incomplete);
     QStringList downloaded;
     FileC().GetFileList(settings.downloadPath(), downloaded, u"*.*"_s);
     Result<InstallPlan> made = InstallPlan::make(entries, downloaded, settings.home());
-    if (!made) {
-        report.kind = Report::Kind::Damaged;
-        report.message = made.error();
-        return report;
-    }
+    if (!made)
+        return Checked::failure(made.error(), ErrorCode::Damaged);
     // The installation folder, not the download, is in the way: a missing folder or a link.
-    if (const Status targets = made->checkTargets(); !targets) {
-        report.kind = Report::Kind::Failed;
-        report.message = targets.error();
-        return report;
-    }
-    report.kind = Report::Kind::Ready;
-    if (plan)
-        *plan = std::move(*made);
-    return report;
+    if (const Status targets = made->checkTargets(); !targets)
+        return Checked::failure(targets);
+    return std::optional<InstallPlan>(std::move(made.value()));
 }
 
-Report install(const QList<FileEntry> &entries, const QList<bool> &complete,
-               const QString &newVersion, const Settings &settings)
+Result<Installed> install(const QList<FileEntry> &entries, const QList<bool> &complete,
+                          const QString &newVersion, const Settings &settings)
 {
-    std::optional<InstallPlan> plan;
-    Report report = check(entries, complete, settings, &plan);
-    if (report.kind != Report::Kind::Ready)
-        return report;
+    const Result<std::optional<InstallPlan>> plan = check(entries, complete, settings);
+    if (!plan)
+        return Result<Installed>::failure(plan);
+    if (!*plan)
+        return Installed::Nothing;
     // Only a version goes into info.ini; what is none is refused before a file moves.
-    if (!UpdateText::isVersion(newVersion)) {
-        report.kind = Report::Kind::Failed;
-        report.message = UpdateText::notAVersionText();
-        return report;
-    }
-    const InstallPlan::Outcome outcome = plan->run(FileC(), newVersion, [&]() -> Status {
+    if (!UpdateText::isVersion(newVersion))
+        return Result<Installed>::failure(UpdateText::notAVersionText(), ErrorCode::Invalid);
+    const InstallPlan::Outcome outcome = (*plan)->run(FileC(), newVersion, [&]() -> Status {
         if (!settings.setValue(u"version"_s, newVersion))
             return Status::failure(
                 u"无法把新版本号 %1 写入 info.ini，已放回原来的文件。"_s.arg(newVersion));
         return success();
     });
-    report.moved = outcome.moved;
-    if (!outcome.ok) {
-        report.kind = Report::Kind::Failed;
-        report.message = outcome.message;
-        return report;
-    }
-    report.kind = Report::Kind::Installed;
-    return report;
+    if (!outcome.ok)
+        return Result<Installed>::failure(outcome.message);
+    return Installed::Update;
 }
 
 } // namespace UpdateInstaller

@@ -15,12 +15,10 @@ class Settings;
 // unattended run. Both go through the same checks.
 namespace UpdateInstaller {
 
-struct Report
-{
-    enum class Kind { NothingToDo, Incomplete, Damaged, Failed, Ready, Installed };
-    Kind kind = Kind::NothingToDo;
-    QString message; // for the user; empty when there is nothing to say
-    QStringList moved;
+// What install did, when it did not fail.
+enum class Installed {
+    Nothing, // no download ran
+    Update,  // the files are in place and the new version written
 };
 
 QString incompleteText();
@@ -34,13 +32,18 @@ Status prepareDownloadFolder(const Settings &settings);
 
 // Every check of the install, run before the main program is ended: each row complete,
 // download/ holding exactly the listed files, safe names, target folders present and inside the
-// installation. Kind Ready, with the plan in `plan`, when all hold.
-Report check(const QList<FileEntry> &entries, const QList<bool> &complete, const Settings &settings,
-             std::optional<InstallPlan> *plan = nullptr);
+// installation. The plan when all hold; nothing when no download ran. Fails with
+// ErrorCode::Incomplete (incompleteText) for a row that did not arrive whole, Damaged when
+// download/ does not match the list (both are downloaded again), else with the code of what is
+// in the way in the installation folder.
+Result<std::optional<InstallPlan>> check(const QList<FileEntry> &entries,
+                                         const QList<bool> &complete, const Settings &settings);
 
 // `entries` and `complete` are the rows of the download run, in order. Nothing is moved unless
 // check() finds the download ready; the new version is written only after every file was moved.
-Report install(const QList<FileEntry> &entries, const QList<bool> &complete,
-               const QString &newVersion, const Settings &settings);
+// Fails as check() does, with Invalid for a new version that is none, and with Failed when the
+// run stopped (InstallPlan::run).
+Result<Installed> install(const QList<FileEntry> &entries, const QList<bool> &complete,
+                          const QString &newVersion, const Settings &settings);
 
 } // namespace UpdateInstaller

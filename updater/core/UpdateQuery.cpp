@@ -64,15 +64,16 @@ void UpdateQuery::start(const QString &installedVersion)
     m_server = m_settings.updateServer();
     m_running = true;
     if (m_server.isEmpty()) {
-        finish(Outcome::Failed, UpdateInstaller::noServerText());
+        refuse(UpdateInstaller::noServerText(), ErrorCode::NotConfigured);
         return;
     }
     // A key that cannot be read is an error, never a reason to take unsigned updates.
-    m_trust = m_settings.updateTrust();
-    if (m_trust.kind == UpdateSignature::Trust::Kind::BadKey) {
-        finish(Outcome::Failed, m_trust.error);
+    const Result<UpdateSignature::Trust> trust = m_settings.updateTrust();
+    if (!trust) {
+        refuse(trust.error(), trust.errorCode());
         return;
     }
+    m_trust = *trust;
     m_update.isSigned = m_trust.kind == UpdateSignature::Trust::Kind::Key;
     m_net->setTimeoutMs(m_settings.networkTimeoutMs());
     fetch(UpdateText::versionTextPath(), &UpdateQuery::onVersionText);
@@ -87,24 +88,24 @@ void UpdateQuery::fetch(const QString &path, void (UpdateQuery::*next)(const Fet
 void UpdateQuery::onVersionText(const FetchResult &r)
 {
     if (!r.ok) {
-        finish(Outcome::Unreachable,
-               unreadableText(UpdateText::url(m_server, UpdateText::versionTextPath()), r.error));
+        refuse(unreadableText(UpdateText::url(m_server, UpdateText::versionTextPath()), r.error),
+               ErrorCode::Unreachable);
         return;
     }
     m_versionText = r.body;
     const auto offer =
         UpdateText::newerVersion(TextCodec::decode(m_versionText, u"GB2312"_s), m_installed);
     if (!offer) {
-        finish(Outcome::NoUpdate);
+        finish(Answer::NoUpdate);
         return;
     }
     // Never a version that cannot be written into info.ini, and never back to an older one.
     if (!UpdateText::isVersion(offer->newVersion)) {
-        finish(Outcome::Failed, UpdateText::notAVersionText());
+        refuse(UpdateText::notAVersionText(), ErrorCode::Invalid);
         return;
     }
     if (!UpdateText::isNewer(offer->newVersion, m_installed)) {
-        finish(Outcome::Failed, UpdateText::notNewerText(offer->newVersion, m_installed));
+        refuse(UpdateText::notNewerText(offer->newVersion, m_installed), ErrorCode::Older);
         return;
     }
     m_update.newVersion = offer->newVersion;
@@ -121,11 +122,11 @@ bool UpdateQuery::signatureHolds(const FetchResult &r, const QByteArray &message
                                  const QString &what)
 {
     if (!r.ok) {
-        finish(Outcome::Failed, missingSignatureText(what, r.error));
+        refuse(missingSignatureText(what, r.error), ErrorCode::Untrusted);
         return false;
     }
     if (!UpdateSignature::verify(message, r.body, m_trust.publicKey)) {
-        finish(Outcome::Failed, badSignatureText(what));
+        refuse(badSignatureText(what), ErrorCode::Untrusted);
         return false;
     }
     return true;
@@ -148,12 +149,13 @@ void UpdateQuery::onList(const FetchResult &r)
     const QString why =
         unreadableText(UpdateText::url(m_server, UpdateText::fileListPath()), r.error);
     if (!r.ok && m_update.isSigned) {
-        finish(Outcome::Failed, why);
+        refuse(why, ErrorCode::Failed);
         return;
     }
     if (!r.ok) {
         // Unsigned, as before: the window may still start with the list of an earlier check.
-        finish(Outcome::Found, why);
+        m_update.listError = why;
+        finish(Answer::Found);
         return;
     }
     m_list = r.body;
@@ -177,26 +179,30 @@ void UpdateQuery::acceptList()
     m_update.entries = FileList::parse(TextCodec::decode(m_list, u"GB2312"_s));
     if (m_update.isSigned) {
         if (m_update.entries.isEmpty()) {
-            finish(Outcome::Failed, UpdateInstaller::noFileListText());
+            refuse(UpdateInstaller::noFileListText(), ErrorCode::Invalid);
             return;
         }
         // The signed checksums are what binds the files to the signature.
         for (const FileEntry &entry : std::as_const(m_update.entries)) {
             if (entry.sha256.size() != 64) {
-                finish(Outcome::Failed, missingChecksumText(entry.name));
+                refuse(missingChecksumText(entry.name), ErrorCode::Untrusted);
                 return;
             }
         }
     }
-    finish(Outcome::Found);
+    finish(Answer::Found);
 }
 
-void UpdateQuery::finish(Outcome outcome, const QString &message)
+void UpdateQuery::refuse(const QString &message, ErrorCode code)
 {
-    m_outcome = outcome;
-    m_message = message;
-    if (outcome == Outcome::Failed)
-        m_update.entries.clear();
+    // Nothing of a refused update may be installed.
+    m_update.entries.clear();
+    finish(Result<Answer>::failure(message, code));
+}
+
+void UpdateQuery::finish(const Result<Answer> &result)
+{
+    m_result = result;
     m_running = false;
     emit finished();
 }

@@ -2,6 +2,7 @@
 
 #include "storage/settings/Settings.h"
 #include "support/NetC.h"
+#include "support/Result.h"
 #include "support/UpdateSignature.h"
 #include "updater/core/FileList.h"
 
@@ -17,18 +18,22 @@ class UpdateQuery : public QObject
 {
     Q_OBJECT
 public:
-    enum class Outcome {
-        NoUpdate,    // nothing newer is listed
-        Unreachable, // the version text could not be read; message says why
-        Found,       // an update that may be downloaded; see found()
-        Failed,      // refused (a bad key, a signature, the version); message says why
+    // What a query that did not fail learnt. A failure says why, with its code: Unreachable
+    // (the version text could not be read), NotConfigured (no UpdateServer), Invalid (UpdateKey
+    // unreadable, no version offered, a signed list without files), Older (not newer than the
+    // installed version), Untrusted (a signature or a checksum missing or wrong), Failed (the
+    // signed list could not be read).
+    enum class Answer {
+        NoUpdate, // nothing newer is listed
+        Found,    // an update that may be downloaded; see update()
     };
 
     struct Update
     {
         QString newVersion;
         QString notes;
-        QList<FileEntry> entries; // empty when the list could not be read (message says why)
+        QList<FileEntry> entries; // empty when the list could not be read (listError says why)
+        QString listError;        // only unsigned: a signed update without its list fails
         bool isSigned = false;
     };
 
@@ -41,8 +46,8 @@ public:
     // The update server the last start asked.
     QString server() const { return m_server; }
 
-    Outcome outcome() const { return m_outcome; }
-    QString message() const { return m_message; }
+    const Result<Answer> &result() const { return m_result; }
+    // The update found, or being read since versionFound(); its entries are cleared on failure.
     const Update &update() const { return m_update; }
 
     // Texts the updaters show.
@@ -67,7 +72,8 @@ private:
     void onListSignature(const FetchResult &r);
     void acceptList();
     void fetch(const QString &path, void (UpdateQuery::*next)(const FetchResult &));
-    void finish(Outcome outcome, const QString &message = QString());
+    void finish(const Result<Answer> &result);
+    void refuse(const QString &message, ErrorCode code);
 
     Settings m_settings;
     NetC *m_net;
@@ -77,7 +83,6 @@ private:
     QByteArray m_versionText;
     QByteArray m_list;
     Update m_update;
-    Outcome m_outcome = Outcome::NoUpdate;
-    QString m_message;
+    Result<Answer> m_result = Answer::NoUpdate;
     bool m_running = false;
 };

@@ -198,29 +198,25 @@ void Form1::onVersionFound()
 void Form1::onQueryFinished()
 {
     const UpdateQuery::Update &update = m_query->update();
-    switch (m_query->outcome()) {
-    case UpdateQuery::Outcome::NoUpdate:
-        setFeText(u"软件无更新"_s);
-        break;
-    case UpdateQuery::Outcome::Unreachable:
-        setFeText(u"软件无更新"_s + crlf + m_query->message());
-        break;
-    case UpdateQuery::Outcome::Failed:
+    const Result<UpdateQuery::Answer> &result = m_query->result();
+    if (!result && result.errorCode() == ErrorCode::Unreachable) {
+        setFeText(u"软件无更新"_s + crlf + result.error());
+    } else if (!result) {
         // Nothing of a refused update may be started: not this list, nor one an earlier check
         // found.
         m_newVersion.clear();
         m_entries.clear();
         PushButton1->setEnabled(false);
-        setFeText(m_query->message());
-        break;
-    case UpdateQuery::Outcome::Found:
+        setFeText(result.error());
+    } else if (*result == UpdateQuery::Answer::NoUpdate) {
+        setFeText(u"软件无更新"_s);
+    } else {
         m_newVersion = update.newVersion;
         m_server = m_query->server();
         // An empty or unreachable unsigned list keeps what an earlier check found.
         if (!update.entries.isEmpty() || update.isSigned)
             m_entries = update.entries;
         PushButton1->setEnabled(true);
-        break;
     }
     endCheck();
 }
@@ -328,12 +324,12 @@ void Form1::Timer1_Timer()
     m_watchDone = true;
     Timer1->stop();
     // What the install on close would refuse is found now, while the main program still runs.
-    const UpdateInstaller::Report ready =
+    const Result<std::optional<InstallPlan>> ready =
         UpdateInstaller::check(m_runEntries, m_rows->list().completeFlags(), m_settings);
-    if (ready.kind != UpdateInstaller::Report::Kind::Ready) {
-        showReport(ready);
+    if (!ready)
+        showRefusal(Status::failure(ready));
+    if (!ready || !*ready)
         return;
-    }
     m_messages->show(MessageSeam::Icon::Information, u"系统升级完毕！请重新启动软件。"_s);
     // The old main executable stays until the verified files replace it on close.
     if (m_endMainProgram)
@@ -353,18 +349,19 @@ void Form1::Form_Unload()
 {
     m_downloader->cancel();
     Timer1->stop();
-    m_installReport = UpdateInstaller::install(m_runEntries, m_rows->list().completeFlags(),
-                                               m_runVersion, m_settings);
-    showReport(m_installReport);
+    m_installed = UpdateInstaller::install(m_runEntries, m_rows->list().completeFlags(),
+                                           m_runVersion, m_settings);
+    if (!m_installed)
+        showRefusal(Status::failure(m_installed));
 }
 
-void Form1::showReport(const UpdateInstaller::Report &report)
+void Form1::showRefusal(const Status &refusal)
 {
-    if (report.message.isEmpty())
-        return;
-    const bool failed = report.kind == UpdateInstaller::Report::Kind::Failed;
-    m_messages->show(failed ? MessageSeam::Icon::Warning : MessageSeam::Icon::Information,
-                     report.message);
+    // A download to fetch again is news; anything else in the way is a warning.
+    const bool again =
+        refusal.errorCode() == ErrorCode::Incomplete || refusal.errorCode() == ErrorCode::Damaged;
+    m_messages->show(again ? MessageSeam::Icon::Information : MessageSeam::Icon::Warning,
+                     refusal.error());
 }
 
 } // namespace Rellix

@@ -47,7 +47,7 @@ public:
     bool isChecking() const { return m_checking; }
     bool isDownloading() const;
     // What the install on close did.
-    const UpdateInstaller::Report &installReport() const { return m_installReport; }
+    const Result<UpdateInstaller::Installed> &installed() const { return m_installed; }
 
 signals:
     // Both fetches of a check have ended (or the check could not start).
@@ -72,7 +72,7 @@ private:
     void onProgress(int row, qint64 written, qint64 total);
     void onFileFinished(int row, bool complete);
     void onDownloadFinished();
-    void showReport(const UpdateInstaller::Report &report);
+    void showRefusal(const Status &refusal);
     void setFeText(const QString &text);
 
     Settings m_settings;
@@ -96,7 +96,7 @@ private:
     bool m_checking = false;
     bool m_watchDone = false;
     bool m_unloaded = false;
-    UpdateInstaller::Report m_installReport;
+    Result<UpdateInstaller::Installed> m_installed = UpdateInstaller::Installed::Nothing;
 
     // Controls, named as in the design of the window; their object names are these names.
     QLabel *Picture1 = nullptr;

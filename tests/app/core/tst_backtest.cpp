@@ -228,13 +228,13 @@ private slots:
             hits.push_back(
                 set.contains(digits[pair1 - 1].digitValue() * 10 + digits[pair2 - 1].digitValue()));
         }
-        const CommandLine c = CommandLine::parse(
+        const Result<CommandLine> c = CommandLine::parse(
             QStringList{u"x"_s, u"--backtest"_s, u"--file"_s, QString::number(file)} + options,
             inst.path());
-        QCOMPARE(c.error, QString());
+        QCOMPARE(c.error(), QString());
         QString expected = header;
         for (const BacktestLine &l :
-             plainBacktest(hits, c.backtestRequest.backtest, qint64(set.count())))
+             plainBacktest(hits, c->backtestRequest.backtest, qint64(set.count())))
             expected += lineText(l).replace(u' ', u'\t') + u'\n';
         const ProgramRun run = runQivTesk(QStringList{u"--home"_s, inst.path(), u"--backtest"_s,
                                                       u"--file"_s, QString::number(file)} +

@@ -67,15 +67,16 @@ QString plainCodes(const QStringList &options)
 
 QString codesOf(const QStringList &options, QString *error = nullptr)
 {
-    const CommandLine c = CommandLine::parse(QStringList{u"x"_s, u"--codes"_s} + options, {});
-    if (!c.error.isEmpty()) {
+    const Result<CommandLine> c =
+        CommandLine::parse(QStringList{u"x"_s, u"--codes"_s} + options, {});
+    if (!c) {
         if (error)
-            *error = c.error;
+            *error = c.error();
         return u"<usage error>"_s;
     }
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    if (const Status s = runCodes(c, out); !s)
+    if (const Status s = runCodes(*c, out); !s)
         return u"<failed: "_s + s.error() + u'>';
     return QString::fromUtf8(out.data());
 }

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CommandLine parsed(const QStringList &arguments)
+Result<CommandLine> parsed(const QStringList &arguments)
 {
     return CommandLine::parse(QStringList{u"Qiv-Tesk"_s} + arguments, u"/opt/qiv"_s);
 }
@@ -101,18 +101,18 @@ private slots:
     void understood()
     {
         QFETCH(QStringList, arguments);
-        const CommandLine c = parsed(arguments);
-        QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
-        QTEST(described(c), "understood");
+        const Result<CommandLine> c = parsed(arguments);
+        QVERIFY2(c.ok(), qPrintable(c.error()));
+        QTEST(described(*c), "understood");
     }
 
     void everySortAndFormat()
     {
         const QStringList sorts{u"file"_s, u"current"_s, u"largest"_s, u"hits"_s, u"streak"_s};
         for (qsizetype k = 0; k < sorts.size(); ++k) {
-            const CommandLine c = parsed({u"--summary"_s, u"--sort"_s, sorts[k]});
-            QVERIFY(c.error.isEmpty());
-            QCOMPARE(c.sort, FileOrder::Key(k));
+            const Result<CommandLine> c = parsed({u"--summary"_s, u"--sort"_s, sorts[k]});
+            QVERIFY(c.ok());
+            QCOMPARE(c->sort, FileOrder::Key(k));
         }
         const std::pair<QString, TableWriter::Format> formats[] = {
             {u"tsv"_s, TableWriter::Format::Tsv}, {u"csv"_s, TableWriter::Format::Csv}};
@@ -121,9 +121,9 @@ private slots:
                  {QStringList{u"--summary"_s, u"--format"_s, name},
                   QStringList{u"--report"_s, u"--format="_s + name},
                   QStringList{u"--backtest"_s, u"--file=1"_s, u"--format"_s, name}}) {
-                const CommandLine c = parsed(arguments);
-                QVERIFY(c.error.isEmpty());
-                QVERIFY(c.format == format);
+                const Result<CommandLine> c = parsed(arguments);
+                QVERIFY(c.ok());
+                QVERIFY(c->format == format);
             }
         }
     }
@@ -143,7 +143,9 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(bool, windowless);
-        QCOMPARE(parsed(arguments).windowless(), windowless);
+        const Result<CommandLine> c = parsed(arguments);
+        QVERIFY2(c.ok(), qPrintable(c.error()));
+        QCOMPARE(c->windowless(), windowless);
     }
 
     void refused_data()
@@ -235,7 +237,9 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, error);
-        QCOMPARE(parsed(arguments).error, error);
+        const Result<CommandLine> c = parsed(arguments);
+        QCOMPARE(c.error(), error);
+        QCOMPARE(c.errorCode(), ErrorCode::Usage);
     }
 
     void helpNamesEveryOption()

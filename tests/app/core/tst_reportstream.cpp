@@ -42,13 +42,13 @@ void mixedInstallation(TestInstallation &inst)
 QByteArray streamed(const TestInstallation &inst, const QStringList &arguments,
                     TableWriter::Format format = TableWriter::Format::Tsv)
 {
-    const CommandLine options =
+    const Result<CommandLine> options =
         CommandLine::parse(QStringList{u"x"_s, u"--report"_s} + arguments, inst.path());
-    if (!options.error.isEmpty())
-        return options.error.toUtf8();
+    if (!options)
+        return options.error().toUtf8();
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    const Status s = writeReport(inst.db(), options.selection, out, format);
+    const Status s = writeReport(inst.db(), options->selection, out, format);
     return s ? out.data() : s.error().toUtf8();
 }
 

@@ -105,11 +105,12 @@ private slots:
         const auto grid = GridBuilder::fullBuild(inst.db(), DrawCount{600});
         QVERIFY(grid.ok());
 
-        CommandLine options =
+        const Result<CommandLine> options =
             CommandLine::parse({u"x"_s, u"--summary"_s, u"--draws"_s, u"600"_s}, inst.path());
+        QVERIFY2(options.ok(), qPrintable(options.error()));
         QBuffer out;
         out.open(QIODevice::WriteOnly);
-        const Status s = runSummary(options, out);
+        const Status s = runSummary(*options, out);
         QVERIFY2(s.ok(), qPrintable(s.error()));
         const QStringList lines = QString::fromUtf8(out.data()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 31);

@@ -22,10 +22,11 @@ namespace {
 
 QString codesOf(const QStringList &options)
 {
-    const CommandLine c = CommandLine::parse(QStringList{u"x"_s, u"--codes"_s} + options, {});
+    const Result<CommandLine> c =
+        CommandLine::parse(QStringList{u"x"_s, u"--codes"_s} + options, {});
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    if (!c.error.isEmpty() || !runCodes(c, out))
+    if (!c || !runCodes(*c, out))
         return u"<failed>"_s;
     return QString::fromUtf8(out.data()).trimmed();
 }
