@@ -16,7 +16,6 @@
 #include "support/ProgramCommandLine.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -77,8 +76,8 @@ int runRemoveDraw(const CommandLine &options)
 
 int runFetch(const QString &home, const Fetch::Source &network)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    QTextStream out(&ProgramCommandLine::standardOutput(true));
+    QTextStream err(&ProgramCommandLine::standardError());
     // Every line --fetch writes to standard error carries its prefix, for a scheduler's log.
     if (Status s = Settings(home).checkFiles(); !s)
         return FetchCommand::fail(err, s.error());
@@ -105,9 +104,9 @@ int runWriting(const CommandLine &options)
                      : options.codes    ? runCodes
                      : options.backtest ? runBacktest
                                         : runGaps;
-    QFile out;
-    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QIODevice &out = ProgramCommandLine::standardOutput();
     const Status s = run(options, out);
+    ProgramCommandLine::flush(out);
     return s ? ProgramCommandLine::ExitOk : fail(s.error());
 }
 
