@@ -209,21 +209,29 @@ void TestCliProgram::loadsNoGraphics()
 void TestCliProgram::missingPart_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("error"); // %1: the folder of the copy; none: as the built one
+    QTest::addColumn<QString>("unusable"); // a file of that name that is no library
+    // %1: the folder of the copy; the system's reason follows where the line has no end. None:
+    // as the built program.
+    QTest::addColumn<QString>("error");
     QTest::newRow("--fetch")
-        << QStringList{u"--fetch"_s}
+        << QStringList{u"--fetch"_s} << QString()
         << u"Qiv-Tesk --fetch: 找不到联网所需的程序文件 %1qivtesk-net" QIVTESK_MODULE_SUFFIX
            "，请重新安装 Qiv-Tesk。\n"_s;
+    QTest::newRow("--fetch, no library")
+        << QStringList{u"--fetch"_s} << u"qivtesk-net" QIVTESK_MODULE_SUFFIX ""_s
+        << u"Qiv-Tesk --fetch: 无法载入联网所需的程序文件 %1qivtesk-net" QIVTESK_MODULE_SUFFIX
+           "："_s;
     QTest::newRow("--import-mdb")
-        << QStringList{u"--import-mdb"_s, u"MDB"_s}
+        << QStringList{u"--import-mdb"_s, u"MDB"_s} << QString()
         << u"Qiv-Tesk: 找不到读取 Access 数据库所需的程序文件 %1qivtesk-mdb" QIVTESK_MODULE_SUFFIX
            "，请重新安装 Qiv-Tesk。\n"_s;
-    QTest::newRow("--gaps") << QStringList{u"--gaps"_s} << QString();
+    QTest::newRow("--gaps") << QStringList{u"--gaps"_s} << QString() << QString();
 }
 
 void TestCliProgram::missingPart()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, unusable);
     QFETCH(QString, error);
     TestInstallation inst;
     if (const qsizetype i = arguments.indexOf(u"MDB"_s); i >= 0) {
@@ -238,6 +246,10 @@ void TestCliProgram::missingPart()
     QVERIFY(QDir().mkpath(folder));
     const QString program = folder + programFile(Cli);
     QVERIFY(QFile::copy(builtProgram(programFile(Cli)), program));
+    if (!unusable.isEmpty()) {
+        QFile file(folder + unusable);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("no library") > 0);
+    }
     // Qt's libraries and plug-ins stay where the built programs find them.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString bin = QFileInfo(builtProgram(programFile(Cli))).absolutePath();
@@ -253,8 +265,14 @@ void TestCliProgram::missingPart()
         QCOMPARE(r.out, built.out);
         QCOMPARE(r.err, built.err);
         QCOMPARE(r.status, 0);
-    } else {
+    } else if (error.endsWith(u'\n')) {
         QCOMPARE(r.err, error.arg(QDir::toNativeSeparators(folder)));
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.status, 2);
+    } else {
+        // One line, the system's reason at its end.
+        QVERIFY2(r.err.startsWith(error.arg(QDir::toNativeSeparators(folder))), qPrintable(r.err));
+        QVERIFY2(r.err.count(u'\n') == 1 && r.err.endsWith(u'\n'), qPrintable(r.err));
         QCOMPARE(r.out, QString());
         QCOMPARE(r.status, 2);
     }
