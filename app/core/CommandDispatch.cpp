@@ -74,7 +74,7 @@ int runRemoveDraw(const CommandLine &options)
     return ProgramCommandLine::ExitOk;
 }
 
-int runFetch(const QString &home)
+int runFetch(const QString &home, const Fetch::Source &network)
 {
     QTextStream out(&ProgramCommandLine::standardOutput(true));
     QTextStream err(&ProgramCommandLine::standardError());
@@ -89,7 +89,7 @@ int runFetch(const QString &home)
         FetchCommand::say(err, notice);
     if (const auto schedule = DaySchedule::apply(Settings(home)); !schedule.problem.isEmpty())
         FetchCommand::say(err, schedule.problem);
-    return FetchCommand::run(home, out, err);
+    return FetchCommand::run(home, network, out, err);
 }
 
 // The commands that write their result as they go, straight to standard output.
@@ -111,7 +111,8 @@ int runWriting(const CommandLine &options)
 }
 
 // The part both programs share; nothing when the window is to start.
-std::optional<int> dispatch(int &argc, char **argv, CommandLine::Program program, QString *home)
+std::optional<int> dispatch(int &argc, char **argv, CommandLine::Program program,
+                            const Fetch::Source &network, QString *home)
 {
     const QStringList arguments = ProgramCommandLine::arguments(argc, argv);
     Result<CommandLine> parsed = CommandLine::parse(arguments, QString());
@@ -142,7 +143,7 @@ std::optional<int> dispatch(int &argc, char **argv, CommandLine::Program program
     if (options.importMdb)
         return runImport(options);
     if (options.fetch)
-        return runFetch(options.home);
+        return runFetch(options.home, network);
     if (options.removeDraw)
         return runRemoveDraw(options);
     return runWriting(options);
@@ -152,15 +153,15 @@ std::optional<int> dispatch(int &argc, char **argv, CommandLine::Program program
 
 namespace CommandDispatch {
 
-std::optional<int> run(int &argc, char **argv, QString *home)
+std::optional<int> run(int &argc, char **argv, const Fetch::Source &network, QString *home)
 {
-    return dispatch(argc, argv, CommandLine::Program::WithWindow, home);
+    return dispatch(argc, argv, CommandLine::Program::WithWindow, network, home);
 }
 
-int runCommand(int &argc, char **argv)
+int runCommand(int &argc, char **argv, const Fetch::Source &network)
 {
     QString home;
-    return *dispatch(argc, argv, CommandLine::Program::CommandsOnly, &home);
+    return *dispatch(argc, argv, CommandLine::Program::CommandsOnly, network, &home);
 }
 
 } // namespace CommandDispatch

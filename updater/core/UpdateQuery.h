@@ -1,9 +1,9 @@
 #pragma once
 
 #include "storage/settings/Settings.h"
-#include "support/NetC.h"
 #include "support/Result.h"
 #include "support/UpdateSignature.h"
+#include "support/net/NetC.h"
 #include "updater/core/FileList.h"
 
 #include <QByteArray>
