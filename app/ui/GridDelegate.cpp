@@ -42,8 +42,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
     const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-    const QFontMetrics metrics = look.small ? QFontMetrics(font) : option.fontMetrics;
-    if (metrics.horizontalAdvance(look.text) > textRect.width()) {
+    if (textWidth(look.text, option, look.small ? &font : nullptr) > textRect.width()) {
         styledPaint(painter, option, index);
         return;
     }
@@ -70,6 +69,22 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     }
     if (selected && look.background.isValid())
         drawSelectionFrame(painter, option);
+}
+
+int GridDelegate::textWidth(const QString &text, const QStyleOptionViewItem &option,
+                            const QFont *small) const
+{
+    if (option.font != m_measuredFont || m_widths[0].size() + m_widths[1].size() > 4096) {
+        m_measuredFont = option.font;
+        m_widths[0].clear();
+        m_widths[1].clear();
+    }
+    QHash<QString, int> &widths = m_widths[small != nullptr];
+    const auto known = widths.constFind(text);
+    if (known != widths.cend())
+        return *known;
+    const QFontMetrics metrics = small ? QFontMetrics(*small) : option.fontMetrics;
+    return *widths.insert(text, metrics.horizontalAdvance(text));
 }
 
 void GridDelegate::styledPaint(QPainter *painter, const QStyleOptionViewItem &option,

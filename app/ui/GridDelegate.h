@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 // Paints the cells of the omission grid. A selected hit keeps its red, with the selection drawn
@@ -21,6 +23,13 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    // The width of a cell's text in the view's font, or in `small` (the average row's). A grid
+    // shows few distinct texts, and measuring one lays it out anew each time.
+    int textWidth(const QString &text, const QStyleOptionViewItem &option,
+                  const QFont *small) const;
     void styledPaint(QPainter *painter, const QStyleOptionViewItem &option,
                      const QModelIndex &index) const;
+
+    mutable QFont m_measuredFont;            // the view's font the widths were measured in
+    mutable QHash<QString, int> m_widths[2]; // in that font, in its small size
 };

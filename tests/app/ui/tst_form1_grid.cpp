@@ -467,6 +467,29 @@ private slots:
         QVERIFY(near(shot.pixelColor(miss.left() + 5, miss.center().y()), highlight));
     }
 
+    // The frozen part shows its cells as the main part would under it, a selected row too.
+    void frozenCellsPaintAsTheMainParts()
+    {
+        Window w;
+        Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        w.sideways()->setValue(0);
+        GridClicks::click(f, w.grid().largestRow() - 1, OmissionGrid::FixedColumns + 1);
+        settle();
+        QTableView *frozen = ui.fg->frozenView();
+        int width = 0;
+        for (int col = 0; col < OmissionGrid::FixedColumns; ++col)
+            width += ui.fg->columnWidth(col);
+        const QRect cells(0, 0, width, ui.fg->viewport()->height());
+        const QImage inFrozen = frozen->viewport()->grab(cells).toImage();
+        frozen->hide();
+        const QImage inMain = ui.fg->viewport()->grab(cells).toImage();
+        frozen->show();
+        QCOMPARE(inFrozen, inMain);
+    }
+
     void smallestWindowKeepsTheSettingsColumn()
     {
         Window w;
