@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -408,9 +409,12 @@ private slots:
         const QString period = periodOf(f, gridRow - 1);
         const QModelIndexList before = ui.fg->selectionModel()->selectedIndexes();
         QVERIFY(!before.isEmpty());
+        const QSignalSpy reset(f.model(), &QAbstractItemModel::modelReset);
 
         w.newDraw();
         settle();
+        // The window is full: it keeps its rows, which the views need not lay out again.
+        QCOMPARE(reset.count(), 0);
         if (!stays) {
             QVERIFY(!ui.fg->currentIndex().isValid());
             QVERIFY(!ui.fg->selectionModel()->hasSelection());
