@@ -494,6 +494,20 @@ private slots:
         QCOMPARE(inFrozen, inMain);
     }
 
+    // The header keeps its height from grid to grid and measures itself again for a new font.
+    void headerHeightFollowsItsFont()
+    {
+        Window w;
+        QHeaderView *header = w.ui->fg->horizontalHeader();
+        const int before = header->sizeHint().height();
+        w.newDraw();
+        QCOMPARE(header->sizeHint().height(), before);
+        QFont larger = header->font();
+        larger.setPointSize(larger.pointSize() * 3);
+        header->setFont(larger);
+        QVERIFY(header->sizeHint().height() > before);
+    }
+
     void smallestWindowKeepsTheSettingsColumn()
     {
         Window w;
