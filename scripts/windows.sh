@@ -394,8 +394,11 @@ print(":".join(str(x.getsockname()[1]) for x in s))')
     relay_pid=$!
     log "running the tests under $wine_bin"
     # A test that hangs under Wine meets its own limit (300 s under Wine); the whole run has a budget too.
+    # A failed test runs once more: once in a CI run, beside other work, a child program under Wine
+    # was reported as crashed, which thirty runs since never showed again. Its output stays in the
+    # log (with the reason the runner now prints); a failure that comes again fails the run.
     QT_QPA_PLATFORM=offscreen timeout "${WINE_TEST_SECONDS:-1800}" \
-        ctest --test-dir "$build_dir" --output-on-failure \
+        ctest --test-dir "$build_dir" --output-on-failure --repeat until-pass:2 \
         -j"${TEST_JOBS:-2}" ${CTEST_ARGS:-} "$@" || status=$?
     # Ends what the tests left running in this script's own Wine prefix, then its server.
     "$wineserver_bin" -k 2>/dev/null || true
