@@ -1,16 +1,18 @@
 #include "app/core/CommandDispatch.h"
 #include "app/core/DaySchedule.h"
-#include "app/core/InstanceHandover.h"
 #include "app/core/InstanceLock.h"
 #include "app/core/StartupDuties.h"
 #include "app/ui/Form1.h"
 #include "app/ui/StartupImport.h"
 #include "app/ui/UpdateCheck.h"
 #include "storage/MdbWorker.h"
+#include "storage/mdb/MdbChild.h"
 #include "storage/settings/Settings.h"
 #include "support/InstallJournal.h"
 #include "support/ProgramCommandLine.h"
 #include "support/ReplacedFiles.h"
+#include "support/net/InstanceHandover.h"
+#include "support/net/NetC.h"
 #include "support/ui/QtMessageSeam.h"
 #include "support/ui/QtTranslation.h"
 
@@ -85,7 +87,7 @@ int main(int argc, char *argv[])
         return MdbWorker::run(argc, argv);
     // Read before any application object: --help, --version and the commands need no display.
     QString home;
-    if (const auto status = CommandDispatch::run(argc, argv, &home))
+    if (const auto status = CommandDispatch::run(argc, argv, &NetC::linkedFetch, &home))
         return *status;
     return startWindow(argc, argv, home);
 }

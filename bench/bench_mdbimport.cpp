@@ -1,5 +1,6 @@
 #include "storage/MdbImport.h"
 #include "storage/MdbWorker.h"
+#include "storage/mdb/MdbChild.h"
 #include "tests/storage/JetWriter.h"
 #include "tests/storage/MdbFixture.h"
 

@@ -360,7 +360,9 @@ make_zip()
     name="Qiv-Tesk-$version-win64"
     stage="$top/$build_dir/zip/$name"
     rm -rf "$top/$build_dir/zip" && mkdir -p "$stage"
-    cp "$top/$build_dir/bin/"{Qiv-Tesk,qiv-tesk-cli,Rellix}.exe "$stage/"
+    # qiv-tesk-cli loads its network part and Access reader from beside itself.
+    cp "$top/$build_dir/bin/"{Qiv-Tesk,qiv-tesk-cli,Rellix}.exe \
+        "$top/$build_dir/bin/"qivtesk-{net,mdb}.dll "$stage/"
     deploy "$stage"
     # Symbols serve no user: the folder shrinks to about a third.
     find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec $target-strip --strip-unneeded {} +

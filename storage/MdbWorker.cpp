@@ -1,8 +1,7 @@
 #include "storage/MdbWorker.h"
 
-#include "storage/MdbCopy.h"
+#include "support/ProgramModule.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
@@ -14,14 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// One report a line: "progress DONE TOTAL", then "counts DRAWS FILES DUPLICATES" or "error TEXT".
-void report(const QString &line)
-{
-    const QByteArray bytes = QString(line).replace(u'\n', u' ').toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
 
 struct Reports
 {
@@ -53,24 +44,26 @@ bool requested(int argc, char **argv)
     return argc >= 2 && std::strcmp(argv[1], Option) == 0;
 }
 
-int run(int argc, char **argv)
+void report(const QString &line)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 4) {
-        report(u"error 读取程序的参数不对。"_s);
-        return 2;
-    }
-    const auto counts = copyMdbInto(args[2], args[3], [](qint64 done, qint64 total) {
-        report(u"progress %1 %2"_s.arg(done).arg(total));
-    });
-    if (!counts) {
-        report(u"error "_s + counts.error());
-        return 2;
-    }
-    report(
-        u"counts %1 %2 %3"_s.arg(counts->draws).arg(counts->files).arg(counts->duplicatePeriods));
-    return 0;
+    const QByteArray bytes = QString(line).replace(u'\n', u' ').toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+int refuse(const QString &text)
+{
+    report(u"error "_s + text);
+    return 2;
+}
+
+int runModule(const QString &programFolder, int argc, char **argv)
+{
+    const auto f = ProgramModule::resolve(programFolder, QString::fromLatin1(ModuleName),
+                                          ModuleFunction, u"读取 Access 数据库"_s);
+    if (!f)
+        return refuse(f.error());
+    return reinterpret_cast<ModuleRun>(*f)(argc, argv);
 }
 
 Result<MdbImportCounts> copyInChild(const QString &program, const QString &mdbPath,

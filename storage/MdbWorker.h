@@ -16,9 +16,21 @@ constexpr int QuietLimitMs = 120000;
 
 // True when this process was started as the child.
 bool requested(int argc, char **argv);
-// The child: copies the Access file into the SQLite file and reports on standard output. Exit
-// status 0, or 2 after a failure it could report.
-int run(int argc, char **argv);
+// The child's reports on standard output, one a line: "progress DONE TOTAL", then
+// "counts DRAWS FILES DUPLICATES" or "error TEXT". The child itself is MdbWorker::run
+// (storage/mdb/MdbChild.h), linked with libmdb.
+void report(const QString &line);
+// The child's failure before it could read: one error report, exit status 2.
+int refuse(const QString &text);
+
+// The child as a library of its own (storage/mdb/MdbModule.cpp), for qiv-tesk-cli: only the
+// reading child loads it, and with it libmdb.
+inline constexpr char ModuleName[] = "qivtesk-mdb";
+inline constexpr char ModuleFunction[] = "qivtesk_mdb_child";
+using ModuleRun = int (*)(int argc, char **argv);
+// The child through that library beside the program in `programFolder`; refused when it cannot
+// be loaded.
+int runModule(const QString &programFolder, int argc, char **argv);
 
 // The parent: runs `program` as the child and follows its progress. Every outcome but a
 // complete copy is a failure with one sentence for the user; the SQLite file may then hold

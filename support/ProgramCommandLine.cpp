@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QList>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -197,11 +199,117 @@ QStringList arguments(int argc, const char *const *argv)
     return list;
 }
 
+namespace {
+
+class StandardStream : public QIODevice
+{
+public:
+    StandardStream(FILE *stream, bool eachLine) : m_stream(stream), m_eachLine(eachLine)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    ~StandardStream() override { handOn(); }
+
+    void handOn()
+    {
+#ifdef _WIN32
+        writeConsole();
+#endif
+        std::fflush(m_stream);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override
+    {
+        return -1;
+    }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+#ifdef _WIN32
+        if (console()) {
+            m_pending += m_decoder(QByteArrayView(data, size));
+            if (m_pending.contains(u'\n') || m_pending.size() >= 8192)
+                writeConsole();
+            return size;
+        }
+#endif
+        if (std::fwrite(data, 1, size_t(size), m_stream) != size_t(size))
+            return -1;
+        if (m_eachLine && size > 0 && data[size - 1] == '\n')
+            std::fflush(m_stream);
+        return size;
+    }
+
+private:
+#ifdef _WIN32
+    HANDLE console()
+    {
+        if (!m_checked) {
+            m_checked = true;
+            const int fd = _fileno(m_stream);
+            const auto handle = fd >= 0 ? HANDLE(_get_osfhandle(fd)) : INVALID_HANDLE_VALUE;
+            DWORD mode = 0;
+            if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode))
+                m_console = handle;
+        }
+        return m_console;
+    }
+    void writeConsole()
+    {
+        if (m_pending.isEmpty() || !console())
+            return;
+        // What went through the C library before comes first.
+        std::fflush(m_stream);
+        auto chars = reinterpret_cast<const wchar_t *>(m_pending.utf16());
+        qsizetype left = m_pending.size();
+        while (left > 0) {
+            DWORD written = 0;
+            if (!WriteConsoleW(m_console, chars, DWORD(std::min<qsizetype>(left, 8192)), &written,
+                               nullptr) ||
+                written == 0)
+                break;
+            chars += written;
+            left -= written;
+        }
+        m_pending.clear();
+    }
+
+    bool m_checked = false;
+    HANDLE m_console = nullptr;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    QString m_pending;
+#endif
+    FILE *m_stream;
+    bool m_eachLine;
+};
+
+} // namespace
+
+QIODevice &standardOutput(bool eachLine)
+{
+    // Both write through the one buffer of the C library, so their order holds.
+    static StandardStream blocks(stdout, false);
+    static StandardStream lines(stdout, true);
+    return eachLine ? static_cast<QIODevice &>(lines) : blocks;
+}
+
+QIODevice &standardError()
+{
+    static StandardStream stream(stderr, true);
+    return stream;
+}
+
+void flush(QIODevice &stream)
+{
+    if (auto own = dynamic_cast<StandardStream *>(&stream))
+        own->handOn();
+}
+
 void write(FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    QIODevice &device = stream == stderr ? standardError() : standardOutput();
+    device.write(text.toUtf8());
+    flush(device);
 }
 
 QString projectVersion()

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QCommandLineParser;
+class QIODevice;
 
 // What every program's command line shares: --help and --version that work without a display,
 // and one meaning of the exit status.
@@ -27,6 +28,17 @@ void prepareStandardStreams();
 
 // Writes the text as UTF-8 at once, also before any application object exists.
 void write(FILE *stream, const QString &text);
+
+// Standard output and error as devices for UTF-8 text: a file or pipe gets the bytes. A Windows
+// console gets the characters through its wide interface, each one whole however the bytes were
+// split between writes (given in pieces, a console shows a character split between two writes as
+// wrong ones, whatever its code page); its lines appear as they end. With eachLine, a file or pipe
+// gets every line as it ends too (a log that both streams write keeps their order); without it,
+// bulk output goes out in blocks and at flush().
+QIODevice &standardOutput(bool eachLine = false);
+QIODevice &standardError();
+// Hands on what the device holds back (a console's unfinished line, the C library's buffer).
+void flush(QIODevice &stream);
 
 // The project's version, as the build knows it.
 QString projectVersion();

@@ -5,7 +5,7 @@
 #include "app/core/ManualEntry.h"
 #include "app/core/NumberFiles.h"
 #include "app/core/RefreshInterval.h"
-#include "storage/MdbReader.h"
+#include "storage/mdb/MdbReader.h"
 #include "updater/core/InstallPlan.h"
 #include "updater/core/UpdateInstaller.h"
 

@@ -76,14 +76,14 @@ int main(int argc, char *argv[])
         const auto folder = installation();
         if (!folder)
             return ProgramCommandLine::fail(Program, folder.error());
-        QTextStream out(stdout);
+        QTextStream out(&ProgramCommandLine::standardOutput(true));
         if (parser.isSet(version)) {
             const QString installed = Settings(*folder).version();
             out << Program << u' '
                 << (installed.isEmpty() ? QStringLiteral(QIVTESK_VERSION) : installed) << Qt::endl;
             return ProgramCommandLine::ExitOk;
         }
-        QTextStream err(stderr);
+        QTextStream err(&ProgramCommandLine::standardError());
 #ifdef Q_OS_WIN
         ReplacedFiles::tidy(*folder);
 #endif

@@ -16,7 +16,6 @@
 #include "support/ProgramCommandLine.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -75,10 +74,10 @@ int runRemoveDraw(const CommandLine &options)
     return ProgramCommandLine::ExitOk;
 }
 
-int runFetch(const QString &home)
+int runFetch(const QString &home, const Fetch::Source &network)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    QTextStream out(&ProgramCommandLine::standardOutput(true));
+    QTextStream err(&ProgramCommandLine::standardError());
     // Every line --fetch writes to standard error carries its prefix, for a scheduler's log.
     if (Status s = Settings(home).checkFiles(); !s)
         return FetchCommand::fail(err, s.error());
@@ -90,7 +89,7 @@ int runFetch(const QString &home)
         FetchCommand::say(err, notice);
     if (const auto schedule = DaySchedule::apply(Settings(home)); !schedule.problem.isEmpty())
         FetchCommand::say(err, schedule.problem);
-    return FetchCommand::run(home, out, err);
+    return FetchCommand::run(home, network, out, err);
 }
 
 // The commands that write their result as they go, straight to standard output.
@@ -105,14 +104,15 @@ int runWriting(const CommandLine &options)
                      : options.codes    ? runCodes
                      : options.backtest ? runBacktest
                                         : runGaps;
-    QFile out;
-    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QIODevice &out = ProgramCommandLine::standardOutput();
     const Status s = run(options, out);
+    ProgramCommandLine::flush(out);
     return s ? ProgramCommandLine::ExitOk : fail(s.error());
 }
 
 // The part both programs share; nothing when the window is to start.
-std::optional<int> dispatch(int &argc, char **argv, CommandLine::Program program, QString *home)
+std::optional<int> dispatch(int &argc, char **argv, CommandLine::Program program,
+                            const Fetch::Source &network, QString *home)
 {
     const QStringList arguments = ProgramCommandLine::arguments(argc, argv);
     CommandLine options = CommandLine::parse(arguments, QString());
@@ -142,7 +142,7 @@ std::optional<int> dispatch(int &argc, char **argv, CommandLine::Program program
     if (options.importMdb)
         return runImport(options);
     if (options.fetch)
-        return runFetch(options.home);
+        return runFetch(options.home, network);
     if (options.removeDraw)
         return runRemoveDraw(options);
     return runWriting(options);
@@ -152,15 +152,15 @@ std::optional<int> dispatch(int &argc, char **argv, CommandLine::Program program
 
 namespace CommandDispatch {
 
-std::optional<int> run(int &argc, char **argv, QString *home)
+std::optional<int> run(int &argc, char **argv, const Fetch::Source &network, QString *home)
 {
-    return dispatch(argc, argv, CommandLine::Program::WithWindow, home);
+    return dispatch(argc, argv, CommandLine::Program::WithWindow, network, home);
 }
 
-int runCommand(int &argc, char **argv)
+int runCommand(int &argc, char **argv, const Fetch::Source &network)
 {
     QString home;
-    return *dispatch(argc, argv, CommandLine::Program::CommandsOnly, &home);
+    return *dispatch(argc, argv, CommandLine::Program::CommandsOnly, network, &home);
 }
 
 } // namespace CommandDispatch

@@ -4,7 +4,6 @@
 #include "app/core/Sources.h"
 #include "storage/Database.h"
 #include "storage/settings/Settings.h"
-#include "support/NetC.h"
 
 #include <QDate>
 #include <QTextStream>
@@ -41,7 +40,7 @@ QString problem(const Polling::Step &step, const QString &listUrl, const QString
 
 } // namespace
 
-int run(const QString &home, QTextStream &out, QTextStream &err)
+int run(const QString &home, const Fetch::Source &network, QTextStream &out, QTextStream &err)
 {
     const Settings settings(home);
     const Database db(home);
@@ -52,14 +51,16 @@ int run(const QString &home, QTextStream &out, QTextStream &err)
     if (!last)
         return fail(err, last.error());
 
-    NetC net;
-    net.setTimeoutMs(settings.networkTimeoutMs());
+    const auto fetch = network();
+    if (!fetch)
+        return fail(err, fetch.error());
+    const int timeoutMs = settings.networkTimeoutMs();
     const Polling::Plan plan =
-        Polling::plan(net.fetchBlocking(*listUrl), *last, QDate::currentDate(), &db);
+        Polling::plan((*fetch)(*listUrl, timeoutMs), *last, QDate::currentDate(), &db);
     auto pageUrl = Sources::address(settings, Sources::Source::ResultsPage);
     std::optional<FetchResult> page;
     if (plan.consultsPage() && pageUrl)
-        page = net.fetchBlocking(*pageUrl);
+        page = (*fetch)(*pageUrl, timeoutMs);
     const Polling::Step step = Polling::finish(plan, page ? &*page : nullptr);
     const QString why = problem(step, *listUrl, pageUrl ? *pageUrl : QString());
     if (step.failed())

@@ -2,7 +2,7 @@
 
 #include "storage/Draw.h"
 #include "storage/Period.h"
-#include "support/NetC.h"
+#include "support/Fetch.h"
 
 #include <QDate>
 #include <QList>

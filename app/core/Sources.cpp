@@ -1,7 +1,7 @@
 #include "app/core/Sources.h"
 
 #include "storage/settings/Settings.h"
-#include "support/NetC.h"
+#include "support/Fetch.h"
 
 #include <QUrl>
 
@@ -21,7 +21,7 @@ Result<QString> address(const QString &base, Source source, Problem *problem)
     if (b.isEmpty()) {
         p.status = u"未设置"_s + what;
     } else {
-        if (!NetC::isWebAddress(QUrl(b, QUrl::StrictMode)))
+        if (!Fetch::isWebAddress(QUrl(b, QUrl::StrictMode)))
             p.status = what + u"有误"_s;
     }
     if (p.status.isEmpty())

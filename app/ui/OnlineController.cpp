@@ -7,8 +7,8 @@
 #include "app/ui/BrowserPage.h"
 #include "storage/Database.h"
 #include "storage/settings/Settings.h"
-#include "support/NetC.h"
 #include "support/TextCodec.h"
+#include "support/net/NetC.h"
 #include "support/ui/MessageSeam.h"
 
 #include <QDate>

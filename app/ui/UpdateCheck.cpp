@@ -1,9 +1,9 @@
 #include "app/ui/UpdateCheck.h"
 
 #include "support/InstallationFolder.h"
-#include "support/NetC.h"
 #include "support/TextCodec.h"
 #include "support/UpdateText.h"
+#include "support/net/NetC.h"
 #include "support/ui/MessageSeam.h"
 
 #include <QCoreApplication>

@@ -5,10 +5,10 @@
 #include "app/ui/UpdateCheck.h"
 #include "support/InstallationFiles.h"
 #include "support/InstallationLock.h"
-#include "support/NetC.h"
 #include "support/ProgramCommandLine.h"
 #include "support/UpdateText.h"
 #include "support/gui/ClsIcon.h"
+#include "support/net/NetC.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "support/Fetch.h"
 #include "support/FileC.h"
-#include "support/NetC.h"
 #include "support/Result.h"
 #include "support/SystemClass.h"
 #include "support/UpdateSignature.h"
@@ -39,7 +39,7 @@ public:
     // How long one request of either program may take in all, in milliseconds: key
     // TimeoutSeconds through timeoutSecondsFrom.
     int networkTimeoutMs() const;
-    static constexpr int DefaultTimeoutSeconds = NetC::DefaultTimeoutMs / 1000;
+    static constexpr int DefaultTimeoutSeconds = Fetch::DefaultTimeoutMs / 1000;
     // An hour: long enough for a large update file on a slow line.
     static constexpr int MaxTimeoutSeconds = 3600;
     // A TimeoutSeconds text as whole seconds, 1 to MaxTimeoutSeconds: larger numbers count as

@@ -1,4 +1,4 @@
-#include "support/NetC.h"
+#include "support/net/NetC.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -7,5 +7,5 @@
 bool NetC::NavigateUrl(const QString &url)
 {
     const QUrl address(url.trimmed(), QUrl::StrictMode);
-    return isWebAddress(address) && QDesktopServices::openUrl(address);
+    return Fetch::isWebAddress(address) && QDesktopServices::openUrl(address);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/MdbWorker.h"
+#include "storage/mdb/MdbChild.h"
 
 #include <QTest>
 #include <QThread>

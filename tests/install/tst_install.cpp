@@ -171,6 +171,33 @@ void TestInstall::installedProgramsRun()
                         {u"--home"_s, home.path(), u"--report"_s, u"--draws"_s, u"3"_s});
     QVERIFY2(cli.status == 0, qPrintable(cli.err));
     QCOMPARE(cli.out, report.out);
+    // Its network part and Access reader lie out of bin/, where it finds them: each command that
+    // needs one gets past loading it (no site answers on port 9, the file is no Access file).
+    for (const auto *part : {"qivtesk-net", "qivtesk-mdb"}) {
+        const QString file = prefix(QStringLiteral(QIVTESK_MODULE_INSTALL_DIR "/") +
+                                    QLatin1String(part) + QStringLiteral(QIVTESK_MODULE_SUFFIX));
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+    }
+    QFile ini(QDir(home.path()).filePath(u"info.ini"_s));
+    QVERIFY(ini.open(QIODevice::ReadWrite));
+    QByteArray settings = ini.readAll();
+    QVERIFY(settings.contains("[sys]\r\n"));
+    settings.replace("[sys]\r\n", "[sys]\r\nDrawListSite=http://127.0.0.1:9\r\n");
+    QVERIFY(ini.seek(0) && ini.write(settings) == settings.size());
+    ini.close();
+    const Run fetch = run(prefix(u"bin/qiv-tesk-cli"_s), {u"--home"_s, home.path(), u"--fetch"_s});
+    QCOMPARE(fetch.status, 2);
+    QVERIFY2(fetch.err.startsWith(u"Qiv-Tesk --fetch: 无法读取开奖列表 http://127.0.0.1:9/"_s),
+             qPrintable(fetch.err));
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    QFile notAccess(empty.filePath(u"old.mdb"_s));
+    QVERIFY(notAccess.open(QIODevice::WriteOnly) && notAccess.write("not an Access file") > 0);
+    notAccess.close();
+    const Run import = run(prefix(u"bin/qiv-tesk-cli"_s),
+                           {u"--home"_s, empty.path(), u"--import-mdb"_s, notAccess.fileName()});
+    QCOMPARE(import.status, 2);
+    QVERIFY2(!import.err.contains(u"程序文件"_s), qPrintable(import.err));
 
     for (const auto *tool : {"qivtesk-make-demo", "qivtesk-site"}) {
         const Run version = run(prefix(u"bin/"_s + QLatin1String(tool)), {u"--version"_s});

@@ -1,5 +1,5 @@
-#include "support/NetC.h"
 #include "support/TextCodec.h"
+#include "support/net/NetC.h"
 #include "tests/common/HostileServer.h"
 #include "tools/site/HttpServer.h"
 

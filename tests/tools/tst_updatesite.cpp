@@ -1,7 +1,7 @@
 #include "storage/Database.h"
 #include "storage/settings/Settings.h"
-#include "support/NetC.h"
 #include "support/TextCodec.h"
+#include "support/net/NetC.h"
 #include "support/ui/ScriptedMessageSeam.h"
 #include "tests/common/TestFiles.h"
 #include "tests/updater/RellixParts.h"

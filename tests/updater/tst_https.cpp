@@ -1,6 +1,6 @@
 #include "storage/settings/Settings.h"
-#include "support/NetC.h"
 #include "support/UpdateSignature.h"
+#include "support/net/NetC.h"
 #include "tests/common/TestTls.h"
 #include "tools/site/HttpServer.h"
 #include "updater/core/FileDownloader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/NetC.h"
+#include "support/net/NetC.h"
 #include "updater/core/DownloadCheck.h"
 #include "updater/core/FileList.h"
 

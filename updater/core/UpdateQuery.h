@@ -1,8 +1,8 @@
 #pragma once
 
 #include "storage/settings/Settings.h"
-#include "support/NetC.h"
 #include "support/UpdateSignature.h"
+#include "support/net/NetC.h"
 #include "updater/core/FileList.h"
 
 #include <QByteArray>

@@ -1,4 +1,5 @@
 #include "storage/SqliteConnection.h"
+#include "tests/common/ProgramFile.h"
 #include "tests/common/QivTeskProcess.h"
 #include "tests/common/TestInstallation.h"
 #include "tests/storage/MdbFixture.h"
@@ -65,6 +66,8 @@ private slots:
 
     void loadsNoGraphics_data();
     void loadsNoGraphics();
+    void missingPart_data();
+    void missingPart();
     void sameAsQivTesk_data();
     void sameAsQivTesk();
     void help();
@@ -117,21 +120,33 @@ void TestCliProgram::fill(TestInstallation &inst) const
     QVERIFY(inst.settings().setValue(u"ResultsSite"_s, m_server.baseUrl()));
 }
 
-// What the dynamic loader maps while the program runs, plug-ins and children included; Qiv-Tesk
-// shows that the check sees a graphics library when one is loaded.
+// What the dynamic loader maps while the program runs, plug-ins and children included: no
+// graphics library, and Qt Network and libmdb only for the commands that use them, libmdb in the
+// Access reader's child alone. Qiv-Tesk shows that the check sees a graphics library when one is
+// loaded.
 void TestCliProgram::loadsNoGraphics_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("mustLoad");
+    QTest::addColumn<QStringList>("mustLoad");
+    QTest::addColumn<QStringList>("mustNotLoad");
     QTest::addColumn<bool>("graphics");
+    const QStringList parts{u"libQt6Network"_s, u"qivtesk-net"_s, u"libmdb"_s, u"qivtesk-mdb"_s};
     QTest::newRow("--summary") << Cli << QStringList{u"--summary"_s, u"--draws=1"_s}
-                               << u"libqsqlite"_s << false;
-    QTest::newRow("--fetch") << Cli << QStringList{u"--fetch"_s} << u"libQt6Network"_s << false;
-    QTest::newRow("--import-mdb") << Cli << QStringList{u"--import-mdb"_s, u"MDB"_s} << u"libmdb"_s
-                                  << false;
+                               << QStringList{u"libqsqlite"_s} << parts << false;
+    QTest::newRow("--report") << Cli << QStringList{u"--report"_s, u"--draws=3"_s}
+                              << QStringList{u"libqsqlite"_s} << parts << false;
+    QTest::newRow("--gaps") << Cli << QStringList{u"--gaps"_s} << QStringList{u"libsqlite3"_s}
+                            << parts << false;
+    QTest::newRow("--fetch") << Cli << QStringList{u"--fetch"_s}
+                             << QStringList{u"qivtesk-net"_s, u"libQt6Network"_s}
+                             << QStringList{u"libmdb"_s, u"qivtesk-mdb"_s} << false;
+    QTest::newRow("--import-mdb") << Cli << QStringList{u"--import-mdb"_s, u"MDB"_s}
+                                  << QStringList{u"qivtesk-mdb"_s, u"libmdb"_s}
+                                  << QStringList{u"libQt6Network"_s, u"qivtesk-net"_s} << false;
     QTest::newRow("Qiv-Tesk --summary")
-        << u"Qiv-Tesk"_s << QStringList{u"--summary"_s, u"--draws=1"_s} << u"libqsqlite"_s << true;
+        << u"Qiv-Tesk"_s << QStringList{u"--summary"_s, u"--draws=1"_s}
+        << QStringList{u"libqsqlite"_s} << QStringList{} << true;
 }
 
 void TestCliProgram::loadsNoGraphics()
@@ -141,7 +156,8 @@ void TestCliProgram::loadsNoGraphics()
 #endif
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
-    QFETCH(QString, mustLoad);
+    QFETCH(QStringList, mustLoad);
+    QFETCH(QStringList, mustNotLoad);
     QFETCH(bool, graphics);
     TestInstallation inst;
     if (arguments.contains(u"MDB"_s)) {
@@ -160,22 +176,106 @@ void TestCliProgram::loadsNoGraphics()
     QCOMPARE(r.status, 0);
     // "file=libQt6Sql.so.6 [0];  needed by …" and "… dynamically loaded by …".
     static const QRegularExpression loaded(u"\\bfile=(\\S+)\\s+\\[\\d+\\];"_s);
+    const auto loads = [](const QStringList &names, const QString &part) {
+        return std::any_of(names.cbegin(), names.cend(),
+                           [&](const QString &n) { return n.startsWith(part); });
+    };
     QStringList names;
     for (const QString &name : entries(trace.path())) {
         QFile file(trace.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromLocal8Bit(file.readAll());
+        QStringList process;
         for (auto it = loaded.globalMatch(text); it.hasNext();)
-            names << QFileInfo(it.next().captured(1)).fileName();
+            process << QFileInfo(it.next().captured(1)).fileName();
+        // libmdb comes with the reader's library, which only the reading child loads.
+        if (program == Cli)
+            QCOMPARE(loads(process, u"libmdb"_s), loads(process, u"qivtesk-mdb"_s));
+        names << process;
     }
-    QVERIFY2(std::any_of(names.cbegin(), names.cend(),
-                         [&](const QString &n) { return n.startsWith(mustLoad); }),
-             qPrintable(names.join(u' ')));
+    for (const QString &part : mustLoad)
+        QVERIFY2(loads(names, part), qPrintable(part + u": "_s + names.join(u' ')));
+    for (const QString &part : mustNotLoad)
+        QVERIFY2(!loads(names, part), qPrintable(part + u": "_s + names.join(u' ')));
     static const QRegularExpression graphical(
         u"^lib(Qt6(Gui|Widgets|Charts|OpenGL|OpenGLWidgets|XcbQpa)|GL|GLX|EGL|OpenGL|X11|xcb|"
         "xkbcommon|fontconfig|freetype|harfbuzz|png16)[.-]"_s);
     const QStringList found = names.filter(graphical);
     QVERIFY2(found.isEmpty() == !graphics, qPrintable(found.join(u' ')));
+}
+
+// A copy of the program without its libraries beside it: the commands that need one say which
+// file is missing; the others work.
+void TestCliProgram::missingPart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("unusable"); // a file of that name that is no library
+    // %1: the folder of the copy; the system's reason follows where the line has no end. None:
+    // as the built program.
+    QTest::addColumn<QString>("error");
+    QTest::newRow("--fetch")
+        << QStringList{u"--fetch"_s} << QString()
+        << u"Qiv-Tesk --fetch: 找不到联网所需的程序文件 %1qivtesk-net" QIVTESK_MODULE_SUFFIX
+           "，请重新安装 Qiv-Tesk。\n"_s;
+    QTest::newRow("--fetch, no library")
+        << QStringList{u"--fetch"_s} << u"qivtesk-net" QIVTESK_MODULE_SUFFIX ""_s
+        << u"Qiv-Tesk --fetch: 无法载入联网所需的程序文件 %1qivtesk-net" QIVTESK_MODULE_SUFFIX
+           "："_s;
+    QTest::newRow("--import-mdb")
+        << QStringList{u"--import-mdb"_s, u"MDB"_s} << QString()
+        << u"Qiv-Tesk: 找不到读取 Access 数据库所需的程序文件 %1qivtesk-mdb" QIVTESK_MODULE_SUFFIX
+           "，请重新安装 Qiv-Tesk。\n"_s;
+    QTest::newRow("--gaps") << QStringList{u"--gaps"_s} << QString() << QString();
+}
+
+void TestCliProgram::missingPart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, unusable);
+    QFETCH(QString, error);
+    TestInstallation inst;
+    if (const qsizetype i = arguments.indexOf(u"MDB"_s); i >= 0) {
+        QVERIFY(QFile::remove(inst.db().path()));
+        arguments[i] = m_mdb;
+    } else {
+        fill(inst);
+    }
+    // Deep enough that no installed copy's library folder lies above it.
+    QTemporaryDir copies;
+    const QString folder = copies.filePath(u"a/b/"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = folder + programFile(Cli);
+    QVERIFY(QFile::copy(builtProgram(programFile(Cli)), program));
+    if (!unusable.isEmpty()) {
+        QFile file(folder + unusable);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("no library") > 0);
+    }
+    // Qt's libraries and plug-ins stay where the built programs find them.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString bin = QFileInfo(builtProgram(programFile(Cli))).absolutePath();
+    env.insert(u"PATH"_s,
+               QDir::toNativeSeparators(bin) + QDir::listSeparator() + env.value(u"PATH"_s));
+    env.insert(u"QT_PLUGIN_PATH"_s, bin);
+    arguments = QStringList{u"--home"_s, inst.path()} + arguments;
+    const ProgramRun r = runProgram(program, arguments, env);
+    if (error.isEmpty()) {
+        const ProgramRun built = runProgram(builtProgram(Cli), arguments);
+        QCOMPARE(built.status, 0);
+        QVERIFY(!built.out.isEmpty());
+        QCOMPARE(r.out, built.out);
+        QCOMPARE(r.err, built.err);
+        QCOMPARE(r.status, 0);
+    } else if (error.endsWith(u'\n')) {
+        QCOMPARE(r.err, error.arg(QDir::toNativeSeparators(folder)));
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.status, 2);
+    } else {
+        // One line, the system's reason at its end.
+        QVERIFY2(r.err.startsWith(error.arg(QDir::toNativeSeparators(folder))), qPrintable(r.err));
+        QVERIFY2(r.err.count(u'\n') == 1 && r.err.endsWith(u'\n'), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.status, 2);
+    }
 }
 
 // One row per command: both programs in copies of one installation (a new folder for the

@@ -2,6 +2,7 @@
 #include "storage/Database.h"
 #include "storage/settings/Settings.h"
 #include "support/TextCodec.h"
+#include "support/net/NetC.h"
 #include "tests/common/HostileAnswers.h"
 #include "tests/common/HostileServer.h"
 #include "tests/common/QivTeskProcess.h"
@@ -84,7 +85,7 @@ int FetchCommandTest::run(QString *out, QString *err)
 {
     QTextStream o(out);
     QTextStream e(err);
-    return FetchCommand::run(m_home->path(), o, e);
+    return FetchCommand::run(m_home->path(), &NetC::linkedFetch, o, e);
 }
 
 void FetchCommandTest::catchUp()

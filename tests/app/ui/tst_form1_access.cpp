@@ -1,5 +1,5 @@
-#include "app/core/InstanceHandover.h"
 #include "app/ui/Contrast.h"
+#include "support/net/InstanceHandover.h"
 #include "tests/app/ui/AnalysisWindow.h"
 #include "tests/app/ui/Form3Parts.h"
 #include "tests/app/ui/GridClicks.h"

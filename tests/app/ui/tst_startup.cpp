@@ -1,4 +1,4 @@
-#include "app/core/InstanceHandover.h"
+#include "support/net/InstanceHandover.h"
 #include "tests/common/HostileAnswers.h"
 #include "tests/common/ProgramFile.h"
 #include "tests/common/QivTeskProcess.h"

@@ -1,6 +1,6 @@
 // The Access reader of a build without libmdb (Windows builds made where its source is missing):
 // every file is refused with one message, and the program goes on with db.sqlite3 alone.
-#include "storage/MdbReader.h"
+#include "storage/mdb/MdbReader.h"
 
 struct MdbReader::Private
 {

@@ -1,4 +1,4 @@
-#include "app/core/InstanceHandover.h"
+#include "support/net/InstanceHandover.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "storage/MdbReader.h"
+#include "storage/mdb/MdbReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Fetch.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -7,15 +9,6 @@
 #include <functional>
 
 class QNetworkAccessManager;
-class QUrl;
-
-struct FetchResult
-{
-    bool ok = false;
-    int status = 0; // HTTP status, 0 when no answer came
-    QByteArray body;
-    QString error;
-};
 
 // HTTP GET of small text documents, never blocking the window, and opening pages in the browser.
 // Every request is bounded: in time from sending to the last byte, and in the size of its answer.
@@ -23,8 +16,7 @@ class NetC : public QObject
 {
     Q_OBJECT
 public:
-    // Without a TimeoutSeconds setting: ten seconds.
-    static constexpr int DefaultTimeoutMs = 10000;
+    static constexpr int DefaultTimeoutMs = Fetch::DefaultTimeoutMs;
     // The documents read here are a few hundred kilobytes at most; a longer answer is given up
     // while it arrives, so that a hostile server cannot fill the memory.
     static constexpr qint64 MaxAnswerBytes = 4 * 1024 * 1024;
@@ -49,12 +41,14 @@ public:
     // Blocking forms for the command line only (they run a local event loop).
     FetchResult fetchBlocking(const QString &url);
     QString GetBodyFormUrlBlocking(const QString &url, const QString &charset);
+    // One blocking fetch with a NetC of its own: the command line's Fetch::Blocking.
+    static FetchResult fetchOnce(const QString &url, int timeoutMs);
+    // The Fetch::Source of a program linked with this part: it always has the fetch.
+    static Result<Fetch::Blocking> linkedFetch() { return Fetch::Blocking(&NetC::fetchOnce); }
 
     // Opens the address in the user's browser; nothing for an empty or non-http(s) address.
     // Defined in support_gui.
     static bool NavigateUrl(const QString &url);
-    // A valid http or https address with a host: the only addresses fetched or opened.
-    static bool isWebAddress(const QUrl &url);
 
 private:
     static QString BytesToText(const QByteArray &bytes, const QString &charset);

@@ -1,4 +1,4 @@
-#include "support/NetC.h"
+#include "support/net/NetC.h"
 
 #include "support/TextCodec.h"
 
@@ -108,7 +108,7 @@ void NetC::fetch(const QString &url, QObject *context,
                  std::function<void(const FetchResult &)> done)
 {
     const QUrl address(url.trimmed());
-    if (!isWebAddress(address)) {
+    if (!Fetch::isWebAddress(address)) {
         // Only web addresses: no local files or other schemes behind a setting. Still answered
         // later, like every request.
         QTimer::singleShot(0, context ? context : this, [url, done = std::move(done)] {
@@ -166,10 +166,11 @@ QString NetC::GetBodyFormUrlBlocking(const QString &url, const QString &charset)
     return r.ok ? BytesToText(r.body, charset) : QString();
 }
 
-bool NetC::isWebAddress(const QUrl &url)
+FetchResult NetC::fetchOnce(const QString &url, int timeoutMs)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+    NetC net;
+    net.setTimeoutMs(timeoutMs);
+    return net.fetchBlocking(url);
 }
 
 QString NetC::BytesToText(const QByteArray &bytes, const QString &charset)

@@ -1,8 +1,8 @@
-#include "storage/MdbCopy.h"
+#include "storage/mdb/MdbCopy.h"
 
 #include "storage/Database.h"
-#include "storage/MdbReader.h"
 #include "storage/SqliteConnection.h"
+#include "storage/mdb/MdbReader.h"
 
 #include <QHash>
 #include <QSqlDatabase>
