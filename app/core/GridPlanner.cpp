@@ -305,3 +305,21 @@ void GridPlanner::put(OmissionGrid &grid, Screen s, const InPlaceMove *permissio
     }
     keepStars(grid, grid, s);
 }
+
+bool GridPlanner::keepsShape(const OmissionGrid &grid, const Screen &s)
+{
+    qsizetype draws = grid.draws.size();
+    size_t files = grid.files.size();
+    if (const auto *built = std::get_if<OmissionGrid>(&s.outcome)) {
+        draws = built->draws.size();
+        files = built->files.size();
+    } else if (const auto *over = std::get_if<GridOverScreen>(&s.outcome)) {
+        draws += over->grid.draws.size() - over->dropped;
+        files = over->grid.files.size();
+    } else if (const auto *step = std::get_if<GridAdvance::Step>(&s.outcome)) {
+        draws += step->added.size() - step->dropped;
+    } else {
+        files = std::get<std::vector<OmissionColumn>>(s.outcome).size();
+    }
+    return draws == grid.draws.size() && files == grid.files.size();
+}

@@ -80,6 +80,9 @@ public:
     // Puts a result on the grid on screen; the words of a window moving on move where they lie
     // when `permission` allows it.
     static void put(OmissionGrid &grid, Screen screen, const InPlaceMove *permission);
+    // Whether putting the result on the grid keeps its number of draws and of file columns: the
+    // views then need only repaint its cells, not lay out every row again.
+    static bool keepsShape(const OmissionGrid &grid, const Screen &screen);
 
     // Whether a build asked for has neither reached the screen nor failed yet.
     bool building() const { return m_pending.has_value(); }

@@ -89,6 +89,8 @@ void Form1Ui::setupGrid(QWidget *window)
     grid.fg->setStyleSheet(u"QTableView { gridline-color: #8000ff; }"_s);
     grid.fg->setContextMenuPolicy(Qt::NoContextMenu);
     grid.fg->setItemDelegate(new GridDelegate(grid.fg));
+    // The frozen part's cells as the others', without the style's per-cell work.
+    grid.fg->frozenView()->setItemDelegate(new GridDelegate(grid.fg->frozenView()));
     GroupBox1 = place(new QGroupBox(u"综合设置"_s, window), u"GroupBox1"_s, 11040, 120, 2415, 7815);
 }
 

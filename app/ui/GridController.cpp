@@ -99,8 +99,13 @@ void GridController::showRange(const FileRangeRequest &range)
 
 void GridController::removeDeletedFile(int fileId)
 {
-    present([&] { m_model->editGrid([&](OmissionGrid &g) { g.removeDeletedFile(fileId); }); },
-            false);
+    present(
+        [&] {
+            m_model->removeDeletedFile(fileId);
+            // The views keep their rows; the selection goes as with any other new grid.
+            m_c.fg->selectionModel()->reset();
+        },
+        false);
     run(m_planner.fileDeleted(fileId));
 }
 
@@ -147,12 +152,19 @@ void GridController::showScreen(GridPlanner::Screen screen)
     const PositionPair pair = screen.range.pair;
     const bool keepSelection = screen.keepSelection;
     const bool newDraws = screen.newDraws;
+    const bool keepsShape = GridPlanner::keepsShape(grid(), screen);
     present(
         [&] {
-            m_model->editGrid([&](OmissionGrid &g) {
-                const auto permission = m_queue->inPlaceMove();
-                GridPlanner::put(g, std::move(screen), permission ? &*permission : nullptr);
-            });
+            const bool reset = m_model->editGrid(
+                [&](OmissionGrid &g) {
+                    const auto permission = m_queue->inPlaceMove();
+                    GridPlanner::put(g, std::move(screen), permission ? &*permission : nullptr);
+                },
+                keepsShape);
+            // The views kept their rows; the selection goes as after a reset (present() puts
+            // back what it keeps).
+            if (!reset)
+                m_c.fg->selectionModel()->reset();
         },
         keepSelection, newDraws);
     if (kind == GridJob::Kind::Full)

@@ -42,8 +42,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
     const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-    const QFontMetrics metrics = look.small ? QFontMetrics(font) : option.fontMetrics;
-    if (metrics.horizontalAdvance(look.text) > textRect.width()) {
+    const LaidOut &laid = laidOut(look.text, option, look.small ? &font : nullptr);
+    if (laid.width > textRect.width()) {
         styledPaint(painter, option, index);
         return;
     }
@@ -65,11 +65,37 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->save();
         painter->setFont(font);
         painter->setPen(text);
-        painter->drawText(textRect, Qt::AlignCenter, look.text);
+        // Centred as drawText() centres a line.
+        const qreal x = textRect.x() + (textRect.width() - laid.text.size().width()) / 2;
+        const qreal y = textRect.y() + (textRect.height() - laid.height) / 2;
+        painter->drawStaticText(QPointF(x, y), laid.text);
         painter->restore();
     }
     if (selected && look.background.isValid())
         drawSelectionFrame(painter, option);
+}
+
+const GridDelegate::LaidOut &GridDelegate::laidOut(const QString &text,
+                                                   const QStyleOptionViewItem &option,
+                                                   const QFont *small) const
+{
+    if (option.font != m_laidOutFont || m_laidOut[0].size() + m_laidOut[1].size() > 4096) {
+        m_laidOutFont = option.font;
+        m_laidOut[0].clear();
+        m_laidOut[1].clear();
+    }
+    QHash<QString, LaidOut> &texts = m_laidOut[small != nullptr];
+    const auto known = texts.constFind(text);
+    if (known != texts.cend())
+        return *known;
+    const QFontMetrics metrics = small ? QFontMetrics(*small) : option.fontMetrics;
+    // drawText() centres on the line's height, not on the laid-out text's (a pixel more).
+    const qreal height =
+        small ? QFontMetricsF(*small).height() : QFontMetricsF(option.font, option.widget).height();
+    LaidOut laid{metrics.horizontalAdvance(text), QStaticText(text), height};
+    laid.text.setTextFormat(Qt::PlainText);
+    laid.text.prepare(QTransform(), small ? *small : option.font);
+    return *texts.insert(text, std::move(laid));
 }
 
 void GridDelegate::styledPaint(QPainter *painter, const QStyleOptionViewItem &option,

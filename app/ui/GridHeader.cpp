@@ -1,5 +1,6 @@
 #include "app/ui/GridHeader.h"
 
+#include <QEvent>
 #include <QPainter>
 
 GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
@@ -7,6 +8,21 @@ GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
     // As a table view's own header.
     setSectionsClickable(true);
     setHighlightSections(true);
+    connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_sizeHint = QSize(); });
+}
+
+QSize GridHeader::sizeHint() const
+{
+    if (!m_sizeHint.isValid())
+        m_sizeHint = QHeaderView::sizeHint();
+    return m_sizeHint;
+}
+
+void GridHeader::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_sizeHint = QSize();
+    QHeaderView::changeEvent(event);
 }
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const

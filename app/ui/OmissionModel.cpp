@@ -15,11 +15,33 @@ void OmissionModel::setGrid(OmissionGrid grid)
     endResetModel();
 }
 
-void OmissionModel::editGrid(const std::function<void(OmissionGrid &)> &edit)
+bool OmissionModel::editGrid(const std::function<void(OmissionGrid &)> &edit, bool keepsShape)
 {
-    beginResetModel();
+    if (!keepsShape) {
+        beginResetModel();
+        edit(m_grid);
+        endResetModel();
+        return true;
+    }
     edit(m_grid);
-    endResetModel();
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    return false;
+}
+
+void OmissionModel::removeDeletedFile(int fileId)
+{
+    const int column = m_grid.columnOf(fileId);
+    if (column >= 0)
+        beginRemoveColumns(QModelIndex(), column, column);
+    m_grid.removeDeletedFile(fileId);
+    if (column >= 0)
+        endRemoveColumns();
+    // The later files' numbers.
+    if (columnCount() > OmissionGrid::FixedColumns)
+        emit headerDataChanged(Qt::Horizontal, OmissionGrid::FixedColumns, columnCount() - 1);
 }
 
 void OmissionModel::toggleMarker(int column)

@@ -16,9 +16,14 @@ public:
 
     const OmissionGrid &grid() const { return m_grid; }
     void setGrid(OmissionGrid grid);
-    // Changes the grid where it lies, the views reset around it: for changes that keep most of a
-    // large grid, which a copy would cost time and memory for.
-    void editGrid(const std::function<void(OmissionGrid &)> &edit);
+    // Changes the grid where it lies: for changes that keep most of a large grid, which a copy
+    // would cost time and memory for. The views reset around it, unless the change keeps the
+    // grid's rows and columns (`keepsShape`): then every cell and header is told it changed, and
+    // the views keep their rows (a reset lays out each of them again). True: the views reset.
+    bool editGrid(const std::function<void(OmissionGrid &)> &edit, bool keepsShape = false);
+    // A file was deleted and every later one moved down by one: its column leaves, the later
+    // ones take their new numbers (OmissionGrid::removeDeletedFile).
+    void removeDeletedFile(int fileId);
 
     // How a cell shows: its text, its own background and text colours (invalid: the view's),
     // and whether it takes the small font of the average row. data() serves the same.

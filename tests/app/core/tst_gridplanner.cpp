@@ -45,7 +45,14 @@ struct Desk
             });
         if (reply.screen) {
             kinds << reply.screen->kind;
+            const bool keeps = GridPlanner::keepsShape(screen, *reply.screen);
+            const auto shape = [this] {
+                return std::pair(screen.draws.size(), screen.files.size());
+            };
+            const auto before = shape();
             GridPlanner::put(screen, std::move(*reply.screen), nullptr);
+            keptShape << keeps;
+            shapeMistold += keeps != (shape() == before);
         }
         done += reply.done;
         ask(std::move(reply.next));
@@ -100,6 +107,8 @@ struct Desk
     QList<GridJob::Kind> jobs;  // every job asked for, in order
     QList<GridJob::Kind> kinds; // the plans whose results reached the screen
     QList<bool> readWhole;      // per result: whether it read the window's draws anew
+    QList<bool> keptShape;      // per result on screen: whether keepsShape() said it keeps it
+    int shapeMistold = 0;       // results of which keepsShape() said otherwise than put() did
     QStringList notices;
     QList<bool> critical;
     int done = 0;
@@ -170,6 +179,53 @@ private slots:
             QCOMPARE(build->job.kind, kind);
             QCOMPARE(build->here, limit == cells);
         }
+    }
+
+    // Whether a result keeps the number of draws and file columns on screen, told before it is
+    // put there (the views then keep their rows).
+    void resultsThatKeepTheShape_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("keeps");
+        QTest::newRow("new draws, the window full") << u"new draws"_s << true;
+        QTest::newRow("new draws, the window not full") << u"+ 300, new draws"_s << false;
+        QTest::newRow("+ again") << u"+"_s << true;
+        QTest::newRow("+ after a new draw") << u"new draw stored, +"_s << true;
+        QTest::newRow("+ for fewer draws") << u"+ 100"_s << false;
+        QTest::newRow("+ after a file was added") << u"add, +"_s << false;
+        QTest::newRow("+ after a file was deleted") << u"delete, +"_s << true;
+        QTest::newRow("验证 over as many files") << u"验证 1"_s << true;
+        QTest::newRow("验证 over fewer files") << u"验证 11"_s << false;
+        QTest::newRow("a draw taken out: read again") << u"draw removed"_s << true;
+    }
+    void resultsThatKeepTheShape()
+    {
+        QFETCH(QString, request);
+        QFETCH(bool, keeps);
+        Desk d;
+        d.loaded(0);
+        for (const QString &step : request.split(u", "_s)) {
+            if (step == u"add"_s) {
+                d.addFile();
+            } else if (step == u"delete"_s) {
+                d.deleteFile(3);
+            } else if (step.startsWith(u"+"_s)) {
+                d.ask(d.planner.load(DrawCount{step == u"+"_s ? 120 : step.mid(2).toInt()}));
+            } else if (step == u"new draws"_s) {
+                d.storeDraw();
+                d.ask(d.planner.newDraws());
+            } else if (step == u"new draw stored"_s) {
+                d.storeDraw();
+            } else if (step == u"draw removed"_s) {
+                d.ask(d.planner.drawRemoved());
+            } else {
+                d.ask(d.planner.showRange({step.mid(3).toInt(), 20, {1, 2}}));
+            }
+            d.run();
+        }
+        QVERIFY(!d.keptShape.isEmpty());
+        QCOMPARE(d.keptShape.last(), keeps);
+        QCOMPARE(d.shapeMistold, 0);
     }
 
     // The first load runs at once: nothing tells yet how many files there are.

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -293,6 +294,10 @@ private slots:
         }
         QCOMPARE(w.grid().markedColumns(), std::set<int>{other > column ? other - 1 : other});
         QVERIFY(ui.fe->toPlainText().isEmpty());
+        // The column left the views with it, and no cell stays current or selected.
+        QCOMPARE(ui.fg->horizontalHeader()->count(), w.grid().columnCount());
+        QVERIFY(!ui.fg->currentIndex().isValid());
+        QVERIFY(!ui.fg->selectionModel()->hasSelection());
     }
 
     void deletionCancelledOrFailed()

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -408,9 +409,12 @@ private slots:
         const QString period = periodOf(f, gridRow - 1);
         const QModelIndexList before = ui.fg->selectionModel()->selectedIndexes();
         QVERIFY(!before.isEmpty());
+        const QSignalSpy reset(f.model(), &QAbstractItemModel::modelReset);
 
         w.newDraw();
         settle();
+        // The window is full: it keeps its rows, which the views need not lay out again.
+        QCOMPARE(reset.count(), 0);
         if (!stays) {
             QVERIFY(!ui.fg->currentIndex().isValid());
             QVERIFY(!ui.fg->selectionModel()->hasSelection());
@@ -465,6 +469,43 @@ private slots:
         QCOMPARE(shot.pixelColor(hit.left() + 5, hit.center().y()), QColor(Qt::red));
         QVERIFY(near(shot.pixelColor(hit.left() + 1, hit.center().y()), highlight));
         QVERIFY(near(shot.pixelColor(miss.left() + 5, miss.center().y()), highlight));
+    }
+
+    // The frozen part shows its cells as the main part would under it, a selected row too.
+    void frozenCellsPaintAsTheMainParts()
+    {
+        Window w;
+        Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        w.sideways()->setValue(0);
+        GridClicks::click(f, w.grid().largestRow() - 1, OmissionGrid::FixedColumns + 1);
+        settle();
+        QTableView *frozen = ui.fg->frozenView();
+        int width = 0;
+        for (int col = 0; col < OmissionGrid::FixedColumns; ++col)
+            width += ui.fg->columnWidth(col);
+        const QRect cells(0, 0, width, ui.fg->viewport()->height());
+        const QImage inFrozen = frozen->viewport()->grab(cells).toImage();
+        frozen->hide();
+        const QImage inMain = ui.fg->viewport()->grab(cells).toImage();
+        frozen->show();
+        QCOMPARE(inFrozen, inMain);
+    }
+
+    // The header keeps its height from grid to grid and measures itself again for a new font.
+    void headerHeightFollowsItsFont()
+    {
+        Window w;
+        QHeaderView *header = w.ui->fg->horizontalHeader();
+        const int before = header->sizeHint().height();
+        w.newDraw();
+        QCOMPARE(header->sizeHint().height(), before);
+        QFont larger = header->font();
+        larger.setPointSize(larger.pointSize() * 3);
+        header->setFont(larger);
+        QVERIFY(header->sizeHint().height() > before);
     }
 
     void smallestWindowKeepsTheSettingsColumn()
