@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<bool>("withDraws");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("expected");
-        for (const QString program : {u"Qiv-Tesk"_s, u"qiv-tesk-cli"_s}) {
+        for (const QString &program : {u"Qiv-Tesk"_s, u"qiv-tesk-cli"_s}) {
             // Standard output, through the console's own code page back to the user's.
             QTest::addRow("%s, a summary", qPrintable(program))
                 << program << true << 0
