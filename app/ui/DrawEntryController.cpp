@@ -64,8 +64,19 @@ void DrawEntryController::storeManualDraw()
         return;
 
     // Another path may have stored the period while the question was open: storeDraws refuses
-    // it then, and stores nothing.
-    const auto stored = db.storeDraws({Draw{0, period, digits}});
+    // it then, and stores nothing. The button waits for the store: a second draw typed meanwhile
+    // would be checked against the draws before it.
+    m_c.PushButton7->setEnabled(false);
+    emit writeRequested([this, period, digits](const Database &writer) {
+        return [this, period, stored = writer.storeDraws({Draw{0, period, digits}})] {
+            manualDrawStored(period, stored);
+        };
+    });
+}
+
+void DrawEntryController::manualDrawStored(const QString &period, const Result<QList<Draw>> &stored)
+{
+    m_c.PushButton7->setEnabled(true);
     if (!stored || stored->isEmpty()) {
         m_messages.show(MessageSeam::Icon::Critical,
                         stored ? ManualEntry::duplicateMessage(period) : stored.error());
