@@ -1,10 +1,10 @@
 #include "storage/Database.h"
 #include "storage/SqliteConnection.h"
+#include "storage/SqliteStatement.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QProcess>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -161,9 +161,8 @@ void StoreDrawsTest::writersWaitForEachOther()
     constexpr int Count = 2000;
     SqliteConnection holder(m_db->path());
     QVERIFY(holder.ok());
-    QSqlQuery q(holder.db());
-    QVERIFY(q.exec(u"BEGIN IMMEDIATE"_s));
-    QVERIFY(q.exec(u"insert into db (qihao) values ('20110713-046')"_s));
+    QVERIFY(holder.exec("BEGIN IMMEDIATE"));
+    QVERIFY(holder.exec("insert into db (qihao) values ('20110713-046')"));
 
     QProcess writers[2];
     for (QProcess &w : writers) {
@@ -175,7 +174,7 @@ void StoreDrawsTest::writersWaitForEachOther()
     for (QProcess &w : writers)
         QTRY_VERIFY_WITH_TIMEOUT(w.canReadLine() || w.state() == QProcess::NotRunning, 20000);
     QTest::qWait(300);
-    QVERIFY(q.exec(u"COMMIT"_s));
+    QVERIFY(holder.exec("COMMIT"));
 
     for (QProcess &w : writers) {
         QVERIFY(w.state() == QProcess::NotRunning || w.waitForFinished(30000));
@@ -208,9 +207,9 @@ void StoreDrawsTest::killedWriterKeepsCommittedDraws()
     {
         SqliteConnection c(m_db->path());
         QVERIFY(c.ok());
-        QSqlQuery q(c.db());
-        QVERIFY(q.exec(u"PRAGMA integrity_check"_s) && q.next());
-        QCOMPARE(q.value(0).toString(), u"ok"_s);
+        SqliteStatement q(c);
+        QVERIFY(q.prepare("PRAGMA integrity_check") && q.next());
+        QCOMPARE(q.text(0), u"ok"_s);
     }
     const auto stored = m_db->recentDraws(3);
     QVERIFY(stored.ok());
