@@ -6,11 +6,11 @@
 #include "storage/Database.h"
 #include "storage/DrawRows.h"
 #include "storage/SqliteConnection.h"
+#include "storage/SqliteStatement.h"
 #include "tests/common/ScalarScan.h"
 
 #include <QDate>
 #include <QIODevice>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -64,26 +64,28 @@ inline bool makeInstallation(const QString &home, qint64 n, int m)
     if (!db.ensure().ok())
         return false;
     SqliteConnection c(db.path());
-    if (!c.ok() || !c.db().transaction())
+    if (!c.ok() || !c.begin())
         return false;
-    QSqlQuery q(c.db());
-    q.prepare(u"insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"_qs);
+    SqliteStatement q(c);
+    if (!q.prepare("insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"))
+        return false;
     for (qint64 i = 0; i < n; ++i) {
         const QString digits = digitsOf(i);
-        q.bindValue(0, periodOf(i));
+        q.bind(0, periodOf(i));
         for (int k = 0; k < 5; ++k)
-            q.bindValue(k + 1, digits.mid(k, 1));
+            q.bind(k + 1, digits.mid(k, 1));
         if (!q.exec())
             return false;
     }
-    q.prepare(u"insert into dd (id, haoma) values (?, ?)"_qs);
+    if (!q.prepare("insert into dd (id, haoma) values (?, ?)"))
+        return false;
     for (const NumberFile &f : files(m)) {
-        q.bindValue(0, f.id);
-        q.bindValue(1, f.haoma);
+        q.bind(0, f.id);
+        q.bind(1, f.haoma);
         if (!q.exec())
             return false;
     }
-    return c.db().commit();
+    return c.commit().ok();
 }
 
 // An installation folder with n draws and m files, made once per run of the benchmark program.

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 source scripts/ownership.sh
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-          libqt6sql6-sqlite libgl-dev fonts-wqy-microhei mdbtools mdbtools-dev libsqlite3-dev
+          libgl-dev fonts-wqy-microhei mdbtools mdbtools-dev libsqlite3-dev
           libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils qt6-translations-l10n
           libsodium-dev)
 missing=()

@@ -212,23 +212,6 @@ build_sodium()
         "${heavy[@]}" make -s -j"$jobs" >/dev/null && make -s install >/dev/null)
 }
 
-# The Qt SQLite driver, built on its own against the SQLite above (Debian's qtbase has no copy).
-build_sqldriver()
-{
-    [[ -f "$qt_prefix/plugins/sqldrivers/qsqlite.dll" ]] && return 0
-    local dir
-    dir=$(fetch_source qt6-base)
-    log "building the Qt SQLite driver for $target"
-    QIVTESK_MINGW_PREFIXES="$qt_prefix;$deps_prefix" "${heavy[@]}" cmake \
-        -S "$dir/src/plugins/sqldrivers" -B "$cache/build-sqldrivers" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_INSTALL_PREFIX="$qt_prefix" -DCMAKE_PREFIX_PATH="$deps_prefix" \
-        -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON \
-        -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF
-    "${heavy[@]}" cmake --build "$cache/build-sqldrivers" -j"$jobs"
-    cmake --install "$cache/build-sqldrivers"
-}
-
 build_qt()
 {
     if [[ -n "${QIVTESK_QT_MINGW:-}" ]]; then
@@ -260,7 +243,6 @@ deps()
     build_sqlite
     build_sodium
     build_qt
-    build_sqldriver
     check_mdbtools
 }
 
@@ -327,10 +309,10 @@ build_project()
 # The DLLs, plugins and translation beside the programs, as a user's folder holds them.
 deploy()
 {
-    local to=$1 gcc_dir dll modules=(Core Gui Widgets Network Sql Charts)
+    local to=$1 gcc_dir dll modules=(Core Gui Widgets Network Charts)
     # The build folder also runs the tests.
     [[ "${2:-}" == tests ]] && modules+=(Test)
-    mkdir -p "$to"/{platforms,styles,sqldrivers,tls,translations}
+    mkdir -p "$to"/{platforms,styles,tls,translations}
     for dll in "${modules[@]}"; do
         [[ -f "$qt_prefix/bin/Qt6$dll.dll" ]] && cp -u "$qt_prefix/bin/Qt6$dll.dll" "$to/"
     done
@@ -340,7 +322,6 @@ deploy()
     cp -u "/usr/$target/lib/libwinpthread-1.dll" "$to/"
     cp -u "$qt_prefix/plugins/platforms/"{qwindows,qoffscreen}.dll "$to/platforms/"
     cp -u "$qt_prefix/plugins/styles/"*.dll "$to/styles/"
-    cp -u "$qt_prefix/plugins/sqldrivers/qsqlite.dll" "$to/sqldrivers/"
     cp -u "$qt_prefix/plugins/tls/qschannelbackend.dll" "$to/tls/" 2>/dev/null || true
     # Qt's Chinese texts do not depend on the platform: Debian's file serves.
     cp -u /usr/share/qt6/translations/qtbase_zh_CN.qm "$to/translations/"

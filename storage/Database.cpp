@@ -2,15 +2,12 @@
 
 #include "storage/Period.h"
 #include "storage/SqliteConnection.h"
+#include "storage/SqliteStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QVariant>
 #include <algorithm>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 
@@ -21,22 +18,35 @@ QString queryError(const QString &reason)
     return u"数据库操作失败：%1"_s.arg(reason);
 }
 
-// The database's reason why the last statement of q failed.
-Status failed(const QSqlQuery &q)
-{
-    return Status::failure(q.lastError().text());
-}
+// A value bound to a statement: a number, a text, or NULL (std::monostate).
+using Value = std::variant<std::monostate, qint64, QString>;
 
-// Runs a statement with its numbers bound; fails with the database's reason.
-Status exec(QSqlQuery &q, const QString &sql, const QVariantList &values)
+// Prepares and runs a statement with its values bound; fails with the database's reason. Rows,
+// if any, are read on with q.next().
+Status exec(SqliteStatement &q, const char *sql, std::initializer_list<Value> values)
 {
     if (!q.prepare(sql))
-        return failed(q);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return failed(q);
-    return success();
+        return Status::failure(q.error());
+    int index = 0;
+    for (const Value &v : values) {
+        if (const auto *n = std::get_if<qint64>(&v))
+            q.bind(index, *n);
+        else if (const auto *t = std::get_if<QString>(&v))
+            q.bind(index, *t);
+        else
+            q.bindNull(index);
+        ++index;
+    }
+    return q.ok() ? success() : Status::failure(q.error());
+}
+
+// Like exec, for a statement that returns no rows.
+Status run(SqliteStatement &q, const char *sql, std::initializer_list<Value> values)
+{
+    Status s = exec(q, sql, values);
+    if (s && !q.exec())
+        return Status::failure(q.error());
+    return s;
 }
 
 // A failed write names the file: a read-only or damaged file is no fault of the draw or the
@@ -55,54 +65,64 @@ Status writeFailure(const QString &path, const Status &s)
     return Status::failure(writeError(path, s.error()));
 }
 
-Draw drawFromRow(const QSqlQuery &q)
+Draw drawFromRow(const SqliteStatement &q)
 {
     Draw d;
-    d.id = q.value(0).toLongLong();
-    d.period = q.value(1).toString();
+    d.id = q.integer(0);
+    d.period = q.text(1);
     for (int col = 2; col <= 6; ++col)
-        d.digits += q.value(col).toString();
+        d.digits += q.text(col);
     return d;
 }
 
-NumberFile fileFromRow(const QSqlQuery &q)
+NumberFile fileFromRow(const SqliteStatement &q)
 {
-    return NumberFile{q.value(0).toInt(), q.value(1).toString()};
+    return NumberFile{int(q.integer(0)), q.text(1)};
 }
 
 template <typename T, typename Read>
-Result<QList<T>> selectAll(const QString &path, const QString &sql, const QVariantList &values,
-                           Read read, const char *table = nullptr, int columns = 0)
+Result<QList<T>> selectAll(const QString &path, const char *sql,
+                           std::initializer_list<Value> values, Read read,
+                           const char *table = nullptr, int columns = 0)
 {
     SqliteConnection c(path);
     if (!c.ok())
         return Result<QList<T>>::failure(c.error());
-    QSqlQuery q(c.db());
-    q.setForwardOnly(true);
+    SqliteStatement q(c);
     if (Status s = exec(q, sql, values); !s)
         return Result<QList<T>>::failure(queryError(s.error()));
     // Missing columns would read as empty values: periods with blank digits, files without codes.
-    if (table && q.record().count() < columns)
+    if (table && q.columnCount() < columns)
         return Result<QList<T>>::failure(
-            Database::missingColumnsMessage(path, QString::fromLatin1(table), q.record().count()));
+            Database::missingColumnsMessage(path, QString::fromLatin1(table), q.columnCount()));
     QList<T> rows;
     while (q.next())
         rows.append(read(q));
+    if (!q.ok())
+        return Result<QList<T>>::failure(queryError(q.error()));
     return rows;
 }
 
-template <typename T>
-Result<T> selectValue(const QString &path, const QString &sql, const QVariantList &values)
+Result<qint64> selectValue(const QString &path, const char *sql,
+                           std::initializer_list<Value> values)
 {
     SqliteConnection c(path);
     if (!c.ok())
-        return Result<T>::failure(c.error());
-    QSqlQuery q(c.db());
+        return Result<qint64>::failure(c.error());
+    SqliteStatement q(c);
     if (Status s = exec(q, sql, values); !s)
-        return Result<T>::failure(queryError(s.error()));
-    if (!q.next())
-        return Result<T>::failure(u"数据库没有返回结果"_s);
-    return q.value(0).value<T>();
+        return Result<qint64>::failure(queryError(s.error()));
+    if (!q.next()) {
+        if (!q.ok())
+            return Result<qint64>::failure(queryError(q.error()));
+        return Result<qint64>::failure(u"数据库没有返回结果"_s);
+    }
+    return q.integer(0);
+}
+
+Result<int> toInt(const Result<qint64> &n)
+{
+    return n ? Result<int>(int(*n)) : Result<int>::failure(n);
 }
 
 } // namespace
@@ -124,7 +144,7 @@ QString Database::missingColumnsMessage(const QString &path, const QString &tabl
         QString::number(draws ? DrawColumns : FileColumns));
 }
 
-Status Database::createSchema(QSqlDatabase &db)
+Status Database::createSchema(SqliteConnection &c)
 {
     static const char *const statements[] = {
         ("CREATE TABLE IF NOT EXISTS db (id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -132,10 +152,9 @@ Status Database::createSchema(QSqlDatabase &db)
         "CREATE UNIQUE INDEX IF NOT EXISTS db_qihao ON db(qihao)",
         "CREATE TABLE IF NOT EXISTS dd (id INTEGER PRIMARY KEY, haoma TEXT NOT NULL)",
     };
-    QSqlQuery q(db);
     for (const char *sql : statements) {
-        if (!q.exec(QString::fromLatin1(sql)))
-            return Status::failure(queryError(q.lastError().text()));
+        if (Status s = c.exec(sql); !s)
+            return Status::failure(queryError(s.error()));
     }
     return success();
 }
@@ -156,7 +175,7 @@ Status Database::ensure() const
     Status status = success();
     {
         SqliteConnection c(temp);
-        status = c.ok() ? createSchema(c.db()) : Status::failure(c.error());
+        status = c.ok() ? createSchema(c) : Status::failure(c.error());
     }
     if (status && !QFile::rename(temp, m_path))
         status = Status::failure(u"无法创建数据库文件：%1"_s.arg(QDir::toNativeSeparators(m_path)));
@@ -167,26 +186,26 @@ Status Database::ensure() const
 
 Result<qint64> Database::countDraws() const
 {
-    return selectValue<qint64>(m_path, u"select count(*) from db"_s, {});
+    return selectValue(m_path, "select count(*) from db", {});
 }
 
 Result<QList<Draw>> Database::recentDraws(qint64 firstId) const
 {
-    return selectAll<Draw>(m_path, u"select * from db where id>=? order by id"_s, {firstId},
+    return selectAll<Draw>(m_path, "select * from db where id>=? order by id", {firstId},
                            drawFromRow, "db", DrawColumns);
 }
 
 Result<QList<Draw>> Database::recentWindow(qint64 count) const
 {
     // By position rather than by id arithmetic: a copied db.mdb may have gaps in its ids.
-    return selectAll<Draw>(
-        m_path, u"select * from (select * from db order by id desc limit ?) order by id"_s,
-        {std::max<qint64>(count, 0)}, drawFromRow, "db", DrawColumns);
+    return selectAll<Draw>(m_path,
+                           "select * from (select * from db order by id desc limit ?) order by id",
+                           {std::max<qint64>(count, 0)}, drawFromRow, "db", DrawColumns);
 }
 
 Result<std::optional<Draw>> Database::lastDraw() const
 {
-    auto rows = selectAll<Draw>(m_path, u"select * from db order by id desc limit 1"_s, {},
+    auto rows = selectAll<Draw>(m_path, "select * from db order by id desc limit 1", {},
                                 drawFromRow, "db", DrawColumns);
     if (!rows)
         return Result<std::optional<Draw>>::failure(rows);
@@ -205,7 +224,7 @@ Result<QString> Database::lastPeriod() const
 
 Result<bool> Database::hasPeriod(const QString &period) const
 {
-    auto n = selectValue<qint64>(m_path, u"select count(*) from db where qihao=?"_s, {period});
+    auto n = selectValue(m_path, "select count(*) from db where qihao=?", {period});
     if (!n)
         return Result<bool>::failure(n);
     return *n > 0;
@@ -213,7 +232,7 @@ Result<bool> Database::hasPeriod(const QString &period) const
 
 Result<QList<Draw>> Database::drawsInPeriods(const Period &from, const Period &to) const
 {
-    return selectAll<Draw>(m_path, u"select * from db where qihao>=? and qihao<=? order by id"_s,
+    return selectAll<Draw>(m_path, "select * from db where qihao>=? and qihao<=? order by id",
                            {from.text(), to.text()}, drawFromRow, "db", DrawColumns);
 }
 
@@ -228,18 +247,23 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
     QList<Draw> stored;
     Status status = success();
     {
-        QSqlQuery q(c.db());
+        SqliteStatement q(c);
         // Periods of the form yyyymmdd-nnn keep draw order; other stored texts are not ordered.
         QString newest;
-        status = exec(q, u"select qihao from db order by id desc limit 1"_s, {});
+        status = exec(q, "select qihao from db order by id desc limit 1", {});
         if (status && q.next())
-            newest = q.value(0).toString();
+            newest = q.text(0);
+        if (status && !q.ok())
+            status = Status::failure(q.error());
         for (qsizetype i = 0; status && i < draws.size(); ++i) {
             const Draw &d = draws[i];
-            if (!(status = exec(q, u"select count(*) from db where qihao=?"_s, {d.period})))
+            if (!(status = exec(q, "select count(*) from db where qihao=?", {d.period})))
                 break;
-            q.next();
-            if (q.value(0).toLongLong() == 0) {
+            if (!q.next()) {
+                status = Status::failure(q.error());
+                break;
+            }
+            if (q.integer(0) == 0) {
                 const Period ordered = Period::ofForm(d.period);
                 if (!ordered.isNull() && ordered < Period::ofForm(newest)) {
                     status =
@@ -247,17 +271,16 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
                                         ErrorCode::Older);
                     break;
                 }
-                QVariantList values{d.period};
-                for (int k = 0; k < 5; ++k)
-                    values.append(k < d.digits.size() ? QVariant(d.digits.mid(k, 1)) : QVariant());
-                status = exec(
-                    q,
-                    u"insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"_s,
-                    values);
+                const auto digit = [&d](int k) {
+                    return k < d.digits.size() ? Value(d.digits.mid(k, 1)) : Value();
+                };
+                status = run(
+                    q, "insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)",
+                    {d.period, digit(0), digit(1), digit(2), digit(3), digit(4)});
                 if (!status)
                     break;
                 Draw s = d;
-                s.id = q.lastInsertId().toLongLong();
+                s.id = c.lastInsertId();
                 stored.append(s);
                 newest = d.period;
             }
@@ -266,11 +289,11 @@ Result<QList<Draw>> Database::storeDraws(const QList<Draw> &draws,
         }
     }
     if (!status) {
-        c.db().rollback();
+        c.rollback();
         return Result<QList<Draw>>::failure(writeFailure(m_path, status));
     }
-    if (!c.db().commit())
-        return Result<QList<Draw>>::failure(writeError(m_path, c.db().lastError().text()));
+    if (Status s = c.commit(); !s)
+        return Result<QList<Draw>>::failure(writeError(m_path, s.error()));
     return stored;
 }
 
@@ -284,44 +307,46 @@ Result<Draw> Database::removeDraw(const QString &period) const
     std::optional<Draw> found;
     Status status = success();
     {
-        QSqlQuery q(c.db());
-        status = exec(q, u"select * from db where qihao=?"_s, {period});
+        SqliteStatement q(c);
+        status = exec(q, "select * from db where qihao=?", {period});
         if (status && q.next())
             found = drawFromRow(q);
+        if (status && !q.ok())
+            status = Status::failure(q.error());
         if (status && !found)
             status = Status::failure(u"没有第 %1 期的开奖数据"_s.arg(period), ErrorCode::NotFound);
         if (status)
-            status = exec(q, u"delete from db where qihao=?"_s, {period});
+            status = run(q, "delete from db where qihao=?", {period});
     }
     if (!status) {
-        c.db().rollback();
+        c.rollback();
         return Result<Draw>::failure(writeFailure(m_path, status));
     }
-    if (!c.db().commit())
-        return Result<Draw>::failure(writeError(m_path, c.db().lastError().text()));
+    if (Status s = c.commit(); !s)
+        return Result<Draw>::failure(writeError(m_path, s.error()));
     return *found;
 }
 
 Result<int> Database::countFiles() const
 {
-    return selectValue<int>(m_path, u"select count(*) from dd"_s, {});
+    return toInt(selectValue(m_path, "select count(*) from dd", {}));
 }
 
 Result<QList<NumberFile>> Database::allFiles() const
 {
-    return selectAll<NumberFile>(m_path, u"select * from dd order by id"_s, {}, fileFromRow, "dd",
+    return selectAll<NumberFile>(m_path, "select * from dd order by id", {}, fileFromRow, "dd",
                                  FileColumns);
 }
 
 Result<QList<NumberFile>> Database::fileRange(qint64 low, qint64 high) const
 {
-    return selectAll<NumberFile>(m_path, u"select * from dd where id>=? and id<=? order by id"_s,
+    return selectAll<NumberFile>(m_path, "select * from dd where id>=? and id<=? order by id",
                                  {low, high}, fileFromRow, "dd", FileColumns);
 }
 
 Result<std::optional<NumberFile>> Database::oneFile(qint64 id) const
 {
-    auto rows = selectAll<NumberFile>(m_path, u"select * from dd where id=?"_s, {id}, fileFromRow,
+    auto rows = selectAll<NumberFile>(m_path, "select * from dd where id=?", {id}, fileFromRow,
                                       "dd", FileColumns);
     if (!rows)
         return Result<std::optional<NumberFile>>::failure(rows);
@@ -332,7 +357,7 @@ Result<std::optional<NumberFile>> Database::oneFile(qint64 id) const
 
 Result<int> Database::maxFileId() const
 {
-    return selectValue<int>(m_path, u"select coalesce(max(id), 0) from dd"_s, {});
+    return toInt(selectValue(m_path, "select coalesce(max(id), 0) from dd", {}));
 }
 
 Status Database::addFile(int id, const QString &haoma) const
@@ -340,9 +365,9 @@ Status Database::addFile(int id, const QString &haoma) const
     SqliteConnection c(m_path);
     if (!c.ok())
         return Status::failure(c.error());
-    QSqlQuery q(c.db());
+    SqliteStatement q(c);
     return writeFailure(m_path,
-                        exec(q, u"insert into dd (id, haoma) values (?, ?)"_s, {id, haoma}));
+                        run(q, "insert into dd (id, haoma) values (?, ?)", {qint64(id), haoma}));
 }
 
 Status Database::deleteFile(int id) const
@@ -354,33 +379,35 @@ Status Database::deleteFile(int id) const
         return Status::failure(writeError(m_path, s.error()));
     Status status = success();
     {
-        QSqlQuery q(c.db());
-        status = exec(q, u"delete from dd where id=?"_s, {id});
-        if (status && q.numRowsAffected() != 1)
+        SqliteStatement q(c);
+        status = run(q, "delete from dd where id=?", {qint64(id)});
+        if (status && c.changes() != 1)
             status = Status::failure(u"第 %1 组号码文件不存在"_s.arg(id), ErrorCode::NotFound);
         // Every later file moves down by one, in ascending order: each target id was freed by the
         // step before, so no two rows ever share an id. Files copied from an old installation
         // may have gaps in their ids; walking the ids present keeps each file's place.
-        QList<int> later;
+        QList<qint64> later;
         if (status)
-            status = exec(q, u"select id from dd where id>? order by id"_s, {id});
+            status = exec(q, "select id from dd where id>? order by id", {qint64(id)});
         while (status && q.next())
-            later.append(q.value(0).toInt());
+            later.append(q.integer(0));
+        if (status && !q.ok())
+            status = Status::failure(q.error());
         // One statement for all of them: a thousand files move in a few milliseconds.
-        if (status && !later.isEmpty() && !q.prepare(u"update dd set id=? where id=?"_s))
-            status = failed(q);
+        if (status && !later.isEmpty() && !q.prepare("update dd set id=? where id=?"))
+            status = Status::failure(q.error());
         for (qsizetype i = 0; status && i < later.size(); ++i) {
-            q.bindValue(0, later[i] - 1);
-            q.bindValue(1, later[i]);
+            q.bind(0, later[i] - 1);
+            q.bind(1, later[i]);
             if (!q.exec())
-                status = failed(q);
+                status = Status::failure(q.error());
         }
     }
     if (!status) {
-        c.db().rollback();
+        c.rollback();
         return writeFailure(m_path, status);
     }
-    if (!c.db().commit())
-        return Status::failure(writeError(m_path, c.db().lastError().text()));
+    if (Status s = c.commit(); !s)
+        return Status::failure(writeError(m_path, s.error()));
     return success();
 }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-class QSqlDatabase;
+class SqliteConnection;
 
 // Table db (draws) and table dd (number files) in db.sqlite3 of the installation folder.
 // Every call opens the file, runs its statements and closes it again.
@@ -29,7 +29,7 @@ public:
 
     // Creates db.sqlite3 with the schema when the folder has none.
     Status ensure() const;
-    static Status createSchema(QSqlDatabase &db);
+    static Status createSchema(SqliteConnection &c);
 
     Result<qint64> countDraws() const;
     // The draws with id >= firstId, ascending.

@@ -4,6 +4,7 @@
 #include "storage/MdbWorker.h"
 #include "storage/Period.h"
 #include "storage/SqliteConnection.h"
+#include "storage/SqliteStatement.h"
 #include "support/InstallationFiles.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSqlQuery>
 #include <QTemporaryFile>
 
 using namespace Qt::StringLiterals;
@@ -67,17 +67,15 @@ namespace {
 QStringList periodsAfterTomorrow(const QString &sqlitePath)
 {
     SqliteConnection c(sqlitePath);
-    QSqlQuery q(c.db());
+    SqliteStatement q(c);
     // yyyymmdd-nnn sorts by date as text: every later day sorts after tomorrow's "-999".
     QStringList ahead;
-    if (c.ok() && q.prepare(u"select qihao from db where qihao>? and qihao glob "
+    if (c.ok() && q.prepare("select qihao from db where qihao>? and qihao glob "
                             "'[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9]' "
-                            "order by qihao"_s)) {
-        q.addBindValue(Period(QDate::currentDate().addDays(1), 999).text());
-        if (q.exec()) {
-            while (q.next())
-                ahead << q.value(0).toString();
-        }
+                            "order by qihao")) {
+        q.bind(0, Period(QDate::currentDate().addDays(1), 999).text());
+        while (q.next())
+            ahead << q.text(0);
     }
     return ahead;
 }

@@ -1,22 +1,19 @@
 #pragma once
 
+#include "storage/SqliteConnection.h"
+#include "storage/SqliteStatement.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <initializer_list>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 // A read-only open of a SQLite file for the bulk reads: rows come back as raw column bytes, with
-// no QVariant per value, so hundreds of thousands of draws read in a few milliseconds. One
+// no QString per value, so hundreds of thousands of draws read in a few milliseconds. One
 // statement at a time; closed when it goes out of scope.
 class SqliteReader
 {
 public:
     explicit SqliteReader(const QString &path);
-    ~SqliteReader();
-    SqliteReader(const SqliteReader &) = delete;
-    SqliteReader &operator=(const SqliteReader &) = delete;
 
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
@@ -27,15 +24,15 @@ public:
     bool next();
 
     // The columns of the prepared statement's rows.
-    int columnCount() const;
-    qint64 integer(int column) const;
+    int columnCount() const { return m_statement.columnCount(); }
+    qint64 integer(int column) const { return m_statement.integer(column); }
     // The column's text as UTF-8 bytes, valid until the next call of next(); empty for NULL.
-    QByteArrayView text(int column) const;
+    QByteArrayView text(int column) const { return m_statement.bytes(column); }
 
 private:
-    void fail();
+    bool fail();
 
-    sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_statement = nullptr;
+    SqliteConnection m_connection;
+    SqliteStatement m_statement;
     QString m_error;
 };

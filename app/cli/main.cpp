@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 
-// Qiv-Tesk's commands without its window: linked against Qt Core and Sql only, so a run from a
+// Qiv-Tesk's commands without its window: linked against Qt Core and SQLite only, so a run from a
 // script or a scheduler starts without the graphics libraries. The network part (--fetch) and
 // the Access reader are libraries of their own, loaded only where they are used.
 int main(int argc, char *argv[])

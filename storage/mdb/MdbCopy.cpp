@@ -2,13 +2,10 @@
 
 #include "storage/Database.h"
 #include "storage/SqliteConnection.h"
+#include "storage/SqliteStatement.h"
 #include "storage/mdb/MdbReader.h"
 
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 using namespace Qt::StringLiterals;
 
@@ -26,8 +23,8 @@ constexpr int ProgressStep = 500;
 class Copier
 {
 public:
-    Copier(QSqlDatabase &db, MdbReader &reader, const MdbImportProgress &progress, qint64 total)
-        : m_db(db), m_reader(reader), m_progress(progress), m_total(total)
+    Copier(SqliteConnection &db, MdbReader &reader, const MdbImportProgress &progress, qint64 total)
+        : m_db(db), m_reader(reader), m_progress(progress), m_total(total), m_query(db)
     {
     }
 
@@ -40,59 +37,55 @@ public:
             "CREATE TEMP TABLE import_dd (id INTEGER NOT NULL, haoma TEXT NOT NULL)",
         };
         for (const char *sql : staging) {
-            if (!exec(QString::fromLatin1(sql)))
+            if (!exec(sql))
                 return fail();
         }
-        Status s =
-            copy(u"db"_s, DrawColumns, u"insert into import_db values (?, ?, ?, ?, ?, ?, ?)"_s);
+        Status s = copy(u"db"_s, DrawColumns, "insert into import_db values (?, ?, ?, ?, ?, ?, ?)");
         if (s)
-            s = copy(u"dd"_s, FileColumns, u"insert into import_dd values (?, ?)"_s);
+            s = copy(u"dd"_s, FileColumns, "insert into import_dd values (?, ?)");
         if (!s)
             return Result<MdbImportCounts>::failure(s);
         if (m_progress)
             m_progress(m_done, std::max(m_total, m_done));
 
         for (const QString &table : {u"db"_s, u"dd"_s}) {
-            if (!exec(u"select id from import_%1 group by id having count(*) > 1 limit 1"_s.arg(
-                    table)))
+            if (!m_query.prepare(
+                    u"select id from import_%1 group by id having count(*) > 1 limit 1"_s.arg(
+                        table)))
                 return fail();
             if (m_query.next())
                 return Result<MdbImportCounts>::failure(
-                    u"表 %1 中编号 %2 出现了不止一次，无法导入。"_s.arg(
-                        table, m_query.value(0).toString()));
+                    u"表 %1 中编号 %2 出现了不止一次，无法导入。"_s.arg(table, m_query.text(0)));
+            if (!m_query.ok())
+                return fail();
         }
         MdbImportCounts counts;
-        if (!exec(u"insert into db (id, qihao, wan, qian, bai, shi, ge) "
+        if (!exec("insert into db (id, qihao, wan, qian, bai, shi, ge) "
                   "select id, qihao, wan, qian, bai, shi, ge from import_db "
-                  "where id in (select min(id) from import_db group by qihao) order by id"_s))
+                  "where id in (select min(id) from import_db group by qihao) order by id"))
             return fail();
-        counts.draws = m_query.numRowsAffected();
+        counts.draws = m_db.changes();
         counts.duplicatePeriods = m_rows.value(u"db"_s) - counts.draws;
-        if (!exec(u"insert into dd (id, haoma) select id, haoma from import_dd order by id"_s))
+        if (!exec("insert into dd (id, haoma) select id, haoma from import_dd order by id"))
             return fail();
-        counts.files = m_query.numRowsAffected();
-        if (!exec(u"drop table import_db"_s) || !exec(u"drop table import_dd"_s))
+        counts.files = m_db.changes();
+        if (!exec("drop table import_db") || !exec("drop table import_dd"))
             return fail();
         return counts;
     }
 
 private:
-    bool exec(const QString &sql)
-    {
-        m_query = QSqlQuery(m_db);
-        return m_query.exec(sql);
-    }
+    bool exec(const char *sql) { return m_query.prepare(sql) && m_query.exec(); }
     Result<MdbImportCounts> fail() const
     {
-        return Result<MdbImportCounts>::failure(
-            u"写入数据库失败：%1"_s.arg(m_query.lastError().text()));
+        return Result<MdbImportCounts>::failure(u"写入数据库失败：%1"_s.arg(m_query.error()));
     }
 
-    Status copy(const QString &table, const QList<Kind> &columns, const QString &insert)
+    Status copy(const QString &table, const QList<Kind> &columns, const char *insert)
     {
-        QSqlQuery q(m_db);
+        SqliteStatement q(m_db);
         if (!q.prepare(insert))
-            return Status::failure(u"写入数据库失败：%1"_s.arg(q.lastError().text()));
+            return Status::failure(u"写入数据库失败：%1"_s.arg(q.error()));
         qint64 row = 0;
         return m_reader.readTable(table, columns, [&](const QStringList &values) -> Status {
             ++row;
@@ -100,11 +93,11 @@ private:
             const qint64 id = values[0].toLongLong(&ok);
             if (!ok)
                 return Status::failure(u"表 %1 第 %2 行没有编号。"_s.arg(table).arg(row));
-            q.bindValue(0, id);
+            q.bind(0, id);
             for (int i = 1; i < values.size(); ++i)
-                q.bindValue(i, values[i]);
+                q.bind(i, values[i]);
             if (!q.exec())
-                return Status::failure(u"写入数据库失败：%1"_s.arg(q.lastError().text()));
+                return Status::failure(u"写入数据库失败：%1"_s.arg(q.error()));
             m_rows[table] = row;
             if (++m_done % ProgressStep == 0 && m_progress)
                 m_progress(m_done, std::max(m_total, m_done));
@@ -112,13 +105,13 @@ private:
         });
     }
 
-    QSqlDatabase &m_db;
+    SqliteConnection &m_db;
     MdbReader &m_reader;
     const MdbImportProgress &m_progress;
     qint64 m_total;
     qint64 m_done = 0;
     QHash<QString, qint64> m_rows;
-    QSqlQuery m_query;
+    SqliteStatement m_query;
 };
 
 Result<MdbImportCounts> fill(const QString &path, MdbReader &reader,
@@ -126,21 +119,18 @@ Result<MdbImportCounts> fill(const QString &path, MdbReader &reader,
 {
     SqliteConnection c(path, SqliteConnection::Open::CreateIfMissing);
     if (!c.ok())
-        return Result<MdbImportCounts>::failure(
-            u"无法创建数据库：%1"_s.arg(c.db().lastError().text()));
-    if (Status s = Database::createSchema(c.db()); !s)
+        return Result<MdbImportCounts>::failure(u"无法创建数据库：%1"_s.arg(c.lastError()));
+    if (Status s = Database::createSchema(c); !s)
         return Result<MdbImportCounts>::failure(s);
-    if (!c.db().transaction())
-        return Result<MdbImportCounts>::failure(
-            u"写入数据库失败：%1"_s.arg(c.db().lastError().text()));
-    Result<MdbImportCounts> counts = Copier(c.db(), reader, progress, total).run();
+    if (Status s = c.begin(); !s)
+        return Result<MdbImportCounts>::failure(u"写入数据库失败：%1"_s.arg(s.error()));
+    Result<MdbImportCounts> counts = Copier(c, reader, progress, total).run();
     if (!counts) {
-        c.db().rollback();
+        c.rollback();
         return counts;
     }
-    if (!c.db().commit())
-        return Result<MdbImportCounts>::failure(
-            u"写入数据库失败：%1"_s.arg(c.db().lastError().text()));
+    if (Status s = c.commit(); !s)
+        return Result<MdbImportCounts>::failure(u"写入数据库失败：%1"_s.arg(s.error()));
     return counts;
 }
 

@@ -38,9 +38,20 @@ public:
 
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
 
+    // Tries to send what waits on each open connection: a connection the client has closed fails
+    // and counts as cut off. Under Wine a server whose send buffer is full may otherwise never
+    // hear that the client is gone.
+    void probe()
+    {
+        for (const QPointer<QTcpSocket> &s : std::as_const(m_sockets))
+            if (s && s->state() == QAbstractSocket::ConnectedState)
+                s->flush();
+    }
+
 private:
     void serve(QTcpSocket *socket)
     {
+        m_sockets.append(socket);
         auto request = std::make_shared<QByteArray>();
         auto left = std::make_shared<qint64>(length);
         connect(socket, &QTcpSocket::disconnected, socket, [this, socket, left] {
@@ -86,4 +97,6 @@ private:
         connect(socket, &QTcpSocket::bytesWritten, socket, more);
         more();
     }
+
+    QList<QPointer<QTcpSocket>> m_sockets;
 };

@@ -2,14 +2,15 @@
 
 #include "storage/Database.h"
 #include "storage/SqliteConnection.h"
+#include "storage/SqliteStatement.h"
 #include "storage/settings/Settings.h"
 #include "tests/common/FixtureCheck.h"
 
 #include <QDate>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariant>
 
 // A temporary installation folder with a real db.sqlite3. Its draws and files are set up before
 // the test looks at anything: a setup that fails stops the test program.
@@ -67,13 +68,13 @@ public:
     void addRawDraws(const QList<QVariantList> &rows)
     {
         SqliteConnection c(db().path());
-        QSqlQuery q(c.db());
+        SqliteStatement q(c);
+        QVERIFY(
+            q.prepare("insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"));
         for (const QVariantList &row : rows) {
-            QVERIFY(q.prepare(QStringLiteral(
-                "insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)")));
-            for (const QVariant &v : row)
-                q.addBindValue(v);
-            QVERIFY(q.exec());
+            for (int k = 0; k < row.size(); ++k)
+                bind(q, k, row[k]);
+            QVERIFY2(q.exec(), qPrintable(q.error()));
         }
     }
     // Files numbered on from the largest stored one, in one transaction.
@@ -85,7 +86,7 @@ public:
         QList<QVariantList> rows;
         for (const QString &t : texts)
             rows.append({++id, t});
-        insertRows(QStringLiteral("insert into dd (id, haoma) values (?, ?)"), rows,
+        insertRows("insert into dd (id, haoma) values (?, ?)", rows,
                    "the number files of the test");
     }
     // n draws written straight into the file in one transaction, for windows of many thousands:
@@ -105,8 +106,7 @@ public:
                 row.append(QString(d));
             rows.append(row);
         }
-        insertRows(QStringLiteral(
-                       "insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"),
+        insertRows("insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)",
                    rows, "the draws of the test");
     }
 
@@ -123,24 +123,33 @@ public:
                 row.append(QString(d));
             rows.append(row);
         }
-        insertRows(QStringLiteral(
-                       "insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)"),
+        insertRows("insert into db (qihao, wan, qian, bai, shi, ge) values (?, ?, ?, ?, ?, ?)",
                    rows, "the draws of the test");
     }
 
 private:
-    void insertRows(const QString &sql, const QList<QVariantList> &rows, const char *what)
+    static void bind(SqliteStatement &q, int index, const QVariant &v)
+    {
+        if (v.isNull())
+            q.bindNull(index);
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+            q.bind(index, v.toLongLong());
+        else
+            q.bind(index, v.toString());
+    }
+
+    void insertRows(const char *sql, const QList<QVariantList> &rows, const char *what)
     {
         SqliteConnection c(db().path());
-        requireFixture(c.ok() && c.db().transaction(), what);
-        QSqlQuery q(c.db());
+        requireFixture(c.ok() && c.begin().ok(), what);
+        SqliteStatement q(c);
         requireFixture(q.prepare(sql), what);
         for (const QVariantList &row : rows) {
             for (int k = 0; k < row.size(); ++k)
-                q.bindValue(k, row[k]);
+                bind(q, k, row[k]);
             requireFixture(q.exec(), what);
         }
-        requireFixture(c.db().commit(), what);
+        requireFixture(c.commit().ok(), what);
     }
 
     QTemporaryDir m_dir;

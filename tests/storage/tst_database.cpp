@@ -2,8 +2,6 @@
 #include "tests/common/TestInstallation.h"
 
 #include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -111,15 +109,10 @@ private slots:
         inst.addFiles({u"01"_s, u"02"_s, u"03"_s});
         {
             // A trigger that makes the second renumbering fail.
-            QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"raw"_s);
-            raw.setDatabaseName(inst.db().path());
-            QVERIFY(raw.open());
-            QSqlQuery q(raw);
-            QVERIFY(q.exec(u"create trigger t before update on dd when old.id=3 "
-                           "begin select raise(abort, 'locked'); end"_s));
-            raw.close();
+            SqliteConnection raw(inst.db().path());
+            QVERIFY(raw.exec("create trigger t before update on dd when old.id=3 "
+                             "begin select raise(abort, 'locked'); end"));
         }
-        QSqlDatabase::removeDatabase(u"raw"_s);
         const Status failed = inst.db().deleteFile(1);
         const QString locked =
             u"无法写入数据库 %1：locked"_s.arg(QDir::toNativeSeparators(inst.db().path()));
@@ -137,11 +130,10 @@ private slots:
         const Database db(home.path());
         {
             SqliteConnection c(db.path(), SqliteConnection::Open::CreateIfMissing);
-            QSqlQuery q(c.db());
-            QVERIFY(q.exec(u"create table db (id integer primary key, qihao text)"_s));
-            QVERIFY(q.exec(u"insert into db (qihao) values ('20110713-001')"_s));
-            QVERIFY(q.exec(u"create table dd (id integer primary key)"_s));
-            QVERIFY(q.exec(u"insert into dd (id) values (1)"_s));
+            QVERIFY(c.exec("create table db (id integer primary key, qihao text)"));
+            QVERIFY(c.exec("insert into db (qihao) values ('20110713-001')"));
+            QVERIFY(c.exec("create table dd (id integer primary key)"));
+            QVERIFY(c.exec("insert into dd (id) values (1)"));
         }
         const QString path = QDir::toNativeSeparators(db.path());
         const QString draws =
@@ -165,10 +157,9 @@ private slots:
         inst.addCyclingDraws(3);
         {
             SqliteConnection c(inst.db().path());
-            QSqlQuery q(c.db());
             QVERIFY(
-                q.exec(u"create trigger t before insert on db "
-                       "begin select raise(abort, 'attempt to write a readonly database'); end"_s));
+                c.exec("create trigger t before insert on db "
+                       "begin select raise(abort, 'attempt to write a readonly database'); end"));
         }
         const auto stored = inst.db().storeDraws({{0, u"20110713-004"_s, u"12345"_s}});
         QVERIFY(!stored);

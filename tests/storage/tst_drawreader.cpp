@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Rows the program itself never writes but an old installation's file may hold; each must read
-// back exactly as the QVariant path of Database reads it.
+// back exactly as Database reads it.
 const QList<QVariantList> oddRows{
     {u"20110713-004"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s},
     {u"第5期"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"0"_s},

@@ -1,10 +1,12 @@
 #include "storage/Database.h"
 #include "storage/SqliteConnection.h"
+#include "storage/SqliteStatement.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -88,6 +90,8 @@ private slots:
     void progressCountsEveryDraw();
     void digitsOneEach();
     void writersWaitForEachOther();
+    void lockedWriteWaitsThenSaysWhy_data();
+    void lockedWriteWaitsThenSaysWhy();
     void killedWriterKeepsCommittedDraws();
 
 private:
@@ -161,9 +165,8 @@ void StoreDrawsTest::writersWaitForEachOther()
     constexpr int Count = 2000;
     SqliteConnection holder(m_db->path());
     QVERIFY(holder.ok());
-    QSqlQuery q(holder.db());
-    QVERIFY(q.exec(u"BEGIN IMMEDIATE"_s));
-    QVERIFY(q.exec(u"insert into db (qihao) values ('20110713-046')"_s));
+    QVERIFY(holder.exec("BEGIN IMMEDIATE"));
+    QVERIFY(holder.exec("insert into db (qihao) values ('20110713-046')"));
 
     QProcess writers[2];
     for (QProcess &w : writers) {
@@ -175,7 +178,7 @@ void StoreDrawsTest::writersWaitForEachOther()
     for (QProcess &w : writers)
         QTRY_VERIFY_WITH_TIMEOUT(w.canReadLine() || w.state() == QProcess::NotRunning, 20000);
     QTest::qWait(300);
-    QVERIFY(q.exec(u"COMMIT"_s));
+    QVERIFY(holder.exec("COMMIT"));
 
     for (QProcess &w : writers) {
         QVERIFY(w.state() == QProcess::NotRunning || w.waitForFinished(30000));
@@ -184,6 +187,34 @@ void StoreDrawsTest::writersWaitForEachOther()
     }
     QCOMPARE(*m_db->countDraws(), qint64(3 + Count));
     QCOMPARE(*m_db->lastPeriod(), drawsFromNextDay(Count).last().period);
+}
+
+// A write that never gets the lock waits out the busy time-out (5 s), then names the file and
+// the database's reason, and leaves the tables as they were.
+void StoreDrawsTest::lockedWriteWaitsThenSaysWhy_data()
+{
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("draws (BEGIN IMMEDIATE)") << true;
+    QTest::newRow("a file (one insert)") << false;
+}
+
+void StoreDrawsTest::lockedWriteWaitsThenSaysWhy()
+{
+    QFETCH(bool, inTransaction);
+    SqliteConnection holder(m_db->path());
+    QVERIFY(holder.beginWrite());
+    QElapsedTimer waited;
+    waited.start();
+    const Status s = inTransaction ? Status::failure(m_db->storeDraws(draws({u"20110713-046"_s})))
+                                   : m_db->addFile(1, u"01"_s);
+    const qint64 ms = waited.elapsed();
+    QVERIFY(holder.rollback());
+    QCOMPARE(s.error(), u"无法写入数据库 %1：database is locked"_s.arg(
+                            QDir::toNativeSeparators(m_db->path())));
+    QCOMPARE(s.errorCode(), ErrorCode::Failed);
+    QVERIFY2(ms >= 4500, qPrintable(QString::number(ms) + u" ms"_s));
+    QCOMPARE(storedPeriods(*m_db), (QStringList{u"1:20110713-044"_s, u"2:20110713-045"_s}));
+    QCOMPARE(*m_db->countFiles(), 0);
 }
 
 // A writer killed (SIGKILL) in the middle of its stores: every draw it reported stored is there,
@@ -208,9 +239,9 @@ void StoreDrawsTest::killedWriterKeepsCommittedDraws()
     {
         SqliteConnection c(m_db->path());
         QVERIFY(c.ok());
-        QSqlQuery q(c.db());
-        QVERIFY(q.exec(u"PRAGMA integrity_check"_s) && q.next());
-        QCOMPARE(q.value(0).toString(), u"ok"_s);
+        SqliteStatement q(c);
+        QVERIFY(q.prepare("PRAGMA integrity_check") && q.next());
+        QCOMPARE(q.text(0), u"ok"_s);
     }
     const auto stored = m_db->recentDraws(3);
     QVERIFY(stored.ok());

@@ -252,8 +252,8 @@ void TestNetC::answerSizeIsCapped()
     QCOMPARE(result.error, u"应答超过 4 MB，已放弃"_s);
     QVERIFY(result.body.isEmpty());
     if (length > 16 * 1024 * 1024) {
-        // Under Wine on a loaded machine the server hears of the end only after some seconds.
-        QTRY_COMPARE_WITH_TIMEOUT(flood.cutOff, 1, 30000);
+        // Under Wine on a loaded machine the server may hear of the end only when it sends again.
+        QTRY_COMPARE_WITH_TIMEOUT((flood.probe(), flood.cutOff), 1, 30000);
         QVERIFY2(flood.sent < 16 * 1024 * 1024, qPrintable(QString::number(flood.sent)));
     }
 }

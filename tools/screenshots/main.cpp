@@ -14,6 +14,8 @@
 #include "app/ui/OmissionChart.h"
 #include "app/ui/OmissionModel.h"
 #include "storage/Database.h"
+#include "storage/SqliteConnection.h"
+#include "storage/SqliteStatement.h"
 #include "storage/settings/Settings.h"
 #include "support/ui/QtTranslation.h"
 #include "tools/make-demo/DemoInstallation.h"
@@ -28,8 +30,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -58,19 +58,13 @@ bool shoot(QWidget *window, const QString &path)
 // Three draws of the last day go missing, for the list of missing draws.
 bool dropDraws(const QString &home, const QStringList &periods)
 {
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"screenshots"_s);
-        db.setDatabaseName(QDir(home).filePath(u"db.sqlite3"_s));
-        ok = db.open();
-        for (const QString &p : periods) {
-            QSqlQuery q(db);
-            q.prepare(u"DELETE FROM db WHERE qihao = ?"_s);
-            q.addBindValue(p);
-            ok = ok && q.exec();
-        }
+    SqliteConnection c(Database(home).path());
+    SqliteStatement q(c);
+    bool ok = q.prepare("DELETE FROM db WHERE qihao = ?");
+    for (const QString &p : periods) {
+        q.bind(0, p);
+        ok = ok && q.exec();
     }
-    QSqlDatabase::removeDatabase(u"screenshots"_s);
     return ok;
 }
 

@@ -1,4 +1,5 @@
 #include "storage/SqliteConnection.h"
+#include "storage/SqliteStatement.h"
 #include "tests/common/ProgramFile.h"
 #include "tests/common/QivTeskProcess.h"
 #include "tests/common/TestInstallation.h"
@@ -10,9 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -36,15 +34,17 @@ QStringList contents(const QString &home)
     SqliteConnection c(Database(home).path());
     QStringList rows;
     for (const QString &table : {u"db"_s, u"dd"_s}) {
-        QSqlQuery q(c.db());
-        if (!q.exec(u"select * from %1 order by id"_s.arg(table)))
-            return {q.lastError().text()};
+        SqliteStatement q(c);
+        if (!q.prepare(u"select * from %1 order by id"_s.arg(table)))
+            return {q.error()};
         while (q.next()) {
             QStringList fields{table};
-            for (int i = 0; i < q.record().count(); ++i)
-                fields << q.value(i).toString();
+            for (int i = 0; i < q.columnCount(); ++i)
+                fields << q.text(i);
             rows << fields.join(u'\t');
         }
+        if (!q.ok())
+            return {q.error()};
     }
     return rows;
 }
@@ -121,9 +121,9 @@ void TestCliProgram::fill(TestInstallation &inst) const
 }
 
 // What the dynamic loader maps while the program runs, plug-ins and children included: no
-// graphics library, and Qt Network and libmdb only for the commands that use them, libmdb in the
-// Access reader's child alone. Qiv-Tesk shows that the check sees a graphics library when one is
-// loaded.
+// graphics library, no Qt Sql or driver plug-in (SQLite is used directly), and Qt Network and
+// libmdb only for the commands that use them, libmdb in the Access reader's child alone. Qiv-Tesk
+// shows that the check sees a graphics library when one is loaded.
 void TestCliProgram::loadsNoGraphics_data()
 {
     QTest::addColumn<QString>("program");
@@ -131,22 +131,24 @@ void TestCliProgram::loadsNoGraphics_data()
     QTest::addColumn<QStringList>("mustLoad");
     QTest::addColumn<QStringList>("mustNotLoad");
     QTest::addColumn<bool>("graphics");
-    const QStringList parts{u"libQt6Network"_s, u"qivtesk-net"_s, u"libmdb"_s, u"qivtesk-mdb"_s};
-    QTest::newRow("--summary") << Cli << QStringList{u"--summary"_s, u"--draws=1"_s}
-                               << QStringList{u"libqsqlite"_s} << parts << false;
-    QTest::newRow("--report") << Cli << QStringList{u"--report"_s, u"--draws=3"_s}
-                              << QStringList{u"libqsqlite"_s} << parts << false;
-    QTest::newRow("--gaps") << Cli << QStringList{u"--gaps"_s} << QStringList{u"libsqlite3"_s}
-                            << parts << false;
+    const QStringList sql{u"libQt6Sql"_s, u"libqsqlite"_s};
+    const QStringList parts =
+        sql + QStringList{u"libQt6Network"_s, u"qivtesk-net"_s, u"libmdb"_s, u"qivtesk-mdb"_s};
+    const QStringList sqlite{u"libsqlite3"_s};
+    QTest::newRow("--summary") << Cli << QStringList{u"--summary"_s, u"--draws=1"_s} << sqlite
+                               << parts << false;
+    QTest::newRow("--report") << Cli << QStringList{u"--report"_s, u"--draws=3"_s} << sqlite
+                              << parts << false;
+    QTest::newRow("--gaps") << Cli << QStringList{u"--gaps"_s} << sqlite << parts << false;
     QTest::newRow("--fetch") << Cli << QStringList{u"--fetch"_s}
                              << QStringList{u"qivtesk-net"_s, u"libQt6Network"_s}
-                             << QStringList{u"libmdb"_s, u"qivtesk-mdb"_s} << false;
+                             << sql + QStringList{u"libmdb"_s, u"qivtesk-mdb"_s} << false;
     QTest::newRow("--import-mdb") << Cli << QStringList{u"--import-mdb"_s, u"MDB"_s}
                                   << QStringList{u"qivtesk-mdb"_s, u"libmdb"_s}
-                                  << QStringList{u"libQt6Network"_s, u"qivtesk-net"_s} << false;
+                                  << sql + QStringList{u"libQt6Network"_s, u"qivtesk-net"_s}
+                                  << false;
     QTest::newRow("Qiv-Tesk --summary")
-        << u"Qiv-Tesk"_s << QStringList{u"--summary"_s, u"--draws=1"_s}
-        << QStringList{u"libqsqlite"_s} << QStringList{} << true;
+        << u"Qiv-Tesk"_s << QStringList{u"--summary"_s, u"--draws=1"_s} << sqlite << sql << true;
 }
 
 void TestCliProgram::loadsNoGraphics()

@@ -3,7 +3,6 @@
 #include "tests/common/HostileServer.h"
 
 #include <QDir>
-#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -263,9 +262,8 @@ void OnlinePollingTest::storeFailureSaysWhatAndWhere()
     OnlineFixture f;
     {
         SqliteConnection c(f.db().path());
-        QSqlQuery q(c.db());
-        QVERIFY(q.exec(u"create trigger t before insert on db "
-                       "begin select raise(abort, 'attempt to write a readonly database'); end"_s));
+        QVERIFY(c.exec("create trigger t before insert on db "
+                       "begin select raise(abort, 'attempt to write a readonly database'); end"));
     }
     const QList<Draw> before = f.stream.draws();
     f.serveList(before + f.next(2));
