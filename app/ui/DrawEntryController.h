@@ -43,7 +43,7 @@ public:
     void removeDraw(const QString &period);
 
 signals:
-    // A typed draw is to be stored off the window's thread; PushButton7 waits for it.
+    // A typed draw is to be stored off the window's thread; a click meanwhile waits for it.
     void writeRequested(const DatabaseWrite &write);
     // A typed draw is stored: the grid is to follow it.
     void drawStored();
@@ -62,4 +62,6 @@ private:
     Controls m_c;
     const GridController &m_grid;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
+    bool m_storing = false;
+    bool m_clickedMeanwhile = false;
 };

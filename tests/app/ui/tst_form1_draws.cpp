@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -198,8 +197,8 @@ private slots:
     }
 
     // The store waits for the database off the window's thread (here another writer holds it):
-    // the window goes on meanwhile, and a second entry is refused until the first is stored,
-    // never stored beside it unchecked.
+    // the window goes on meanwhile, and a second entry waits for the first, to be checked against
+    // it, never stored beside it unchecked nor lost.
     void storeWaitingForTheDatabase()
     {
         TestInstallation inst;
@@ -209,26 +208,24 @@ private slots:
         Form1 form(inst.path(), &seam);
         const Form1Parts ui(form);
         SqliteConnection holder(inst.db().path());
-        QSqlQuery lock(holder.db());
-        QVERIFY(lock.exec(u"BEGIN IMMEDIATE"_s));
+        QVERIFY(holder.beginWrite());
 
         ui.fe3[0]->setText(u"20110713-011"_s);
         ui.fe3[1]->setText(u"12345"_s);
         ui.PushButton7->click();
-        QVERIFY(!ui.PushButton7->isEnabled());
-        ui.fe3[0]->setText(u"20110713-013"_s);
+        ui.fe3[0]->setText(u"20110713-012"_s);
         ui.PushButton7->click();
         QTest::keyClick(ui.fe3[1], Qt::Key_Return);
         QTest::qWait(50);
         QCOMPARE(form.lastStoredPeriod(), u"20110713-010"_s);
-        QVERIFY(lock.exec(u"COMMIT"_s));
+        QVERIFY(ui.PushButton7->isEnabled());
+        QVERIFY(holder.commit());
 
         QVERIFY(ui.settle());
-        QVERIFY(ui.PushButton7->isEnabled());
         QVERIFY(seam.shown().isEmpty());
-        QCOMPARE(inst.db().countDraws().value(), 11);
-        QCOMPARE(form.lastStoredPeriod(), u"20110713-011"_s);
-        QCOMPARE(form.grid().draws.size(), 11);
+        QCOMPARE(inst.db().countDraws().value(), 12);
+        QCOMPARE(form.lastStoredPeriod(), u"20110713-012"_s);
+        QCOMPARE(form.grid().draws.size(), 12);
     }
 
     // A store that fails off the window's thread says so as one on it did: the file, the reason.
@@ -239,10 +236,9 @@ private slots:
         inst.addFiles({u"00"_s});
         {
             SqliteConnection c(inst.db().path());
-            QSqlQuery q(c.db());
             QVERIFY(
-                q.exec(u"create trigger t before insert on db "
-                       "begin select raise(abort, 'attempt to write a readonly database'); end"_s));
+                c.exec("create trigger t before insert on db "
+                       "begin select raise(abort, 'attempt to write a readonly database'); end"));
         }
         ScriptedMessageSeam seam;
         Form1 form(inst.path(), &seam);
@@ -257,7 +253,6 @@ private slots:
             QDir::toNativeSeparators(inst.db().path()));
         QVERIFY2(seam.texts().first().startsWith(expected), qPrintable(seam.texts().first()));
         QCOMPARE(seam.shown().first().icon, MessageSeam::Icon::Critical);
-        QVERIFY(ui.PushButton7->isEnabled());
         QCOMPARE(inst.db().countDraws().value(), 10);
         QCOMPARE(form.lastStoredPeriod(), u"20110713-010"_s);
     }

@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -336,8 +335,7 @@ private slots:
         Form1 &f = *w.form;
         const Form1Parts &ui = *w.ui;
         SqliteConnection holder(w.inst.db().path());
-        QSqlQuery lock(holder.db());
-        QVERIFY(lock.exec(u"BEGIN IMMEDIATE"_s));
+        QVERIFY(holder.beginWrite());
 
         GridClicks::rightPress(f, 2, 8);
         ui.delthis->trigger();
@@ -348,7 +346,7 @@ private slots:
         QCOMPARE(w.messages.texts(),
                  QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s});
         QCOMPARE(w.grid().columnCount(), 16);
-        QVERIFY(lock.exec(u"COMMIT"_s));
+        QVERIFY(holder.commit());
 
         QVERIFY(ui.settle());
         QVERIFY(ui.delthis->isEnabled());
