@@ -11,7 +11,9 @@ GridBuildQueue::GridBuildQueue(const QString &home, Finished finished, QObject *
 
 GridBuildQueue::~GridBuildQueue()
 {
-    m_pool.clear();
+    // A newer number than any build's: those not begun skip their work. A write is the user's
+    // data and runs all the same.
+    ++m_newest;
     m_pool.waitForDone();
 }
 
@@ -38,6 +40,22 @@ Result<GridJobOutcome> GridBuildQueue::runHere(const GridJob &job)
 {
     ++m_newest;
     return runGridJob(Database(m_home), job);
+}
+
+void GridBuildQueue::write(DatabaseWrite write)
+{
+    ++m_writes;
+    m_pool.start([this, write = std::move(write)] {
+        std::function<void()> then = write(Database(m_home));
+        QMetaObject::invokeMethod(
+            this,
+            [this, then = std::move(then)] {
+                --m_writes;
+                if (then)
+                    then();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 std::optional<InPlaceMove> GridBuildQueue::inPlaceMove() const

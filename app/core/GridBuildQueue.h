@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/DatabaseWrite.h"
 #include "app/core/GridJob.h"
 #include "app/core/InPlaceMove.h"
 
@@ -9,9 +10,11 @@
 #include <functional>
 #include <optional>
 
-// Runs the window's grid builds one after the other on a thread of their own and hands the
-// result back on the thread that owns the queue. Only the newest build counts: one whose turn
-// comes after a newer one was asked for is skipped, and the result of an older one is dropped.
+// Runs the window's grid builds and its writes to the database one after the other on a thread
+// of their own and hands the result back on the thread that owns the queue: a build asked for
+// after a write reads what it wrote. Only the newest build counts: one whose turn comes after a
+// newer one was asked for is skipped, and the result of an older one is dropped. Every write
+// runs.
 class GridBuildQueue : public QObject
 {
     Q_OBJECT
@@ -20,7 +23,8 @@ public:
 
     // `finished` gets the result of the newest build, on this object's thread.
     GridBuildQueue(const QString &home, Finished finished, QObject *parent = nullptr);
-    // Waits for the build under way; those not begun are dropped.
+    // Waits for the build under way and every write; builds not begun are dropped, and so is
+    // what the writes would have run afterwards.
     ~GridBuildQueue() override;
 
     // Starts the job off this thread; it becomes the newest.
@@ -32,6 +36,11 @@ public:
     // waiting, running or has not come back yet, as it may hold those words.
     std::optional<InPlaceMove> inPlaceMove() const;
 
+    // Queues the write behind the builds and writes asked for before it.
+    void write(DatabaseWrite write);
+    // Whether a write asked for has not come back yet (what it returned not run).
+    bool writing() const { return m_writes > 0; }
+
 private:
     void deliver(quint64 number, std::optional<Result<GridJobOutcome>> outcome);
 
@@ -39,5 +48,6 @@ private:
     Finished m_finished;
     std::atomic<quint64> m_newest{0};
     int m_started = 0; // builds started and not yet back, counted on this object's thread
+    int m_writes = 0;  // writes likewise
     QThreadPool m_pool;
 };

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,13 @@ int DrawEntryController::loadInterval()
 
 void DrawEntryController::storeManualDraw()
 {
+    // A click while a store is under way is taken when it is back, so that the draw in the boxes
+    // is checked against the one stored first. The button stays enabled: disabling it would move
+    // the focus on.
+    if (m_storing) {
+        m_clickedMeanwhile = true;
+        return;
+    }
     const QString period = m_c.fe3[0]->text().trimmed();
     const QString digits = m_c.fe3[1]->text().trimmed();
     const Database db(m_home);
@@ -65,13 +73,24 @@ void DrawEntryController::storeManualDraw()
 
     // Another path may have stored the period while the question was open: storeDraws refuses
     // it then, and stores nothing.
-    const auto stored = db.storeDraws({Draw{0, period, digits}});
-    if (!stored || stored->isEmpty()) {
+    m_storing = true;
+    emit writeRequested([this, period, digits](const Database &writer) {
+        return [this, period, stored = writer.storeDraws({Draw{0, period, digits}})] {
+            manualDrawStored(period, stored);
+        };
+    });
+}
+
+void DrawEntryController::manualDrawStored(const QString &period, const Result<QList<Draw>> &stored)
+{
+    m_storing = false;
+    if (!stored || stored->isEmpty())
         m_messages.show(MessageSeam::Icon::Critical,
                         stored ? ManualEntry::duplicateMessage(period) : stored.error());
-        return;
-    }
-    emit drawStored();
+    else
+        emit drawStored();
+    if (std::exchange(m_clickedMeanwhile, false))
+        storeManualDraw();
 }
 
 void DrawEntryController::removeDraw(const QString &period)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/core/DatabaseWrite.h"
+#include "storage/Draw.h"
 #include "storage/settings/Settings.h"
+#include "support/Result.h"
 
 #include <QDate>
 #include <QObject>
@@ -40,6 +43,8 @@ public:
     void removeDraw(const QString &period);
 
 signals:
+    // A typed draw is to be stored off the window's thread; a click meanwhile waits for it.
+    void writeRequested(const DatabaseWrite &write);
     // A typed draw is stored: the grid is to follow it.
     void drawStored();
     // A stored draw was taken out: the grid is to be read again.
@@ -47,6 +52,7 @@ signals:
 
 private:
     void storeManualDraw();
+    void manualDrawStored(const QString &period, const Result<QList<Draw>> &stored);
     void saveRefreshInterval();
     void refuse(const QString &message, bool showInForce);
 
@@ -56,4 +62,6 @@ private:
     Controls m_c;
     const GridController &m_grid;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
+    bool m_storing = false;
+    bool m_clickedMeanwhile = false;
 };

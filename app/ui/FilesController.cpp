@@ -75,7 +75,16 @@ void FilesController::deleteFile(int fileId)
     if (!m_messages.confirm(MessageSeam::Icon::Information,
                             u"该操作会删除该条数据，请检查无误后，再行删除"_s))
         return;
-    if (Status s = Database(m_home).deleteFile(fileId); !s) {
+    // The renumbering of the later files and its commit wait for the disk now and then: off the
+    // window's thread.
+    m_grid.write([this, fileId](const Database &db) {
+        return [this, fileId, s = db.deleteFile(fileId)] { fileDeleted(fileId, s); };
+    });
+}
+
+void FilesController::fileDeleted(int fileId, const Status &s)
+{
+    if (!s) {
         m_messages.show(MessageSeam::Icon::Critical, s.error());
         return;
     }

@@ -45,6 +45,7 @@ private:
     void showFile(int fileId);
     void showFileRange();
     void deleteFile(int fileId);
+    void fileDeleted(int fileId, const Status &s);
     void addCustomFile();
     void takeRangeOfFullBuild();
     void clearFileBox();

@@ -77,6 +77,8 @@ void Form1::connectControllers()
     connect(m_ui->PushButton4, &QPushButton::clicked, this, &Form1::Form1_Load);
     connect(m_grid, &GridController::gridShown, m_online,
             [this] { m_online->showGridStatus(grid().statusText()); });
+    connect(m_entry, &DrawEntryController::writeRequested, m_grid, &GridController::write);
+    connect(m_online, &OnlineController::writeRequested, m_grid, &GridController::write);
     connect(m_entry, &DrawEntryController::drawStored, m_grid, &GridController::Resetfg);
     connect(m_online, &OnlineController::drawsStored, m_grid, &GridController::Resetfg);
     connect(m_grid, &GridController::drawRemovalRequested, m_entry,

@@ -97,6 +97,24 @@ void GridController::showRange(const FileRangeRequest &range)
     run(m_planner.showRange(range));
 }
 
+bool GridController::building() const
+{
+    return m_planner.building() || m_queue->writing();
+}
+
+void GridController::write(DatabaseWrite write)
+{
+    m_c.delthis->setEnabled(false);
+    m_queue->write([this, write = std::move(write)](const Database &db) {
+        std::function<void()> then = write(db);
+        return [this, then = std::move(then)] {
+            m_c.delthis->setEnabled(!m_queue->writing());
+            if (then)
+                then();
+        };
+    });
+}
+
 void GridController::removeDeletedFile(int fileId)
 {
     present(
@@ -124,7 +142,9 @@ bool GridController::run(std::optional<GridPlanner::Build> build)
 {
     if (!build)
         return false;
-    if (!build->here) {
+    // While a write is under way a build here could read before or after it: behind it, it
+    // reads after.
+    if (!build->here || m_queue->writing()) {
         m_queue->start(std::move(build->job));
         return true;
     }

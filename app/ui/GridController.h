@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/DatabaseWrite.h"
 #include "app/core/GridPlanner.h"
 #include "app/core/OmissionGrid.h"
 
@@ -75,8 +76,13 @@ public:
     // selection stay on their draws.
     void show(OmissionGrid grid, bool keepSelection);
 
-    // Whether a build asked for has neither reached the screen nor failed yet.
-    bool building() const { return m_planner.building(); }
+    // Runs a write to the database off the window's thread, in turn with the builds: a build
+    // asked for afterwards reads what it wrote. No file is deleted meanwhile (delthis is
+    // disabled), as the columns on screen may not name their files any more.
+    void write(DatabaseWrite write);
+    // Whether a build asked for, or a write, has neither reached the screen (come back) nor
+    // failed yet.
+    bool building() const;
     // For tests: builds of more cells than this run off the window's thread (0: every build).
     void setSyncLimit(qint64 cells) { m_planner.setSyncLimit(cells); }
 

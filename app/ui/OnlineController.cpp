@@ -239,37 +239,57 @@ void OnlineController::onPage(const FetchResult &answer)
     const QString html = answer.ok ? TextCodec::fromGbk(answer.body) : QString();
     if (answer.ok)
         BrowserPage::show(m_c.web1, html);
-    importPage(html, answer.error);
+    if (!importPage(html, answer.error))
+        finishPage();
+}
+
+void OnlineController::finishPage()
+{
     m_pageBusy = false;
     emit pageFinished();
 }
 
 // The draw is taken from the decoded text itself, never from what web1 shows.
-void OnlineController::importPage(const QString &html, const QString &loadError)
+bool OnlineController::importPage(const QString &html, const QString &loadError)
 {
     const Database db(m_home);
     auto last = db.lastPeriod();
-    if (!last)
-        return setStatus(u"奖号数据库读取失败"_s, last.error());
+    if (!last) {
+        setStatus(u"奖号数据库读取失败"_s, last.error());
+        return false;
+    }
     const ResultsPage::Import found = ResultsPage::importNext(ResultsPage::bodyOf(html), *last);
     switch (found.status) {
     case ResultsPage::ImportStatus::NoReference:
-        return; // nothing stored yet: wait for the first draw
+        return false; // nothing stored yet: wait for the first draw
     case ResultsPage::ImportStatus::EndOfDay:
-        return setStatus(u"本日投注已结束！"_s);
+        setStatus(u"本日投注已结束！"_s);
+        return false;
     case ResultsPage::ImportStatus::NoData:
-        return setStatus(u"无数据更新！"_s, loadError);
+        setStatus(u"无数据更新！"_s, loadError);
+        return false;
     case ResultsPage::ImportStatus::AfterTomorrow:
-        return setStatus(u"开奖网页期号晚于明天"_s,
-                         u"开奖网页中 %1 的日期晚于明天，未保存；本地最新一期 %2 有误时，可在期号上"
-                         u"单击右键删除"_s.arg(found.draw.period, *last));
+        setStatus(u"开奖网页期号晚于明天"_s,
+                  u"开奖网页中 %1 的日期晚于明天，未保存；本地最新一期 %2 有误时，可在期号上"
+                  u"单击右键删除"_s.arg(found.draw.period, *last));
+        return false;
     case ResultsPage::ImportStatus::Found:
         break;
     }
-    auto stored = db.storeDraws({found.draw});
-    if (!stored)
-        return setStatus(u"奖号保存失败"_s, stored.error());
-    setStatus(u"更新完毕"_s);
-    if (!stored->isEmpty())
-        emit drawsStored();
+    emit writeRequested([this, draw = found.draw](const Database &writer) {
+        return [this, stored = writer.storeDraws({draw})] { pageStored(stored); };
+    });
+    return true;
+}
+
+void OnlineController::pageStored(const Result<QList<Draw>> &stored)
+{
+    if (!stored) {
+        setStatus(u"奖号保存失败"_s, stored.error());
+    } else {
+        setStatus(u"更新完毕"_s);
+        if (!stored->isEmpty())
+            emit drawsStored();
+    }
+    finishPage();
 }

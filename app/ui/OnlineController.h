@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/DatabaseWrite.h"
 #include "app/core/Polling.h"
 #include "storage/Draw.h"
 
@@ -61,6 +62,9 @@ public:
     void reloadPage();
 
 signals:
+    // The draw a page load found is to be stored off the window's thread; the load is finished
+    // once what the write returns has run.
+    void writeRequested(const DatabaseWrite &write);
     // Draws were stored: the grid is to follow them.
     void drawsStored();
     // A tick or a page load has run to its end (stored, shown, failed or ignored nothing).
@@ -80,7 +84,10 @@ private:
     void endPoll();
     void handOver();
     void onPage(const FetchResult &answer);
-    void importPage(const QString &html, const QString &loadError);
+    // False when it asked for no write: the load is finished.
+    bool importPage(const QString &html, const QString &loadError);
+    void pageStored(const Result<QList<Draw>> &stored);
+    void finishPage();
     void setStatus(const QString &text, const QString &toolTip = QString());
 
     QString m_home;

@@ -2,6 +2,7 @@
 
 #include "app/ui/Form1.h"
 #include "app/ui/FrozenTableView.h"
+#include "app/ui/GridController.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <array>
@@ -38,6 +40,14 @@ struct Form1Parts
         for (int i : indices)
             controls[size_t(i)] = find<T>(name + u'(' + QString::number(i) + u')');
         return controls;
+    }
+
+    // Until the window's writes (a typed draw stored, a file deleted) have come back and the
+    // grid asked for is on screen; false when that takes more than 15 seconds.
+    [[nodiscard]] bool settle() const
+    {
+        const auto *grid = m_form.findChild<GridController *>();
+        return grid && QTest::qWaitFor([grid] { return !grid->building(); }, 15000);
     }
 
 private:

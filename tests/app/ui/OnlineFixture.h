@@ -60,6 +60,13 @@ struct OnlineFixture
         controller->setReloadInterval(25000);
         QObject::connect(controller.get(), &OnlineController::drawsStored, controller.get(),
                          [this] { ++storedSignals; });
+        // The window's grid runs the writes off its thread and comes back later; here they run
+        // at once and come back from the event loop.
+        QObject::connect(controller.get(), &OnlineController::writeRequested, controller.get(),
+                         [this](const DatabaseWrite &write) {
+                             QMetaObject::invokeMethod(controller.get(), write(db()),
+                                                       Qt::QueuedConnection);
+                         });
     }
 
     ScriptedMessageSeam &seam() { return static_cast<ScriptedMessageSeam &>(*seamOwner); }

@@ -97,6 +97,7 @@ private slots:
         w.ui->menuoffg->hide();
         QCOMPARE(w.ui->Label6->text(), u"第 11 组"_s);
         w.ui->delthis->trigger();
+        QVERIFY(w.ui->settle());
         QCOMPARE(w.messages.texts().last(), u"删除成功"_s);
         const auto files = w.inst.db().allFiles();
         QVERIFY(files.ok());

@@ -2,11 +2,13 @@
 #include "app/core/RefreshInterval.h"
 #include "app/ui/Form1.h"
 #include "app/ui/OmissionModel.h"
+#include "storage/SqliteConnection.h"
 #include "support/ui/ScriptedMessageSeam.h"
 #include "tests/app/ui/Form1Parts.h"
 #include "tests/app/ui/GridClicks.h"
 #include "tests/common/TestInstallation.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
@@ -106,6 +108,7 @@ private slots:
         QCOMPARE(ui.fe3[0]->text(), period.left(12));
         seam.setNextAnswer(answer);
         QTest::mouseClick(ui.PushButton7, Qt::LeftButton);
+        QVERIFY(ui.settle());
 
         QCOMPARE(seam.texts(), messages);
         for (const auto &shown : seam.shown())
@@ -185,11 +188,73 @@ private slots:
             ui.fe3[0]->setText(period);
             ui.fe3[1]->setText(u"12345"_s);
             ui.PushButton7->click();
+            QVERIFY(ui.settle());
         }
         QVERIFY(seam.shown().isEmpty());
         QCOMPARE(form.lastStoredPeriod(), u"20110713-012"_s);
         QCOMPARE(form.grid().draws.size(), 12);
         QCOMPARE(form.grid().markedColumns(), std::set<int>{6}); // the rebuild keeps the markers
+    }
+
+    // The store waits for the database off the window's thread (here another writer holds it):
+    // the window goes on meanwhile, and a second entry waits for the first, to be checked against
+    // it, never stored beside it unchecked nor lost.
+    void storeWaitingForTheDatabase()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(10);
+        inst.addFiles({u"00"_s});
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
+        SqliteConnection holder(inst.db().path());
+        QVERIFY(holder.beginWrite());
+
+        ui.fe3[0]->setText(u"20110713-011"_s);
+        ui.fe3[1]->setText(u"12345"_s);
+        ui.PushButton7->click();
+        ui.fe3[0]->setText(u"20110713-012"_s);
+        ui.PushButton7->click();
+        QTest::keyClick(ui.fe3[1], Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(form.lastStoredPeriod(), u"20110713-010"_s);
+        QVERIFY(ui.PushButton7->isEnabled());
+        QVERIFY(holder.commit());
+
+        QVERIFY(ui.settle());
+        QVERIFY(seam.shown().isEmpty());
+        QCOMPARE(inst.db().countDraws().value(), 12);
+        QCOMPARE(form.lastStoredPeriod(), u"20110713-012"_s);
+        QCOMPARE(form.grid().draws.size(), 12);
+    }
+
+    // A store that fails off the window's thread says so as one on it did: the file, the reason.
+    void storeFailureNamesTheFile()
+    {
+        TestInstallation inst;
+        inst.addCyclingDraws(10);
+        inst.addFiles({u"00"_s});
+        {
+            SqliteConnection c(inst.db().path());
+            QVERIFY(
+                c.exec("create trigger t before insert on db "
+                       "begin select raise(abort, 'attempt to write a readonly database'); end"));
+        }
+        ScriptedMessageSeam seam;
+        Form1 form(inst.path(), &seam);
+        const Form1Parts ui(form);
+        ui.fe3[0]->setText(u"20110713-011"_s);
+        ui.fe3[1]->setText(u"12345"_s);
+        ui.PushButton7->click();
+        QVERIFY(ui.settle());
+
+        QCOMPARE(seam.texts().size(), 1);
+        const QString expected = u"无法写入数据库 %1：attempt to write a readonly database"_s.arg(
+            QDir::toNativeSeparators(inst.db().path()));
+        QVERIFY2(seam.texts().first().startsWith(expected), qPrintable(seam.texts().first()));
+        QCOMPARE(seam.shown().first().icon, MessageSeam::Icon::Critical);
+        QCOMPARE(inst.db().countDraws().value(), 10);
+        QCOMPARE(form.lastStoredPeriod(), u"20110713-010"_s);
     }
 
     void firstDrawOfAnEmptyTable()
@@ -203,6 +268,7 @@ private slots:
         ui.fe3[0]->setText(u"20110713-001"_s);
         ui.fe3[1]->setText(u"12345"_s);
         ui.PushButton7->click();
+        QVERIFY(ui.settle());
         QVERIFY(seam.shown().isEmpty());
         QCOMPARE(form.lastStoredPeriod(), u"20110713-001"_s);
         QCOMPARE(form.grid().cellText(1, 6), u"中"_s);

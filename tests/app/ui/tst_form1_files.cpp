@@ -1,6 +1,7 @@
 #include "app/core/GridBuilder.h"
 #include "app/core/NumberFiles.h"
 #include "app/ui/Form1.h"
+#include "storage/SqliteConnection.h"
 #include "support/ui/ScriptedMessageSeam.h"
 #include "tests/app/ui/Form1Parts.h"
 #include "tests/app/ui/Form3Parts.h"
@@ -270,6 +271,7 @@ private slots:
         QVERIFY(ui.menuoffg->isVisible());
         ui.delthis->trigger();
         ui.menuoffg->hide();
+        QVERIFY(ui.settle());
 
         QCOMPARE(w.messages.texts(),
                  (QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s, u"删除成功"_s}));
@@ -318,10 +320,41 @@ private slots:
         GridClicks::rightPress(f, 2, 15);
         w.messages.clear();
         ui.delthis->trigger();
+        QVERIFY(ui.settle());
         QCOMPARE(w.messages.shown().size(), 2);
         QCOMPARE(w.messages.shown()[1].icon, MessageSeam::Icon::Critical);
         QCOMPARE(w.inst.db().countFiles().value(), 9);
         QCOMPARE(ui.fe2[3]->text(), u"10"_s);
+    }
+
+    // The deletion waits for the database off the window's thread (here another writer holds
+    // it); meanwhile no second file can be deleted, as the columns may no longer name theirs.
+    void deletionWaitingForTheDatabase()
+    {
+        Window w(TestInstallation::numberedFiles(10));
+        Form1 &f = *w.form;
+        const Form1Parts &ui = *w.ui;
+        SqliteConnection holder(w.inst.db().path());
+        QVERIFY(holder.beginWrite());
+
+        GridClicks::rightPress(f, 2, 8);
+        ui.delthis->trigger();
+        QVERIFY(!ui.delthis->isEnabled());
+        GridClicks::rightPress(f, 2, 9);
+        ui.delthis->trigger();
+        QTest::qWait(50);
+        QCOMPARE(w.messages.texts(),
+                 QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s});
+        QCOMPARE(w.grid().columnCount(), 16);
+        QVERIFY(holder.commit());
+
+        QVERIFY(ui.settle());
+        QVERIFY(ui.delthis->isEnabled());
+        QCOMPARE(w.messages.texts(),
+                 (QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s, u"删除成功"_s}));
+        QCOMPARE(w.inst.db().countFiles().value(), 9);
+        QCOMPARE(w.inst.db().oneFile(3).value()->haoma, TestInstallation::numberedFiles(10)[3]);
+        QCOMPARE(w.grid().columnCount(), 15);
     }
 
     void deletionKeepsTheOtherColumnsWhateverTheBoxesHold_data()
@@ -350,6 +383,7 @@ private slots:
                                                    FileRangeRequest{6, 5 + headers.size(), {4, 5}});
         GridClicks::rightPress(f, 2, 6);
         ui.delthis->trigger();
+        QVERIFY(ui.settle());
         QCOMPARE(w.messages.texts(),
                  (QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s, u"删除成功"_s}));
         QCOMPARE(w.grid().draws.size(), 30);

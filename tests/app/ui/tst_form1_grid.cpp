@@ -218,6 +218,7 @@ private slots:
             QTest::mouseClick(ui.PushButton3, Qt::LeftButton);
         } else if (rebuild == u"delete") {
             ui.delthis->trigger();
+            QVERIFY(ui.settle());
             QCOMPARE(w.grid().columnCount(), 65);
         }
         settle();

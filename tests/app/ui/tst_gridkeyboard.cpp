@@ -265,6 +265,7 @@ private slots:
         QVERIFY(m->isVisible());
         QTest::keyClick(m, Qt::Key_Return);
         QVERIFY(!m->isVisible());
+        QVERIFY(w.ui->settle());
         QCOMPARE(w.messages.texts(),
                  (QStringList{u"该操作会删除该条数据，请检查无误后，再行删除"_s, u"删除成功"_s}));
         QCOMPARE(w.inst.db().countFiles().value(), 11);
@@ -293,6 +294,7 @@ private slots:
         QTest::keyClicks(digits, u"83156"_s);
         QTest::keyClick(digits, Qt::Key(key),
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(w.ui->settle());
         QVERIFY(w.messages.shown().isEmpty());
         QCOMPARE(w.inst.db().countDraws().value(), 31);
         QCOMPARE(w.form->lastStoredPeriod(), u"20110713-031"_s);
