@@ -254,7 +254,10 @@ void TestNetC::answerSizeIsCapped()
     if (length > 16 * 1024 * 1024) {
         // Under Wine on a loaded machine the server may hear of the end only when it sends again.
         QTRY_COMPARE_WITH_TIMEOUT((flood.probe(), flood.cutOff), 1, 30000);
-        QVERIFY2(flood.sent < 16 * 1024 * 1024, qPrintable(QString::number(flood.sent)));
+        // What the server handed over includes the sockets' buffers, which on loopback grow to
+        // tens of MB (Debian lets a receive buffer grow to 32 MB); a client that read on would
+        // take all 200 MB.
+        QVERIFY2(flood.sent < length / 4, qPrintable(QString::number(flood.sent)));
     }
 }
 
