@@ -298,10 +298,15 @@ void GridController::makeCellCurrent(int gridRow, int column)
         m_c.fg->setCurrentIndex(m_model->indexOf(gridRow, column));
     } else {
         // The header is no cell: keep the current row and the selection the header made.
+        // The grid stays where it is: a current row the user never chose (the first, given by
+        // the focus) would otherwise scroll the newest draws away.
         const QModelIndex cell = m_model->index(std::max(m_c.fg->currentIndex().row(), 0), column);
         if (!cell.isValid())
             return;
+        QScrollBar *rows = m_c.fg->verticalScrollBar();
+        const int top = rows->value();
         m_c.fg->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+        rows->setValue(top);
     }
     chooseCurrentCell();
 }

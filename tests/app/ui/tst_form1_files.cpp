@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -214,6 +215,22 @@ private slots:
         GridClicks::rightRelease(f, w.grid().markerRow(), 9);
         QVERIFY(!ui.menuoffg->isVisible());
         QCOMPARE(ui.Label6->text(), u"第 4 组"_s);
+    }
+
+    // A header's menu leaves the newest draws in view.
+    void headerMenuKeepsTheGridInView()
+    {
+        Window w(TestInstallation::numberedFiles(12));
+        Form1 &f = *w.form;
+        QScrollBar *rows = w.ui->fg->verticalScrollBar();
+        QVERIFY(rows->maximum() > 0);
+        QCOMPARE(rows->value(), rows->maximum());
+        GridClicks::rightPress(f, 0, 8);
+        GridClicks::rightRelease(f, 0, 8);
+        QVERIFY(w.ui->menuoffg->isVisible());
+        QCOMPARE(w.ui->Label6->text(), u"第 3 组"_s);
+        QCOMPARE(rows->value(), rows->maximum());
+        w.ui->menuoffg->hide();
     }
 
     void doubleClickTogglesTheStar()
